@@ -1,0 +1,98 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+#include "app/QtUiServices.h"
+
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QSettings>
+
+namespace {
+
+QString displayText(const QString& text)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return shown;
+}
+
+QMessageBox::Icon boxIcon(UiServices::Icon icon)
+{
+    switch (icon) {
+    case UiServices::Icon::Stop:
+        return QMessageBox::Critical;
+    case UiServices::Icon::Question:
+        return QMessageBox::Question;
+    case UiServices::Icon::Exclamation:
+        return QMessageBox::Warning;
+    case UiServices::Icon::Information:
+        return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons boxButtons(UiServices::Buttons buttons)
+{
+    switch (buttons) {
+    case UiServices::Buttons::Ok:
+        return QMessageBox::Ok;
+    case UiServices::Buttons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case UiServices::Buttons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+UiServices::Answer answerFor(int button)
+{
+    switch (button) {
+    case QMessageBox::Yes:
+        return UiServices::Answer::Yes;
+    case QMessageBox::No:
+        return UiServices::Answer::No;
+    case QMessageBox::Cancel:
+        return UiServices::Answer::Cancel;
+    default:
+        return UiServices::Answer::Ok;
+    }
+}
+
+} // namespace
+
+UiServices::Answer QtUiServices::MsgBox(QWidget* owner, const QString& prompt, Buttons buttons,
+                                        Icon icon, const QString& title)
+{
+    QMessageBox box(boxIcon(icon), title, displayText(prompt), boxButtons(buttons), owner);
+    box.setTextFormat(Qt::PlainText); // texts typed by the player must never become markup
+    if (buttons != Buttons::Ok)
+        box.setDefaultButton(QMessageBox::Yes);
+    return answerFor(box.exec());
+}
+
+QString QtUiServices::InputBox(QWidget* owner, const QString& prompt, const QString& title,
+                               const QString& defaultText)
+{
+    QInputDialog dialog(owner);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(displayText(prompt));
+    dialog.setTextValue(defaultText);
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+}
+
+QString QtUiServices::GetSetting(const QString& application, const QString& section,
+                                 const QString& key, const QString& defaultValue)
+{
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, application, application);
+    settings.beginGroup(section);
+    return settings.value(key, defaultValue).toString();
+}
+
+void QtUiServices::SaveSetting(const QString& application, const QString& section,
+                               const QString& key, const QString& value)
+{
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, application, application);
+    settings.beginGroup(section);
+    settings.setValue(key, value);
+    settings.sync();
+}

@@ -1,0 +1,33 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The message box, the input box and the settings store, as every window uses them. The
+// program runs on QtUiServices; tests script the boxes.
+class UiServices
+{
+public:
+    enum class Buttons { Ok, YesNo, YesNoCancel };
+    enum class Icon { Stop, Question, Exclamation, Information };
+    enum class Answer { Ok, Yes, No, Cancel };
+
+    virtual ~UiServices() = default;
+
+    // Modal; a CR LF in the prompt starts a new line.
+    virtual Answer MsgBox(QWidget* owner, const QString& prompt, Buttons buttons, Icon icon,
+                          const QString& title) = 0;
+
+    // Modal; OK gives the field's text, Cancel the empty text.
+    virtual QString InputBox(QWidget* owner, const QString& prompt, const QString& title,
+                             const QString& defaultText) = 0;
+
+    // The per-user settings store; defaultValue when the entry does not exist.
+    virtual QString GetSetting(const QString& application, const QString& section,
+                               const QString& key, const QString& defaultValue) = 0;
+    virtual void SaveSetting(const QString& application, const QString& section, const QString& key,
+                             const QString& value) = 0;
+};

@@ -1,0 +1,54 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+#include "app/Windows.h"
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+
+namespace Windows {
+
+void ShowModeless(QWidget* window)
+{
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+}
+
+void ShowModal(QWidget* window, QWidget* owner)
+{
+    if (owner)
+        window->setParent(owner, window->windowFlags() | Qt::Window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowModality(Qt::ApplicationModal);
+
+    QPointer<QWidget> guard(window);
+    QEventLoop loop;
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    window->show();
+    if (guard)
+        loop.exec(QEventLoop::DialogExec);
+}
+
+void CentreOnScreen(QWidget* window)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
+
+void SetWaitCursor(QWidget* window)
+{
+    window->setCursor(Qt::WaitCursor);
+}
+
+void SetArrowCursor(QWidget* window)
+{
+    window->setCursor(Qt::ArrowCursor);
+}
+
+} // namespace Windows

@@ -1,0 +1,22 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+class QWidget;
+
+// Showing and closing the program's windows. Every window is deleted when it closes and made
+// afresh when it is shown again; the program ends when its last window has closed.
+namespace Windows {
+
+void ShowModeless(QWidget* window);
+
+// Shows window over owner and returns only after it has closed; meanwhile no other window
+// takes input.
+void ShowModal(QWidget* window, QWidget* owner);
+
+void CentreOnScreen(QWidget* window);
+
+void SetWaitCursor(QWidget* window);
+void SetArrowCursor(QWidget* window);
+
+} // namespace Windows

@@ -1,0 +1,32 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class UiServices;
+struct Module1;
+
+// The first window of every run; START counts the start, loads the knowledge file and opens
+// the game.
+class frmStart : public QWidget
+{
+    Q_OBJECT
+
+public:
+    frmStart(Module1& module, UiServices& ui, QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Command1_Click();
+
+    Module1& m;
+    UiServices& ui;
+    QLabel* Label1;
+    QPushButton* Command1;
+    bool centred = false;
+};

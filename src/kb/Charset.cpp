@@ -1,0 +1,102 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+#include "kb/Charset.h"
+
+#include <array>
+
+namespace {
+
+// Characters of the bytes 0x80 to 0x9F; the unassigned ones keep their own code point.
+constexpr std::array<char16_t, 32> HighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+std::optional<char> byteFor(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<char>(c);
+    for (std::size_t i = 0; i < HighControls.size(); ++i) {
+        if (HighControls[i] == c)
+            return static_cast<char>(0x80 + i);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+namespace Charset {
+
+QString decode(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        *out++ = QChar(u >= 0x80 && u < 0xA0 ? HighControls[u - 0x80] : char16_t(u));
+    }
+    return text;
+}
+
+std::optional<QByteArray> encode(QStringView text)
+{
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char* out = bytes.data();
+    for (const QChar c : text) {
+        const auto b = byteFor(c.unicode());
+        if (!b)
+            return std::nullopt;
+        *out++ = *b;
+    }
+    return bytes;
+}
+
+bool canEncode(QChar c)
+{
+    return byteFor(c.unicode()).has_value();
+}
+
+bool canEncode(QStringView text)
+{
+    return !firstUnencodable(text).has_value();
+}
+
+std::optional<QChar> firstUnencodable(QStringView text)
+{
+    for (const QChar c : text) {
+        if (!canEncode(c))
+            return c;
+    }
+    return std::nullopt;
+}
+
+QChar toUpper(QChar c)
+{
+    const QChar upper = c.toUpper();
+    return upper != c && canEncode(c) && canEncode(upper) ? upper : c;
+}
+
+QChar toLower(QChar c)
+{
+    const QChar lower = c.toLower();
+    return lower != c && canEncode(c) && canEncode(lower) ? lower : c;
+}
+
+QString toUpper(QStringView text)
+{
+    QString result(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        result[i] = toUpper(text[i]);
+    return result;
+}
+
+QString toLower(QStringView text)
+{
+    QString result(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        result[i] = toLower(text[i]);
+    return result;
+}
+
+} // namespace Charset

@@ -1,0 +1,185 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+#include "kb/KnowledgeFile.h"
+
+#include "kb/Charset.h"
+#include "kb/Module1.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QIODevice>
+#include <QSaveFile>
+
+#include <vector>
+
+namespace {
+
+constexpr qint64 MaxLines = 3 * Module1::MaxPositions;
+
+QString linesText(qint64 n)
+{
+    return n == 1 ? QStringLiteral("1 line") : QString::number(n) + QStringLiteral(" lines");
+}
+
+} // namespace
+
+QString LoadResult::message() const
+{
+    const QString file = QStringLiteral("The knowledge file, Objects.lst, ");
+    switch (status) {
+    case Loaded:
+        return {};
+    case CannotOpen:
+        return QStringLiteral("A required file, Objects.lst, was not found.");
+    case Empty:
+        return file + QStringLiteral("is empty.\r\nIt must hold three lines for each position.");
+    case BadLineCount:
+        return file + QStringLiteral("has ") + linesText(lineCount) +
+               QStringLiteral(".\r\nIt must hold three lines for each position, so its number "
+                              "of lines must be a multiple of three.");
+    case TooManyPositions:
+        return file + QStringLiteral("holds more than 1000 positions.\r\nThe program can hold "
+                                     "at most 1000.");
+    case TooLarge:
+        return file + QStringLiteral("is larger than 256 MB, too large to be a knowledge file.");
+    case ReadError:
+        return file + QStringLiteral("could not be read: ") + detail;
+    }
+    return {};
+}
+
+LoadResult ReadKnowledge(QIODevice& device, Module1& m)
+{
+    LoadResult result;
+    if (device.size() > MaxKnowledgeFileSize) {
+        result.status = LoadResult::TooLarge;
+        return result;
+    }
+
+    // Split on LF; a CR just before it belongs to the line end. Reading stops as soon as the
+    // file is known to hold too many lines, so a huge file costs no more than 3001 lines.
+    std::vector<QString> lines;
+    lines.reserve(64);
+    QByteArray pending;
+    qint64 total = 0;
+    char buffer[65536];
+    for (;;) {
+        const qint64 n = device.read(buffer, sizeof buffer);
+        if (n < 0) {
+            result.status = LoadResult::ReadError;
+            result.detail = device.errorString();
+            return result;
+        }
+        if (n == 0)
+            break;
+        total += n;
+        if (total > MaxKnowledgeFileSize) {
+            result.status = LoadResult::TooLarge;
+            return result;
+        }
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (buffer[i] != '\n')
+                continue;
+            pending.append(buffer + start, i - start);
+            if (pending.endsWith('\r'))
+                pending.chop(1);
+            lines.push_back(Charset::decode(pending));
+            pending.clear();
+            start = i + 1;
+            if (qint64(lines.size()) > MaxLines) {
+                result.status = LoadResult::TooManyPositions;
+                result.lineCount = qint64(lines.size());
+                return result;
+            }
+        }
+        pending.append(buffer + start, n - start);
+    }
+    if (!pending.isEmpty()) {
+        // A last line without a line end; a lone CR at its end is part of the text.
+        lines.push_back(Charset::decode(pending));
+    }
+
+    result.lineCount = qint64(lines.size());
+    if (lines.empty())
+        result.status = LoadResult::Empty;
+    else if (result.lineCount > MaxLines)
+        result.status = LoadResult::TooManyPositions;
+    else if (result.lineCount % 3 != 0)
+        result.status = LoadResult::BadLineCount;
+    else
+        result.status = LoadResult::Loaded;
+    if (!result.ok())
+        return result;
+
+    const auto count = qint16(lines.size() / 3);
+    for (qint16 p = 1; p <= Module1::MaxPositions; ++p) {
+        const bool inFile = p <= count;
+        const auto base = std::size_t(3 * (p - 1));
+        m.QuestionText[p] = inFile ? std::move(lines[base]) : QString();
+        m.YesAnswer[p] = inFile ? std::move(lines[base + 1]) : QString();
+        m.NoAnswer[p] = inFile ? std::move(lines[base + 2]) : QString();
+    }
+    m.PositionCount = count;
+    return result;
+}
+
+LoadResult LoadKnowledgeFile(Module1& m, const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        LoadResult result;
+        result.status = LoadResult::CannotOpen;
+        result.detail = file.errorString();
+        return result;
+    }
+    return ReadKnowledge(file, m);
+}
+
+QByteArray KnowledgeBytes(const Module1& m, QString* error)
+{
+    QByteArray bytes;
+    const qint16 count = qBound<qint16>(0, m.PositionCount, Module1::MaxPositions);
+    for (qint16 p = 1; p <= count; ++p) {
+        for (const QString* text : {&m.QuestionText[p], &m.YesAnswer[p], &m.NoAnswer[p]}) {
+            const auto encoded = Charset::encode(*text);
+            if (!encoded) {
+                if (error) {
+                    *error = QStringLiteral("position %1 holds the character \"%2\", which the "
+                                            "knowledge file cannot store.")
+                                 .arg(p)
+                                 .arg(*Charset::firstUnencodable(*text));
+                }
+                return {};
+            }
+            bytes += *encoded;
+            bytes += "\r\n";
+        }
+    }
+    return bytes;
+}
+
+SaveResult SaveKnowledgeFile(const Module1& m, const QString& fileName)
+{
+    SaveResult result;
+    const QByteArray bytes = KnowledgeBytes(m, &result.error);
+    if (!result.error.isEmpty())
+        return result;
+
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        result.error = file.errorString();
+        return result;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        result.error = file.errorString();
+        file.cancelWriting();
+        return result;
+    }
+    if (!file.commit()) {
+        result.error = file.errorString();
+        return result;
+    }
+    result.ok = true;
+    return result;
+}

@@ -1,0 +1,33 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+// All state the windows share: the knowledge tables, the game in progress and the start counter.
+// main() owns the one instance and hands it to every window by reference.
+struct Module1
+{
+    static constexpr qint16 MaxPositions = 1000;
+    static constexpr qint16 MaxReplies = 200;
+
+    using TextTable = std::array<QString, MaxPositions + 1>;
+
+    // Knowledge tables; index 0 is the empty record a link to 0 leads to.
+    TextTable QuestionText;
+    TextTable YesAnswer;
+    TextTable NoAnswer;
+    qint16 PositionCount = 0;
+
+    // The game in progress.
+    qint16 CurrentRow = 0;
+    qint16 PageBase = 0;
+    qint16 CurrentPosition = 0;
+    QString PendingAnswer;
+    qint16 LastBranch = 0;
+    std::array<bool, MaxReplies + 1> YesReplies{};
+
+    qint16 RunCount = 0;
+};

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Askalot developers
+# SPDX-License-Identifier: MIT
+# Installs what is missing, builds, and runs every test headless.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
+
+ensure_packages "${BUILD_PACKAGES[@]}"
+build "$ROOT/build"
+ctest --test-dir "$ROOT/build" --output-on-failure --parallel "$(nproc)"

@@ -1,0 +1,233 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+#include "app/Design.h"
+#include "app/QtUiServices.h"
+#include "app/Windows.h"
+#include "support/LeftoverWindows.h"
+#include "support/ModalWatcher.h"
+#include "support/TestDir.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using Answer = UiServices::Answer;
+using Buttons = UiServices::Buttons;
+using Icon = UiServices::Icon;
+
+Q_DECLARE_METATYPE(UiServices::Answer)
+Q_DECLARE_METATYPE(UiServices::Buttons)
+Q_DECLARE_METATYPE(UiServices::Icon)
+
+class tst_UiServices : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void messageBoxShowsWhatItIsGiven_data();
+    void messageBoxShowsWhatItIsGiven();
+    void messageBoxTextIsNeverMarkup();
+    void inputBoxGivesTextOnOkAndEmptyOnCancel_data();
+    void inputBoxGivesTextOnOkAndEmptyOnCancel();
+    void settingsStoreKeepsTextsPerKey();
+    void modalWindowBlocksUntilClosedAndIsDeleted();
+    void waitCursorAndArrow();
+    void twipsFollowTheLogicalDpi();
+
+private:
+    std::unique_ptr<TestDir> dir;
+    QtUiServices ui;
+};
+
+void tst_UiServices::init()
+{
+    dir.reset();
+    dir = std::make_unique<TestDir>();
+}
+
+void tst_UiServices::cleanup()
+{
+    dir.reset();
+    const QStringList left = takeLeftoverWindows();
+    QVERIFY2(left.isEmpty(), qPrintable(u"windows left open: "_s + left.join(u", "_s)));
+}
+
+void tst_UiServices::messageBoxShowsWhatItIsGiven_data()
+{
+    QTest::addColumn<Buttons>("buttons");
+    QTest::addColumn<Icon>("icon");
+    QTest::addColumn<int>("click");
+    QTest::addColumn<QList<int>>("shownButtons");
+    QTest::addColumn<int>("shownIcon");
+    QTest::addColumn<Answer>("answer");
+    const QList<int> ok{QMessageBox::Ok};
+    const QList<int> yesNo{QMessageBox::Yes, QMessageBox::No};
+    const QList<int> yesNoCancel{QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+    QTest::newRow("ok, stop") << Buttons::Ok << Icon::Stop << int(QMessageBox::Ok) << ok
+                              << int(QMessageBox::Critical) << Answer::Ok;
+    QTest::newRow("ok, information") << Buttons::Ok << Icon::Information << int(QMessageBox::Ok)
+                                     << ok << int(QMessageBox::Information) << Answer::Ok;
+    QTest::newRow("yes/no, exclamation, yes")
+        << Buttons::YesNo << Icon::Exclamation << int(QMessageBox::Yes) << yesNo
+        << int(QMessageBox::Warning) << Answer::Yes;
+    QTest::newRow("yes/no, exclamation, no")
+        << Buttons::YesNo << Icon::Exclamation << int(QMessageBox::No) << yesNo
+        << int(QMessageBox::Warning) << Answer::No;
+    QTest::newRow("yes/no/cancel, question, cancel")
+        << Buttons::YesNoCancel << Icon::Question << int(QMessageBox::Cancel) << yesNoCancel
+        << int(QMessageBox::Question) << Answer::Cancel;
+    QTest::newRow("yes/no/cancel, question, no")
+        << Buttons::YesNoCancel << Icon::Question << int(QMessageBox::No) << yesNoCancel
+        << int(QMessageBox::Question) << Answer::No;
+}
+
+void tst_UiServices::messageBoxShowsWhatItIsGiven()
+{
+    QFETCH(Buttons, buttons);
+    QFETCH(Icon, icon);
+    QFETCH(int, click);
+    QFETCH(QList<int>, shownButtons);
+    QFETCH(int, shownIcon);
+    QFETCH(Answer, answer);
+
+    QString title, text;
+    QList<int> seenButtons;
+    int seenIcon = -1;
+    ModalWatcher watcher([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box)
+            return;
+        title = box->windowTitle();
+        text = box->text();
+        seenIcon = box->icon();
+        for (QAbstractButton* b : box->buttons())
+            seenButtons << box->standardButton(b);
+        QTest::mouseClick(box->button(QMessageBox::StandardButton(click)), Qt::LeftButton);
+    });
+    const Answer given =
+        ui.MsgBox(nullptr, u"First line.\r\nSecond line."_s, buttons, icon, u"A title"_s);
+    QVERIFY(watcher.ran());
+    QCOMPARE(title, u"A title"_s);
+    QCOMPARE(text, u"First line.\nSecond line."_s);
+    std::sort(seenButtons.begin(), seenButtons.end());
+    std::sort(shownButtons.begin(), shownButtons.end());
+    QCOMPARE(seenButtons, shownButtons);
+    QCOMPARE(seenIcon, shownIcon);
+    QCOMPARE(given, answer);
+}
+
+void tst_UiServices::messageBoxTextIsNeverMarkup()
+{
+    Qt::TextFormat format = Qt::RichText;
+    ModalWatcher watcher([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            format = box->textFormat();
+    });
+    ui.MsgBox(nullptr, u"<b>a cat</b>"_s, Buttons::Ok, Icon::Information, u"t"_s);
+    QVERIFY(watcher.ran());
+    QCOMPARE(format, Qt::PlainText);
+}
+
+void tst_UiServices::inputBoxGivesTextOnOkAndEmptyOnCancel_data()
+{
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("ok with the default") << true << QString() << u"the default"_s;
+    QTest::newRow("ok with a typed text") << true << u"  new text "_s << u"  new text "_s;
+    QTest::newRow("cancel") << false << u"typed"_s << QString();
+}
+
+void tst_UiServices::inputBoxGivesTextOnOkAndEmptyOnCancel()
+{
+    QFETCH(bool, ok);
+    QFETCH(QString, typed);
+    QFETCH(QString, result);
+    QString title, label, shownDefault;
+    ModalWatcher watcher([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QInputDialog*>(modal);
+        if (!dialog)
+            return;
+        title = dialog->windowTitle();
+        label = dialog->labelText();
+        shownDefault = dialog->textValue();
+        auto* edit = dialog->findChild<QLineEdit*>();
+        if (!typed.isEmpty()) {
+            edit->selectAll();
+            QTest::keyClicks(edit, typed);
+        }
+        QTest::keyClick(edit, ok ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    const QString given =
+        ui.InputBox(nullptr, u"Line one.\r\nLine two."_s, u"Edit"_s, u"the default"_s);
+    QVERIFY(watcher.ran());
+    QCOMPARE(title, u"Edit"_s);
+    QCOMPARE(label, u"Line one.\nLine two."_s);
+    QCOMPARE(shownDefault, u"the default"_s);
+    QCOMPARE(given, result);
+}
+
+void tst_UiServices::settingsStoreKeepsTextsPerKey()
+{
+    QCOMPARE(ui.GetSetting(u"Askalot"_s, u"Settings"_s, u"Data"_s, u"0"_s), u"0"_s);
+    ui.SaveSetting(u"Askalot"_s, u"Settings"_s, u"Data"_s, u" 1"_s);
+    ui.SaveSetting(u"Askalot"_s, u"Other"_s, u"Data"_s, u"x"_s);
+    QCOMPARE(ui.GetSetting(u"Askalot"_s, u"Settings"_s, u"Data"_s, u"0"_s), u" 1"_s);
+    QCOMPARE(ui.GetSetting(u"Askalot"_s, u"Other"_s, u"Data"_s, u"0"_s), u"x"_s);
+    QVERIFY(QFile::exists(dir->settingsFile())); // inside the test's own folder
+}
+
+void tst_UiServices::modalWindowBlocksUntilClosedAndIsDeleted()
+{
+    auto* owner = new QWidget;
+    owner->setAttribute(Qt::WA_DeleteOnClose);
+    owner->show();
+    QPointer<QWidget> modal = new QWidget;
+    bool modalWhileOpen = false;
+    QWidget* parentWhileOpen = nullptr;
+    ModalWatcher watcher([&](QWidget* active) {
+        modalWhileOpen = active == modal;
+        parentWhileOpen = active->parentWidget();
+    });
+    Windows::ShowModal(modal, owner);
+    QVERIFY(watcher.ran());
+    QVERIFY(modalWhileOpen);
+    QCOMPARE(parentWhileOpen, owner);
+    QTRY_VERIFY(!modal);
+    owner->close();
+}
+
+void tst_UiServices::waitCursorAndArrow()
+{
+    QWidget window;
+    Windows::SetWaitCursor(&window);
+    QCOMPARE(window.cursor().shape(), Qt::WaitCursor);
+    Windows::SetArrowCursor(&window);
+    QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
+}
+
+void tst_UiServices::twipsFollowTheLogicalDpi()
+{
+    const qreal dpi = QGuiApplication::primaryScreen()->logicalDotsPerInch();
+    QCOMPARE(Design::Twips(1440), qRound(dpi));
+    QCOMPARE(Design::Twips(0), 0);
+    QCOMPARE(Design::TwipsRect(1440, 720, 2880, 15),
+             QRect(qRound(dpi), qRound(dpi / 2), qRound(2 * dpi), qRound(15 * dpi / 1440)));
+}
+
+QTEST_MAIN(tst_UiServices)
+#include "tst_uiservices.moc"

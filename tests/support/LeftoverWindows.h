@@ -1,0 +1,9 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QStringList>
+
+// The top-level windows a test left behind (by object name), after giving closed ones the
+// chance to be deleted; the ones found are deleted, so the next test starts clean.
+QStringList takeLeftoverWindows();

@@ -1,0 +1,152 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+#include "support/ScriptedUi.h"
+
+namespace {
+
+QString visible(QString text)
+{
+    text.replace(QStringLiteral("\r"), QStringLiteral("\\r"));
+    text.replace(QStringLiteral("\n"), QStringLiteral("\\n"));
+    return u'"' + text + u'"';
+}
+
+const char* name(UiServices::Buttons buttons)
+{
+    switch (buttons) {
+    case UiServices::Buttons::Ok:
+        return "Ok";
+    case UiServices::Buttons::YesNo:
+        return "YesNo";
+    case UiServices::Buttons::YesNoCancel:
+        return "YesNoCancel";
+    }
+    return "?";
+}
+
+const char* name(UiServices::Icon icon)
+{
+    switch (icon) {
+    case UiServices::Icon::Stop:
+        return "Stop";
+    case UiServices::Icon::Question:
+        return "Question";
+    case UiServices::Icon::Exclamation:
+        return "Exclamation";
+    case UiServices::Icon::Information:
+        return "Information";
+    }
+    return "?";
+}
+
+} // namespace
+
+ScriptedUi& ScriptedUi::expectMessage(const QString& title, const QString& text, Buttons buttons,
+                                      Icon icon, Answer answer, Action during)
+{
+    Box box;
+    box.title = title;
+    box.text = text;
+    box.buttons = buttons;
+    box.icon = icon;
+    box.answer = answer;
+    box.during = std::move(during);
+    script.append(std::move(box));
+    return *this;
+}
+
+ScriptedUi& ScriptedUi::expectInput(const QString& title, const QString& prompt,
+                                    const QString& defaultText, const QString& reply, Action during)
+{
+    Box box;
+    box.input = true;
+    box.title = title;
+    box.text = prompt;
+    box.defaultText = defaultText;
+    box.reply = reply;
+    box.during = std::move(during);
+    script.append(std::move(box));
+    return *this;
+}
+
+QString ScriptedUi::describe(const Box& box)
+{
+    if (box.input) {
+        return QStringLiteral("input box titled %1, prompt %2, default %3")
+            .arg(visible(box.title), visible(box.text), visible(box.defaultText));
+    }
+    return QStringLiteral("message box titled %1, text %2, buttons %3, icon %4")
+        .arg(visible(box.title), visible(box.text), QString::fromLatin1(name(box.buttons)),
+             QString::fromLatin1(name(box.icon)));
+}
+
+UiServices::Answer ScriptedUi::MsgBox(QWidget* owner, const QString& prompt, Buttons buttons,
+                                      Icon icon, const QString& title)
+{
+    ++shown;
+    owners.append(owner);
+    Box actual;
+    actual.title = title;
+    actual.text = prompt;
+    actual.buttons = buttons;
+    actual.icon = icon;
+    const Answer fallback = buttons == Buttons::YesNoCancel ? Answer::Cancel
+                            : buttons == Buttons::YesNo     ? Answer::No
+                                                            : Answer::Ok;
+    if (script.isEmpty()) {
+        failures << QStringLiteral("unexpected ") + describe(actual);
+        return fallback;
+    }
+    Box expected = script.takeFirst();
+    if (expected.input || expected.title != title || expected.text != prompt ||
+        expected.buttons != buttons || expected.icon != icon) {
+        failures << QStringLiteral("expected ") + describe(expected) +
+                        QStringLiteral("\n   but got ") + describe(actual);
+        return fallback;
+    }
+    if (expected.during)
+        expected.during();
+    return expected.answer;
+}
+
+QString ScriptedUi::InputBox(QWidget* owner, const QString& prompt, const QString& title,
+                             const QString& defaultText)
+{
+    ++shown;
+    owners.append(owner);
+    Box actual;
+    actual.input = true;
+    actual.title = title;
+    actual.text = prompt;
+    actual.defaultText = defaultText;
+    if (script.isEmpty()) {
+        failures << QStringLiteral("unexpected ") + describe(actual);
+        return {};
+    }
+    Box expected = script.takeFirst();
+    if (!expected.input || expected.title != title || expected.text != prompt ||
+        expected.defaultText != defaultText) {
+        failures << QStringLiteral("expected ") + describe(expected) +
+                        QStringLiteral("\n   but got ") + describe(actual);
+        return {};
+    }
+    if (expected.during)
+        expected.during();
+    return expected.reply;
+}
+
+QString ScriptedUi::report() const
+{
+    QStringList lines = failures;
+    for (const Box& box : script)
+        lines << QStringLiteral("never shown: ") + describe(box);
+    return lines.join(u'\n');
+}
+
+void ScriptedUi::clear()
+{
+    script.clear();
+    failures.clear();
+    owners.clear();
+    shown = 0;
+}

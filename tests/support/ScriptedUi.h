@@ -1,0 +1,63 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "app/QtUiServices.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+// Boxes answered from a script. Each expected box names its kind, title, text, buttons and
+// icon (or the input box's prompt and default) and the answer to give; any other box, a box
+// out of order and script left over are failures that done() and report() tell. The settings
+// store is the real one, which tests redirect into a temporary folder.
+class ScriptedUi : public QtUiServices
+{
+public:
+    using Action = std::function<void()>;
+
+    // The action, if any, runs while the box is up: the moment to look at the windows behind.
+    ScriptedUi& expectMessage(const QString& title, const QString& text, Buttons buttons, Icon icon,
+                              Answer answer = Answer::Ok, Action during = {});
+    ScriptedUi& expectInput(const QString& title, const QString& prompt, const QString& defaultText,
+                            const QString& reply, Action during = {});
+
+    Answer MsgBox(QWidget* owner, const QString& prompt, Buttons buttons, Icon icon,
+                  const QString& title) override;
+    QString InputBox(QWidget* owner, const QString& prompt, const QString& title,
+                     const QString& defaultText) override;
+
+    // Every expected box came, in order, as scripted, and no other.
+    bool done() const { return failures.isEmpty() && script.isEmpty(); }
+    QString report() const;
+    int shownCount() const { return shown; }
+    // The window each box came up over, in order.
+    QList<QPointer<QWidget>> owners;
+    void clear();
+
+private:
+    struct Box
+    {
+        bool input = false;
+        QString title;
+        QString text;
+        Buttons buttons = Buttons::Ok;
+        Icon icon = Icon::Information;
+        Answer answer = Answer::Ok;
+        QString defaultText;
+        QString reply;
+        Action during;
+    };
+    static QString describe(const Box& box);
+
+    QList<Box> script;
+    QStringList failures;
+    int shown = 0;
+};
+
+#define VERIFY_SCRIPT(ui) QVERIFY2((ui).done(), qPrintable((ui).report()))
