@@ -145,3 +145,15 @@ bool IsDeletionMarker(QStringView text)
 {
     return text.size() == DeletedMarker.size() && Charset::toUpper(text) == DeletedMarker;
 }
+
+QString UnstorableReason(QStringView text)
+{
+    if (text.contains(u'\r') || text.contains(u'\n'))
+        return QStringLiteral("The knowledge file cannot store a line break.\r\nPlease type the "
+                              "text on one line.");
+    if (const auto c = Charset::firstUnencodable(text)) {
+        return QStringLiteral("The knowledge file cannot store the character \"") + *c +
+               QStringLiteral("\".\r\nPlease type the text without it.");
+    }
+    return {};
+}

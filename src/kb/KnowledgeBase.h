@@ -48,3 +48,12 @@ QString QuestionCaption(QStringView text);
 bool IsDeletionMarker(QStringView text);
 
 inline const QString DeletedMarker = QStringLiteral("DELETED");
+
+// Why a typed text cannot go into the knowledge file as it stands (a line break, or a character
+// its character set has no byte for), as the player is told; empty when it can.
+QString UnstorableReason(QStringView text);
+
+// The longest texts a player may type: an object (or, in the editor, a link typed as an
+// answer) and a question.
+constexpr qsizetype MaxObjectLength = 60;
+constexpr qsizetype MaxQuestionLength = 75;

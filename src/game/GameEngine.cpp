@@ -1,0 +1,87 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+#include "game/GameEngine.h"
+
+#include "kb/KnowledgeBase.h"
+#include "kb/Module1.h"
+
+#include <algorithm>
+
+namespace GameEngine {
+
+void NewGame(Module1& m)
+{
+    m.PageBase = 1;
+    m.CurrentPosition = 1;
+    m.CurrentRow = 1;
+}
+
+QString FirstPrompt(const Module1& m)
+{
+    return QuestionCaption(m.QuestionText[m.CurrentPosition]);
+}
+
+QString GuessPrompt(QStringView object)
+{
+    return QStringLiteral("Is it ") + object + QStringLiteral("? ");
+}
+
+bool IsGuessPrompt(QStringView prompt)
+{
+    return prompt.endsWith(u"? ");
+}
+
+void ReplayPath(Module1& m, qint16 n)
+{
+    m.CurrentPosition = 1;
+    const qint16 last = std::min<qint16>(n - 1, Module1::MaxReplies);
+    for (qint16 k = 1; k <= last; ++k) {
+        const QString& answer =
+            m.YesReplies[k] ? m.YesAnswer[m.CurrentPosition] : m.NoAnswer[m.CurrentPosition];
+        m.CurrentPosition = LinkedPosition(answer);
+    }
+}
+
+QString NextPrompt(Module1& m)
+{
+    if (IsLink(m.PendingAnswer)) {
+        m.CurrentPosition = LinkedPosition(m.PendingAnswer);
+        return QuestionCaption(m.QuestionText[m.CurrentPosition]);
+    }
+    return GuessPrompt(m.PendingAnswer);
+}
+
+ReplyResult Reply(Module1& m, qint16 index, Side side, QStringView rowPrompt)
+{
+    const bool yes = side == Side::Yes;
+    const int n = index + m.PageBase - 1;
+    if (n >= 1 && n <= Module1::MaxReplies)
+        m.YesReplies[n] = yes;
+
+    ReplyResult result;
+    if (IsGuessPrompt(rowPrompt)) {
+        result.outcome = yes ? ReplyResult::AlreadyKnown : ReplyResult::Learn;
+        return result;
+    }
+    if (n < 1 || n > Module1::MaxReplies) {
+        result.outcome = ReplyResult::TooLong;
+        return result;
+    }
+
+    m.CurrentRow = qint16(index + 1);
+    ReplayPath(m, qint16(n));
+    m.PendingAnswer = yes ? m.YesAnswer[m.CurrentPosition] : m.NoAnswer[m.CurrentPosition];
+    m.LastBranch = yes ? 1 : -1;
+    if (index == LadderRows) {
+        m.CurrentRow = 1;
+        m.PageBase = qint16(m.PageBase + LadderRows);
+        result.pageTurned = true;
+    }
+    result.prompt = NextPrompt(m);
+    // After the last reply a game can record, only a guess may still be answered.
+    if (n == Module1::MaxReplies && !IsGuessPrompt(result.prompt))
+        result.outcome = ReplyResult::TooLong;
+    return result;
+}
+
+} // namespace GameEngine

@@ -1,0 +1,46 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+struct Module1;
+
+// What the learning window does without a window: checking and phrasing what the player typed,
+// and growing the tree by one position.
+namespace Learning {
+
+inline const QString NoObjectPrompt = QStringLiteral("Please type in a question.");
+
+// Leading and trailing spaces removed; other blanks stay.
+QString TrimSpaces(QStringView text);
+
+// The prompt above the question box while the object box holds objectBox.
+QString DistinguishingPrompt(QStringView objectBox, QStringView guessed);
+
+// An object needs an article in front ("a ", "an ", "the ") or to be a plural (ending in "s");
+// otherwise the entry with "a " or "an " in front is suggested. Nothing for an empty object or
+// an accepted one.
+std::optional<QString> SuggestedEntry(QStringView object);
+
+// The text of the box that offers the suggestion.
+QString RecommendationText(QStringView object, QStringView suggestion);
+
+// Removes one trailing "?"; true when there was one.
+bool StripTrailingQuestionMark(QString& question);
+
+// The question phrased for the new object, as the confirmation box shows it.
+QString ConfirmationText(QStringView question, QStringView object);
+
+enum class InsertResult { Inserted, MemoryFull };
+
+// Appends a position asking question, with object on the side the player's answer names and the
+// wrongly guessed object on the other, and turns the guessed object's answer (side LastBranch
+// of CurrentPosition, read from the table now) into a link to it.
+InsertResult InsertPosition(Module1& m, const QString& question, const QString& object,
+                            bool objectIsYes);
+
+} // namespace Learning
