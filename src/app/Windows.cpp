@@ -2,11 +2,37 @@
 // SPDX-License-Identifier: MIT
 #include "app/Windows.h"
 
+#include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
+
+namespace {
+
+// Centres its window on the first show, once the window's frame is known, then goes.
+class CentreOnFirstShow : public QObject
+{
+public:
+    explicit CentreOnFirstShow(QWidget* window)
+        : QObject(window)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            Windows::CentreOnScreen(static_cast<QWidget*>(watched));
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 namespace Windows {
 
@@ -39,6 +65,11 @@ void CentreOnScreen(QWidget* window)
     QRect frame = window->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     window->move(frame.topLeft());
+}
+
+void CentreWhenShown(QWidget* window)
+{
+    new CentreOnFirstShow(window);
 }
 
 void SetWaitCursor(QWidget* window)

@@ -16,6 +16,9 @@ void ShowModal(QWidget* window, QWidget* owner);
 
 void CentreOnScreen(QWidget* window);
 
+// Centres window on the screen the first time it is shown.
+void CentreWhenShown(QWidget* window);
+
 void SetWaitCursor(QWidget* window);
 void SetArrowCursor(QWidget* window);
 

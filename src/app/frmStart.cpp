@@ -6,12 +6,12 @@
 #include "app/StartupCounter.h"
 #include "app/UiServices.h"
 #include "app/Windows.h"
+#include "game/frmMain2.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 
 using Design::TwipsRect;
 
@@ -40,15 +40,7 @@ frmStart::frmStart(Module1& module, UiServices& services, QWidget* parent)
     connect(Command1, &QPushButton::clicked, this, &frmStart::Command1_Click);
 
     setAttribute(Qt::WA_DeleteOnClose);
-}
-
-void frmStart::showEvent(QShowEvent* event)
-{
-    if (!event->spontaneous() && !centred) {
-        Windows::CentreOnScreen(this);
-        centred = true;
-    }
-    QWidget::showEvent(event);
+    Windows::CentreWhenShown(this);
 }
 
 void frmStart::Command1_Click()
@@ -76,5 +68,6 @@ void frmStart::Command1_Click()
 
     ui.MsgBox(this, QStringLiteral("Think of an object.\r\nThen answer the questions that follow."),
               UiServices::Buttons::Ok, UiServices::Icon::Information, QStringLiteral("Askalot"));
+    Windows::ShowModeless(new frmMain2(m, ui));
     close();
 }

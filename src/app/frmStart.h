@@ -18,9 +18,6 @@ class frmStart : public QWidget
 public:
     frmStart(Module1& module, UiServices& ui, QWidget* parent = nullptr);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void Command1_Click();
 
@@ -28,5 +25,4 @@ private:
     UiServices& ui;
     QLabel* Label1;
     QPushButton* Command1;
-    bool centred = false;
 };

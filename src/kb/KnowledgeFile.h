@@ -35,7 +35,12 @@ struct SaveResult
 {
     bool ok = false;
     QString error; // why the file could not be written, when !ok
+
+    // What the player is told when the file could not be written.
+    QString message() const;
 };
+
+inline const QString SaveFailedTitle = QStringLiteral("Not saved");
 
 // Largest file the loader reads; anything bigger cannot be a knowledge file of 1000 positions
 // of reasonable texts and is refused before it takes the memory.

@@ -180,6 +180,11 @@ void tst_frmStart::startUpSequence()
 
     QPointer<frmStart> window = openStartWindow();
     QTest::mouseClick(window->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+    QString lastPrompt;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == u"frmMain2"_s && w->isVisible())
+            lastPrompt = w->findChild<QLabel*>(u"Label11"_s)->text();
+    }
 
     VERIFY_SCRIPT(*ui);
     QCOMPARE(storedCount(), storedAfter);
@@ -187,6 +192,15 @@ void tst_frmStart::startUpSequence()
     QCOMPARE(int(m->PositionCount), failure.isEmpty() ? 1 : 0);
     QTRY_VERIFY(!window); // closed either way
     QCOMPARE(dir->read(KnowledgeFileName), file);
+
+    // On success the game window is the only window, asking the question of position 1.
+    const QStringList left = takeLeftoverWindows();
+    if (failure.isEmpty()) {
+        QCOMPARE(left, QStringList{u"frmMain2"_s});
+        QCOMPARE(lastPrompt, u"Is it alive?"_s);
+    } else {
+        QCOMPARE(left, QStringList());
+    }
 }
 
 void tst_frmStart::missingFileStillCountsTheStart()

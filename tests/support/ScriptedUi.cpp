@@ -55,6 +55,15 @@ ScriptedUi& ScriptedUi::expectMessage(const QString& title, const QString& text,
     return *this;
 }
 
+ScriptedUi& ScriptedUi::expectMessageMatching(const QString& title,
+                                              const QRegularExpression& pattern, Buttons buttons,
+                                              Icon icon, Answer answer)
+{
+    expectMessage(title, QString(), buttons, icon, answer);
+    script.last().pattern = pattern;
+    return *this;
+}
+
 ScriptedUi& ScriptedUi::expectInput(const QString& title, const QString& prompt,
                                     const QString& defaultText, const QString& reply, Action during)
 {
@@ -75,8 +84,11 @@ QString ScriptedUi::describe(const Box& box)
         return QStringLiteral("input box titled %1, prompt %2, default %3")
             .arg(visible(box.title), visible(box.text), visible(box.defaultText));
     }
+    const QString text = box.pattern.pattern().isEmpty()
+                             ? visible(box.text)
+                             : QStringLiteral("matching /") + box.pattern.pattern() + u'/';
     return QStringLiteral("message box titled %1, text %2, buttons %3, icon %4")
-        .arg(visible(box.title), visible(box.text), QString::fromLatin1(name(box.buttons)),
+        .arg(visible(box.title), text, QString::fromLatin1(name(box.buttons)),
              QString::fromLatin1(name(box.icon)));
 }
 
@@ -98,8 +110,11 @@ UiServices::Answer ScriptedUi::MsgBox(QWidget* owner, const QString& prompt, But
         return fallback;
     }
     Box expected = script.takeFirst();
-    if (expected.input || expected.title != title || expected.text != prompt ||
-        expected.buttons != buttons || expected.icon != icon) {
+    const bool textMatches = expected.pattern.pattern().isEmpty()
+                                 ? expected.text == prompt
+                                 : expected.pattern.match(prompt).hasMatch();
+    if (expected.input || expected.title != title || !textMatches || expected.buttons != buttons ||
+        expected.icon != icon) {
         failures << QStringLiteral("expected ") + describe(expected) +
                         QStringLiteral("\n   but got ") + describe(actual);
         return fallback;

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -24,6 +25,9 @@ public:
     // The action, if any, runs while the box is up: the moment to look at the windows behind.
     ScriptedUi& expectMessage(const QString& title, const QString& text, Buttons buttons, Icon icon,
                               Answer answer = Answer::Ok, Action during = {});
+    // A box whose text matches pattern, for texts that carry a reason from the system.
+    ScriptedUi& expectMessageMatching(const QString& title, const QRegularExpression& pattern,
+                                      Buttons buttons, Icon icon, Answer answer = Answer::Ok);
     ScriptedUi& expectInput(const QString& title, const QString& prompt, const QString& defaultText,
                             const QString& reply, Action during = {});
 
@@ -46,6 +50,7 @@ private:
         bool input = false;
         QString title;
         QString text;
+        QRegularExpression pattern;
         Buttons buttons = Buttons::Ok;
         Icon icon = Icon::Information;
         Answer answer = Answer::Ok;

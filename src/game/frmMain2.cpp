@@ -1,0 +1,218 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+#include "game/frmMain2.h"
+
+#include "app/Design.h"
+#include "app/UiServices.h"
+#include "app/Windows.h"
+#include "kb/Module1.h"
+#include "learn/frmAdd.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+
+using Design::TwipsRect;
+using GameEngine::ReplyResult;
+using GameEngine::Side;
+
+frmMain2::frmMain2(Module1& module, UiServices& services, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint)
+    , m(module)
+    , ui(services)
+{
+    setObjectName(QStringLiteral("frmMain2"));
+    setWindowTitle(QStringLiteral("Askalot"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    createMenu();
+    createLadder();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    Windows::CentreWhenShown(this);
+
+    // Key preview: the window sees every typed character before the control with the focus.
+    qApp->installEventFilter(this);
+    Form_Load();
+}
+
+void frmMain2::createLadder()
+{
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(Design::TwipsSize(7800, 6135));
+    client->setFont(Design::Font(Design::SansSerif, 8.25));
+    setCentralWidget(client);
+
+    for (int r = 1; r <= Rows; ++r) {
+        const QString row = QString::number(r);
+        Frame1[r] = new QFrame(client);
+        Frame1[r]->setObjectName(QStringLiteral("Frame1") + row);
+        Frame1[r]->setGeometry(TwipsRect(90, 180 + 270 * (r - 1), 7485, 195));
+
+        Yes[r] = new QRadioButton(QStringLiteral("Yes"), Frame1[r]);
+        Yes[r]->setObjectName(QStringLiteral("Yes") + row);
+        Yes[r]->setGeometry(TwipsRect(0, 0, 645, 195));
+        No[r] = new QRadioButton(QStringLiteral("No"), Frame1[r]);
+        No[r]->setObjectName(QStringLiteral("No") + row);
+        No[r]->setGeometry(TwipsRect(630, 0, 735, 195));
+        Label1[r] = new QLabel(Frame1[r]);
+        Label1[r]->setObjectName(QStringLiteral("Label1") + row);
+        Label1[r]->setGeometry(TwipsRect(1350, 0, 6295, 195));
+        Label1[r]->setTextFormat(Qt::PlainText);
+
+        connect(Yes[r], &QRadioButton::clicked, this, [this, r] { Yes_Click(r); });
+        connect(No[r], &QRadioButton::clicked, this, [this, r] { No_Click(r); });
+    }
+}
+
+void frmMain2::createMenu()
+{
+    QMenu* mnuNarf = menuBar()->addMenu(QStringLiteral("&Menu"));
+    mnuNarf->setObjectName(QStringLiteral("mnuNarf"));
+    mnuEdit = mnuNarf->addAction(QStringLiteral("&Edit the Objects / Questions"));
+    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    mnuEdit->setShortcut(Qt::Key_F1);
+    mnuShow = mnuNarf->addAction(QStringLiteral("&Show all Objects / Questions"));
+    mnuShow->setObjectName(QStringLiteral("mnuShow"));
+    mnuShow->setShortcut(Qt::Key_F2);
+    mnuExit = mnuNarf->addAction(QStringLiteral("E&xit"));
+    mnuExit->setObjectName(QStringLiteral("mnuExit"));
+    connect(mnuEdit, &QAction::triggered, this, &frmMain2::mnuEdit_Click);
+    connect(mnuShow, &QAction::triggered, this, &frmMain2::mnuShow_Click);
+    connect(mnuExit, &QAction::triggered, this, &frmMain2::mnuExit_Click);
+}
+
+void frmMain2::Form_Load()
+{
+    GameEngine::NewGame(m);
+    for (int r = 1; r <= Rows; ++r) {
+        Frame1[r]->hide();
+        clearChoice(r);
+        setRowBold(r, false);
+    }
+    Label1[1]->setText(GameEngine::FirstPrompt(m));
+    setRowBold(1, true);
+    Frame1[1]->show();
+}
+
+bool frmMain2::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        // A key that a widget does not take goes on to its parent: the same event, one level up
+        // at a time. Only its first delivery is a new key; it is never swallowed.
+        auto* widget = static_cast<QWidget*>(watched);
+        const bool passedUp =
+            event == keyInFlight && keyReceiver && widget == keyReceiver->parentWidget();
+        keyInFlight = event;
+        keyReceiver = widget;
+        if (!passedUp && widget->window() == this) {
+            const QString text = static_cast<QKeyEvent*>(event)->text();
+            if (text.size() == 1)
+                Form_KeyPress(text[0]);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain2::Form_KeyPress(QChar key)
+{
+    const QChar upper = key.toUpper();
+    if (upper == u'Y')
+        Yes[m.CurrentRow]->click();
+    else if (upper == u'N')
+        No[m.CurrentRow]->click();
+}
+
+void frmMain2::Yes_Click(int Index)
+{
+    reply(Index, Side::Yes);
+}
+
+void frmMain2::No_Click(int Index)
+{
+    reply(Index, Side::No);
+}
+
+void frmMain2::reply(int index, Side side)
+{
+    QRadioButton* chosen = side == Side::Yes ? Yes[index] : No[index];
+    chosen->setChecked(true);
+
+    const ReplyResult result = GameEngine::Reply(m, qint16(index), side, Label1[index]->text());
+    switch (result.outcome) {
+    case ReplyResult::AlreadyKnown:
+        ui.MsgBox(this, QStringLiteral("I already know that object.\r\nWhy not try another one."),
+                  UiServices::Buttons::Ok, UiServices::Icon::Exclamation, QStringLiteral("Narf"));
+        Form_Load();
+        return;
+    case ReplyResult::Learn:
+        Windows::ShowModeless(new frmAdd(m, ui));
+        close();
+        return;
+    case ReplyResult::TooLong:
+        ui.MsgBox(this,
+                  QStringLiteral("This game is too long to go on: it has taken 200 answers "
+                                 "without reaching a guess.\r\nA new game begins."),
+                  UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
+                  QStringLiteral("Askalot"));
+        Form_Load();
+        return;
+    case ReplyResult::NextPrompt:
+        if (result.pageTurned)
+            ClearLadderPage();
+        RefreshLadder(result.prompt);
+        return;
+    }
+}
+
+void frmMain2::RefreshLadder(const QString& prompt)
+{
+    for (int r = 1; r <= Rows; ++r) {
+        if (r >= m.CurrentRow)
+            clearChoice(r);
+        Frame1[r]->setVisible(r <= m.CurrentRow);
+        setRowBold(r, r == m.CurrentRow);
+    }
+    Label1[m.CurrentRow]->setText(prompt);
+}
+
+void frmMain2::ClearLadderPage()
+{
+    for (int r = 1; r <= Rows; ++r)
+        Frame1[r]->hide();
+    Frame1[1]->show();
+    Label1[1]->clear();
+}
+
+void frmMain2::mnuEdit_Click() {}
+
+void frmMain2::mnuShow_Click() {}
+
+void frmMain2::mnuExit_Click()
+{
+    close();
+}
+
+void frmMain2::clearChoice(int row)
+{
+    for (QRadioButton* choice : {Yes[row], No[row]}) {
+        choice->setAutoExclusive(false);
+        choice->setChecked(false);
+        choice->setAutoExclusive(true);
+    }
+}
+
+void frmMain2::setRowBold(int row, bool bold)
+{
+    QFont font = Label1[row]->font();
+    if (font.bold() != bold) {
+        font.setBold(bold);
+        Label1[row]->setFont(font);
+    }
+}

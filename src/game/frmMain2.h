@@ -1,0 +1,64 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "game/GameEngine.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QRadioButton;
+class UiServices;
+struct Module1;
+
+// The game window: the question ladder of 22 rows, each with Yes, No and the row's prompt.
+class frmMain2 : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    frmMain2(Module1& module, UiServices& ui, QWidget* parent = nullptr);
+
+    static constexpr int Rows = GameEngine::LadderRows;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createLadder();
+    void createMenu();
+
+    void Form_Load();
+    void Form_KeyPress(QChar key);
+    void Yes_Click(int Index);
+    void No_Click(int Index);
+    void reply(int index, GameEngine::Side side);
+    void RefreshLadder(const QString& prompt);
+    void ClearLadderPage();
+    void mnuEdit_Click();
+    void mnuShow_Click();
+    void mnuExit_Click();
+
+    void clearChoice(int row);
+    void setRowBold(int row, bool bold);
+
+    Module1& m;
+    UiServices& ui;
+    // Control arrays indexed by row from 1; index 0 is unused.
+    std::array<QFrame*, Rows + 1> Frame1{};
+    std::array<QRadioButton*, Rows + 1> Yes{};
+    std::array<QRadioButton*, Rows + 1> No{};
+    std::array<QLabel*, Rows + 1> Label1{};
+    QAction* mnuEdit = nullptr;
+    QAction* mnuShow = nullptr;
+    QAction* mnuExit = nullptr;
+
+    // The key press being passed up from widget to parent, and where it was last seen.
+    const QEvent* keyInFlight = nullptr;
+    QPointer<QWidget> keyReceiver;
+};

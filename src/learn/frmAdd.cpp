@@ -1,0 +1,214 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+#include "learn/frmAdd.h"
+
+#include "app/Design.h"
+#include "app/UiServices.h"
+#include "app/Windows.h"
+#include "game/frmMain2.h"
+#include "kb/KnowledgeBase.h"
+#include "kb/KnowledgeFile.h"
+#include "kb/Module1.h"
+#include "learn/Learning.h"
+
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+
+using Design::TwipsRect;
+
+frmAdd::frmAdd(Module1& module, UiServices& services, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint)
+    , m(module)
+    , ui(services)
+    , Label1(new QLabel(QStringLiteral("What was the object?"), this))
+    , Text1(new QLineEdit(this))
+    , Label4(new QLabel(this))
+    , Label2(new QLabel(Learning::NoObjectPrompt, this))
+    , Text2(new QLineEdit(this))
+    , Command1(new QPushButton(QStringLiteral("Add"), this))
+    , Command2(new QPushButton(QStringLiteral("Exit"), this))
+{
+    setObjectName(QStringLiteral("frmAdd"));
+    setWindowTitle(QStringLiteral("Add item"));
+    setFixedSize(Design::TwipsSize(7050, 3150));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(Design::Font(Design::SansSerif, 8.25));
+    createControls();
+
+    connect(Text1, &QLineEdit::textChanged, this, &frmAdd::Text1_Change);
+    connect(Text2, &QLineEdit::textChanged, this, &frmAdd::Text2_Change);
+    connect(Command1, &QPushButton::clicked, this, &frmAdd::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmAdd::Command2_Click);
+    Text1->installEventFilter(this);
+    Text2->installEventFilter(this);
+
+    // "Exit" is the cancel button: Esc clicks it.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, Command2, &QPushButton::click);
+
+    setTabOrder(Text1, Text2);
+    setTabOrder(Text2, Command1);
+    setTabOrder(Command1, Command2);
+    Text1->setFocus();
+}
+
+void frmAdd::createControls()
+{
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(TwipsRect(90, 90, 4875, 195));
+
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setGeometry(TwipsRect(90, 360, 6855, 285));
+    Text1->setMaxLength(int(MaxObjectLength));
+
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setText(QStringLiteral(
+        "Note: type the object in the form 'a ......' or 'an ........', or make it a plural.  "
+        "E.G. 'a cow', 'an umbrella', or 'grass'.  Not: 'cow', or 'umbrella'."));
+    Label4->setGeometry(TwipsRect(90, 720, 6675, 465));
+    Label4->setWordWrap(true);
+    Label4->setFont(Design::Font(Design::SansSerif, 8.25, true));
+    QPalette red = Label4->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    Label4->setPalette(red);
+
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(TwipsRect(90, 1350, 6855, 465));
+    Label2->setWordWrap(true);
+    Label2->setTextFormat(Qt::PlainText);
+    Label2->setEnabled(false);
+
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setGeometry(TwipsRect(90, 1890, 6855, 285));
+    Text2->setMaxLength(int(MaxQuestionLength));
+    Text2->setEnabled(false);
+
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(TwipsRect(2250, 2610, 1095, 375));
+    Command1->setEnabled(false);
+    Command1->setAutoDefault(false);
+
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setGeometry(TwipsRect(3420, 2610, 1005, 375));
+    Command2->setAutoDefault(false);
+}
+
+bool frmAdd::eventFilter(QObject* watched, QEvent* event)
+{
+    // The focus leaving a box for another control of this window; not the whole window losing
+    // it to a box it shows, or the box coming back would be offered again and again.
+    if (event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            if (watched == Text1)
+                Text1_LostFocus();
+            else if (watched == Text2)
+                Text2_LostFocus();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool frmAdd::refuseUnstorable(QLineEdit* box, QString& lastStorable)
+{
+    const QString why = UnstorableReason(box->text());
+    if (why.isEmpty()) {
+        lastStorable = box->text();
+        return false;
+    }
+    box->setText(lastStorable); // raises the change event again, with a storable text
+    ui.MsgBox(this, why, UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
+              QStringLiteral("Try again"));
+    return true;
+}
+
+void frmAdd::Text1_Change()
+{
+    if (refuseUnstorable(Text1, storable1))
+        return;
+    const bool any = !Text1->text().isEmpty();
+    Label2->setEnabled(any);
+    Label2->setText(Learning::DistinguishingPrompt(Text1->text(), m.PendingAnswer));
+    Text2->setEnabled(any);
+}
+
+void frmAdd::Text2_Change()
+{
+    if (refuseUnstorable(Text2, storable2))
+        return;
+    Command1->setEnabled(!Text2->text().isEmpty());
+}
+
+void frmAdd::trim(QLineEdit* box)
+{
+    const QString trimmed = Learning::TrimSpaces(box->text());
+    if (trimmed != box->text())
+        box->setText(trimmed);
+}
+
+void frmAdd::Text1_LostFocus()
+{
+    trim(Text1);
+    const QString object = Text1->text();
+    const auto suggestion = Learning::SuggestedEntry(object);
+    if (!suggestion)
+        return;
+    const auto answer = ui.MsgBox(this, Learning::RecommendationText(object, *suggestion),
+                                  UiServices::Buttons::YesNo, UiServices::Icon::Exclamation,
+                                  QStringLiteral("Change entry"));
+    if (answer == UiServices::Answer::Yes)
+        Text1->setText(*suggestion); // cut to the box's limit
+}
+
+void frmAdd::Text2_LostFocus()
+{
+    trim(Text2);
+}
+
+void frmAdd::Command1_Click()
+{
+    // Whatever brought the click, the boxes have been left by now: their trimming and the
+    // form check come first.
+    if (Text1->hasFocus() || Text2->hasFocus())
+        Command1->setFocus(Qt::OtherFocusReason);
+
+    if (m.PositionCount >= Module1::MaxPositions) {
+        ui.MsgBox(this,
+                  QStringLiteral("The game's memory is full: it knows 1000 questions and cannot "
+                                 "learn another one.\r\nYou can make room in the editor by "
+                                 "retyping a question and its answers that you no longer need."),
+                  UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
+                  QStringLiteral("Askalot"));
+        return;
+    }
+
+    QString question = Text2->text();
+    if (Learning::StripTrailingQuestionMark(question))
+        Text2->setText(question);
+    const QString object = Text1->text();
+
+    const auto answer = ui.MsgBox(this, Learning::ConfirmationText(question, object),
+                                  UiServices::Buttons::YesNoCancel, UiServices::Icon::Question,
+                                  QStringLiteral("Add - Step 2"));
+    if (answer == UiServices::Answer::Cancel)
+        return;
+
+    Learning::InsertPosition(m, question, object, answer == UiServices::Answer::Yes);
+    const SaveResult saved = SaveKnowledgeFile(m);
+    if (!saved.ok) {
+        ui.MsgBox(this, saved.message(), UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
+                  SaveFailedTitle);
+    }
+    Windows::ShowModeless(new frmMain2(m, ui));
+    close();
+}
+
+void frmAdd::Command2_Click()
+{
+    close();
+}

@@ -1,0 +1,540 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+#include "app/Design.h"
+#include "kb/KnowledgeFile.h"
+#include "kb/Module1.h"
+#include "learn/frmAdd.h"
+#include "learn/Learning.h"
+#include "support/LeftoverWindows.h"
+#include "support/ReadOnlyFolder.h"
+#include "support/ScriptedUi.h"
+#include "support/TestDir.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using Answer = UiServices::Answer;
+using Buttons = UiServices::Buttons;
+using Icon = UiServices::Icon;
+
+namespace {
+
+const QByteArray AnimalFile = "Is it an animal\r\na dog\r\na car\r\n"_ba;
+const QString Following = u"Please answer the following question:\r\n\r\n"_s;
+
+} // namespace
+
+class tst_frmAdd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void opensInItsFirstState();
+    void objectEnablesTheQuestionAndQuestionEnablesAdd();
+    void emptyingTheObjectKeepsTheQuestionAndAdd();
+    void leavingTheObjectBoxTrimsAndChecksItsForm_data();
+    void leavingTheObjectBoxTrimsAndChecksItsForm();
+    void recommendationComesBackEachTimeTheBoxIsLeft();
+    void leavingTheQuestionBoxTrimsIt_data();
+    void leavingTheQuestionBoxTrimsIt();
+    void boxesHoldNoMoreThanTheirLimits();
+    void unstorableCharactersAreRefusedWhereTyped_data();
+    void unstorableCharactersAreRefusedWhereTyped();
+    void exitEndsTheProgramAndKeepsTheFile_data();
+    void exitEndsTheProgramAndKeepsTheFile();
+    void addLearnsTheCatThatPurrs();
+    void addTrimsTheQuestionItWasClickedFrom();
+    void answerNoPutsTheNewObjectOnTheNoSide();
+    void cancelChangesNothingButTheQuestionMark();
+    void fullMemoryKeepsTheWindowOpen();
+    void failedSaveIsToldAndTheGameGoesOn();
+
+private:
+    void open();
+    void typeObject(const QString& text);
+    void typeQuestion(const QString& text);
+    void leave(QLineEdit* box);
+    QLineEdit* text1() const { return window->findChild<QLineEdit*>(u"Text1"_s); }
+    QLineEdit* text2() const { return window->findChild<QLineEdit*>(u"Text2"_s); }
+    QLabel* label(const char* name) const
+    {
+        return window->findChild<QLabel*>(QString::fromLatin1(name));
+    }
+    QPushButton* add() const { return window->findChild<QPushButton*>(u"Command1"_s); }
+    QPushButton* exitButton() const { return window->findChild<QPushButton*>(u"Command2"_s); }
+    QWidget* gameWindow() const;
+
+    std::unique_ptr<TestDir> dir;
+    std::unique_ptr<Module1> m;
+    std::unique_ptr<ScriptedUi> ui;
+    QPointer<frmAdd> window;
+};
+
+void tst_frmAdd::init()
+{
+    dir.reset();
+    dir = std::make_unique<TestDir>();
+    dir->write(KnowledgeFileName, AnimalFile);
+    m = std::make_unique<Module1>();
+    ui = std::make_unique<ScriptedUi>();
+    QVERIFY(LoadKnowledgeFile(*m).ok());
+    // The game guessed "a dog" on the yes side of position 1.
+    m->CurrentPosition = 1;
+    m->LastBranch = 1;
+    m->PendingAnswer = u"a dog"_s;
+}
+
+void tst_frmAdd::cleanup()
+{
+    takeLeftoverWindows();
+    const bool scripted = ui->done();
+    const QString report = ui->report();
+    ui.reset();
+    m.reset();
+    dir.reset();
+    QVERIFY2(scripted, qPrintable(report));
+}
+
+void tst_frmAdd::open()
+{
+    window = new frmAdd(*m, *ui);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+void tst_frmAdd::typeObject(const QString& text)
+{
+    text1()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(text1(), text);
+}
+
+void tst_frmAdd::typeQuestion(const QString& text)
+{
+    text2()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(text2(), text);
+}
+
+void tst_frmAdd::leave(QLineEdit* box)
+{
+    QVERIFY(box->hasFocus());
+    QTest::keyClick(box, Qt::Key_Tab);
+    QVERIFY(!box->hasFocus());
+}
+
+QWidget* tst_frmAdd::gameWindow() const
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == u"frmMain2"_s && w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
+void tst_frmAdd::opensInItsFirstState()
+{
+    open();
+    QCOMPARE(window->windowTitle(), u"Add item"_s);
+    QCOMPARE(window->size(), Design::TwipsSize(7050, 3150));
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+
+    QCOMPARE(label("Label1")->text(), u"What was the object?"_s);
+    QCOMPARE(label("Label4")->text(),
+             u"Note: type the object in the form 'a ......' or 'an ........', or make it a "
+             "plural.  E.G. 'a cow', 'an umbrella', or 'grass'.  Not: 'cow', or 'umbrella'."_s);
+    QVERIFY(label("Label4")->font().bold());
+    QCOMPARE(label("Label4")->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QVERIFY(label("Label4")->wordWrap());
+    QCOMPARE(label("Label2")->text(), u"Please type in a question."_s);
+    QVERIFY(!label("Label2")->isEnabled());
+
+    QVERIFY(text1()->text().isEmpty());
+    QVERIFY(text1()->hasFocus());
+    QCOMPARE(text1()->maxLength(), 60);
+    QVERIFY(text2()->text().isEmpty());
+    QVERIFY(!text2()->isEnabled());
+    QCOMPARE(text2()->maxLength(), 75);
+    QCOMPARE(add()->text(), u"Add"_s);
+    QVERIFY(!add()->isEnabled());
+    QCOMPARE(exitButton()->text(), u"Exit"_s);
+    QVERIFY(exitButton()->isEnabled());
+    QVERIFY(!add()->isDefault() && !add()->autoDefault());
+    QVERIFY(!exitButton()->isDefault() && !exitButton()->autoDefault());
+
+    QCOMPARE(text1()->geometry(), Design::TwipsRect(90, 360, 6855, 285));
+    QCOMPARE(text2()->geometry(), Design::TwipsRect(90, 1890, 6855, 285));
+    QCOMPARE(add()->geometry(), Design::TwipsRect(2250, 2610, 1095, 375));
+    QCOMPARE(exitButton()->geometry(), Design::TwipsRect(3420, 2610, 1005, 375));
+
+    // Tab order: object, question, Add, Exit.
+    QTest::keyClicks(text1(), u"a cat"_s);
+    QTest::keyClick(text1(), Qt::Key_Tab);
+    QVERIFY(text2()->hasFocus());
+    QTest::keyClicks(text2(), u"Does it purr"_s);
+    QTest::keyClick(text2(), Qt::Key_Tab);
+    QVERIFY(add()->hasFocus());
+    QTest::keyClick(add(), Qt::Key_Tab);
+    QVERIFY(exitButton()->hasFocus());
+    window->close();
+}
+
+void tst_frmAdd::objectEnablesTheQuestionAndQuestionEnablesAdd()
+{
+    open();
+    QTest::keyClicks(text1(), u"a cat"_s);
+    QVERIFY(label("Label2")->isEnabled());
+    QCOMPARE(label("Label2")->text(),
+             u"Please type in a question that would distinguish a cat from a dog."_s);
+    QVERIFY(text2()->isEnabled());
+    QVERIFY(!add()->isEnabled());
+
+    leave(text1());
+    QVERIFY(text2()->hasFocus());
+    QTest::keyClicks(text2(), u"D"_s);
+    QVERIFY(add()->isEnabled());
+    QTest::keyClick(text2(), Qt::Key_Backspace);
+    QVERIFY(!add()->isEnabled());
+
+    // Enter does not click "Add".
+    QTest::keyClicks(text2(), u"Does it purr"_s);
+    QTest::keyClick(text2(), Qt::Key_Return);
+    QCOMPARE(ui->shownCount(), 0);
+    window->close();
+}
+
+void tst_frmAdd::emptyingTheObjectKeepsTheQuestionAndAdd()
+{
+    open();
+    typeObject(u"a cat"_s);
+    leave(text1());
+    QTest::keyClicks(text2(), u"Does it purr"_s);
+    QVERIFY(add()->isEnabled());
+
+    typeObject(QString());
+    text1()->selectAll();
+    QTest::keyClick(text1(), Qt::Key_Delete);
+    QVERIFY(text1()->text().isEmpty());
+    QVERIFY(!text2()->isEnabled());
+    QVERIFY(!label("Label2")->isEnabled());
+    QCOMPARE(label("Label2")->text(), u"Please type in a question."_s);
+    QCOMPARE(text2()->text(), u"Does it purr"_s);
+    QVERIFY(add()->isEnabled());
+    window->close();
+}
+
+void tst_frmAdd::leavingTheObjectBoxTrimsAndChecksItsForm_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("suggestion"); // empty: no box
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("spaces around an accepted entry")
+        << u"  a dog  "_s << QString() << false << u"a dog"_s;
+    QTest::newRow("recommendation taken") << u"Cat"_s << u"a Cat"_s << true << u"a Cat"_s;
+    QTest::newRow("recommendation refused") << u"water"_s << u"a water"_s << false << u"water"_s;
+    QTest::newRow("vowel") << u" elephant"_s << u"an elephant"_s << true << u"an elephant"_s;
+    QTest::newRow("plural") << u"shoes"_s << QString() << false << u"shoes"_s;
+    QTest::newRow("the") << u"The moon"_s << QString() << false << u"The moon"_s;
+    QTest::newRow("capitals") << u"AN OWL"_s << QString() << false << u"AN OWL"_s;
+    QTest::newRow("spaces only") << u"    "_s << QString() << false << QString();
+}
+
+void tst_frmAdd::leavingTheObjectBoxTrimsAndChecksItsForm()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, suggestion);
+    QFETCH(bool, accept);
+    QFETCH(QString, kept);
+    open();
+    QTest::keyClicks(text1(), typed);
+    if (!suggestion.isEmpty()) {
+        const QString trimmed = Learning::TrimSpaces(typed);
+        ui->expectMessage(u"Change entry"_s, Learning::RecommendationText(trimmed, suggestion),
+                          Buttons::YesNo, Icon::Exclamation, accept ? Answer::Yes : Answer::No);
+    }
+    leave(text1());
+    VERIFY_SCRIPT(*ui);
+    QCOMPARE(text1()->text(), kept);
+    if (kept.isEmpty()) {
+        QCOMPARE(label("Label2")->text(), u"Please type in a question."_s);
+        QVERIFY(!text2()->isEnabled());
+    } else {
+        QCOMPARE(label("Label2")->text(),
+                 u"Please type in a question that would distinguish %1 from a dog."_s.arg(kept));
+    }
+    window->close();
+}
+
+void tst_frmAdd::recommendationComesBackEachTimeTheBoxIsLeft()
+{
+    open();
+    QTest::keyClicks(text1(), u"water"_s);
+    const QString text = Learning::RecommendationText(u"water", u"a water");
+    ui->expectMessage(u"Change entry"_s, text, Buttons::YesNo, Icon::Exclamation, Answer::No)
+        .expectMessage(u"Change entry"_s, text, Buttons::YesNo, Icon::Exclamation, Answer::No);
+    leave(text1());
+    text1()->setFocus(Qt::MouseFocusReason);
+    leave(text1());
+    VERIFY_SCRIPT(*ui);
+
+    // Leaving an empty box does nothing.
+    text1()->setFocus(Qt::MouseFocusReason);
+    text1()->clear();
+    leave(text1());
+    QCOMPARE(ui->shownCount(), 2);
+    window->close();
+}
+
+void tst_frmAdd::leavingTheQuestionBoxTrimsIt_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<bool>("addEnabled");
+    QTest::newRow("spaces around") << u"  Does it  purr?  "_s << u"Does it  purr?"_s << true;
+    QTest::newRow("spaces only") << u"   "_s << QString() << false;
+}
+
+void tst_frmAdd::leavingTheQuestionBoxTrimsIt()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QFETCH(bool, addEnabled);
+    open();
+    QTest::keyClicks(text1(), u"a cat"_s);
+    leave(text1());
+    QTest::keyClicks(text2(), typed);
+    QVERIFY(add()->isEnabled());
+    leave(text2());
+    QCOMPARE(text2()->text(), kept);
+    QCOMPARE(add()->isEnabled(), addEnabled);
+    window->close();
+}
+
+void tst_frmAdd::boxesHoldNoMoreThanTheirLimits()
+{
+    open();
+    QTest::keyClicks(text1(), QString(65, u'b'));
+    QCOMPARE(text1()->text(), QString(60, u'b'));
+
+    // The suggestion would be 62 characters long; the box keeps its first 60.
+    ui->expectMessage(
+        u"Change entry"_s,
+        Learning::RecommendationText(QString(60, u'b'), QString(u"a "_s + QString(60, u'b'))),
+        Buttons::YesNo, Icon::Exclamation, Answer::Yes);
+    leave(text1());
+    VERIFY_SCRIPT(*ui);
+    QCOMPARE(text1()->text(), u"a "_s + QString(58, u'b'));
+
+    QTest::keyClicks(text2(), QString(80, u'q'));
+    QCOMPARE(text2()->text(), QString(75, u'q'));
+    window->close();
+}
+
+void tst_frmAdd::unstorableCharactersAreRefusedWhereTyped_data()
+{
+    QTest::addColumn<bool>("objectBox");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("greek in the object") << true << u"a \u03C0"_s << u"\u03C0"_s;
+    QTest::newRow("cjk in the question") << false << u"Is it \u4E2D"_s << u"\u4E2D"_s;
+}
+
+void tst_frmAdd::unstorableCharactersAreRefusedWhereTyped()
+{
+    QFETCH(bool, objectBox);
+    QFETCH(QString, typed);
+    QFETCH(QString, refused);
+    open();
+    if (!objectBox) {
+        QTest::keyClicks(text1(), u"a cat"_s);
+        leave(text1());
+    }
+    QLineEdit* box = objectBox ? text1() : text2();
+    ui->expectMessage(u"Try again"_s,
+                      u"The knowledge file cannot store the character \""_s + refused +
+                          u"\".\r\nPlease type the text without it."_s,
+                      Buttons::Ok, Icon::Exclamation);
+    QTest::keyClicks(box, typed.chopped(1));
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, refused, Qt::NoModifier);
+    VERIFY_SCRIPT(*ui);
+    QCOMPARE(box->text(), typed.chopped(1));
+
+    // A pasted line break is refused the same way.
+    ui->expectMessage(u"Try again"_s,
+                      u"The knowledge file cannot store a line break.\r\nPlease type the text "
+                      "on one line."_s,
+                      Buttons::Ok, Icon::Exclamation);
+    box->insert(u"x\ny"_s);
+    VERIFY_SCRIPT(*ui);
+    QCOMPARE(box->text(), typed.chopped(1));
+    window->close();
+}
+
+void tst_frmAdd::exitEndsTheProgramAndKeepsTheFile_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Exit") << u"button"_s;
+    QTest::newRow("Esc") << u"escape"_s;
+    QTest::newRow("close box") << u"close"_s;
+}
+
+void tst_frmAdd::exitEndsTheProgramAndKeepsTheFile()
+{
+    QFETCH(QString, how);
+    open();
+    QTest::keyClicks(text1(), u"a cat"_s); // an object typed makes no difference
+    if (how == u"button"_s)
+        QTest::mouseClick(exitButton(), Qt::LeftButton);
+    else if (how == u"escape"_s)
+        QTest::keyClick(text1(), Qt::Key_Escape);
+    else
+        window->close();
+    QTRY_VERIFY(!window);
+    QCOMPARE(takeLeftoverWindows(), QStringList());
+    QCOMPARE(dir->read(KnowledgeFileName), AnimalFile);
+    QCOMPARE(int(m->PositionCount), 1);
+}
+
+void tst_frmAdd::addLearnsTheCatThatPurrs()
+{
+    open();
+    QTest::keyClicks(text1(), u"a cat"_s);
+    leave(text1());
+    QTest::keyClicks(text2(), u"Does it purr?"_s);
+    ui->expectMessage(u"Add - Step 2"_s, Following + u"Does a cat purr?"_s, Buttons::YesNoCancel,
+                      Icon::Question, Answer::Yes);
+    QTest::mouseClick(add(), Qt::LeftButton);
+    VERIFY_SCRIPT(*ui);
+
+    QCOMPARE(dir->read(KnowledgeFileName),
+             "Is it an animal\r\n*2\r\na car\r\nDoes it purr\r\na cat\r\na dog\r\n"_ba);
+    QTRY_VERIFY(!window);
+    QWidget* game = gameWindow();
+    QVERIFY(game);
+    QCOMPARE(game->findChild<QLabel*>(u"Label11"_s)->text(), u"Is it an animal?"_s);
+    QCOMPARE(int(m->CurrentRow), 1);
+    QCOMPARE(takeLeftoverWindows(), QStringList{u"frmMain2"_s});
+}
+
+void tst_frmAdd::addTrimsTheQuestionItWasClickedFrom()
+{
+    open();
+    QTest::keyClicks(text1(), u"a cat"_s);
+    leave(text1());
+    QTest::keyClicks(text2(), u"  Can you stroke it  "_s);
+    ui->expectMessage(u"Add - Step 2"_s, Following + u"Can you stroke a cat?"_s,
+                      Buttons::YesNoCancel, Icon::Question, Answer::Yes);
+    QTest::mouseClick(add(), Qt::LeftButton); // the focus is still in the question box
+    VERIFY_SCRIPT(*ui);
+    QCOMPARE(m->QuestionText[2], u"Can you stroke it"_s);
+}
+
+void tst_frmAdd::answerNoPutsTheNewObjectOnTheNoSide()
+{
+    open();
+    QTest::keyClicks(text1(), u"a cat"_s);
+    leave(text1());
+    QTest::keyClicks(text2(), u"Does it bark"_s);
+    ui->expectMessage(u"Add - Step 2"_s, Following + u"Does a cat bark?"_s, Buttons::YesNoCancel,
+                      Icon::Question, Answer::No);
+    QTest::mouseClick(add(), Qt::LeftButton);
+    VERIFY_SCRIPT(*ui);
+    QCOMPARE(dir->read(KnowledgeFileName),
+             "Is it an animal\r\n*2\r\na car\r\nDoes it bark\r\na dog\r\na cat\r\n"_ba);
+}
+
+void tst_frmAdd::cancelChangesNothingButTheQuestionMark()
+{
+    open();
+    QTest::keyClicks(text1(), u"a cat"_s);
+    leave(text1());
+    QTest::keyClicks(text2(), u"Is It alive??"_s);
+    const QString plain = u"Is it alive?\r\n\r\nPlease answer this question for a cat."_s;
+    ui->expectMessage(u"Add - Step 2"_s, plain, Buttons::YesNoCancel, Icon::Question,
+                      Answer::Cancel);
+    QTest::mouseClick(add(), Qt::LeftButton);
+    VERIFY_SCRIPT(*ui);
+    QCOMPARE(text2()->text(), u"Is It alive?"_s);
+    QCOMPARE(text1()->text(), u"a cat"_s);
+    QCOMPARE(int(m->PositionCount), 1);
+    QCOMPARE(m->YesAnswer[1], u"a dog"_s);
+    QCOMPARE(dir->read(KnowledgeFileName), AnimalFile);
+    QVERIFY(window->isVisible());
+
+    // The second "Add" takes the other mark; a third would take none.
+    ui->expectMessage(u"Add - Step 2"_s,
+                      u"Is it alive?\r\n\r\nPlease answer this question for a cat."_s,
+                      Buttons::YesNoCancel, Icon::Question, Answer::Cancel)
+        .expectMessage(u"Add - Step 2"_s,
+                       u"Is it alive?\r\n\r\nPlease answer this question for a cat."_s,
+                       Buttons::YesNoCancel, Icon::Question, Answer::Cancel);
+    QTest::mouseClick(add(), Qt::LeftButton);
+    QCOMPARE(text2()->text(), u"Is It alive"_s);
+    QTest::mouseClick(add(), Qt::LeftButton);
+    QCOMPARE(text2()->text(), u"Is It alive"_s);
+    VERIFY_SCRIPT(*ui);
+    window->close();
+}
+
+void tst_frmAdd::fullMemoryKeepsTheWindowOpen()
+{
+    m->PositionCount = Module1::MaxPositions;
+    open();
+    QTest::keyClicks(text1(), u"a cat"_s);
+    leave(text1());
+    QTest::keyClicks(text2(), u"Does it purr"_s);
+    ui->expectMessage(u"Askalot"_s,
+                      u"The game's memory is full: it knows 1000 questions and cannot learn "
+                      "another one.\r\nYou can make room in the editor by retyping a question "
+                      "and its answers that you no longer need."_s,
+                      Buttons::Ok, Icon::Exclamation);
+    QTest::mouseClick(add(), Qt::LeftButton);
+    VERIFY_SCRIPT(*ui);
+    QVERIFY(window->isVisible());
+    QCOMPARE(int(m->PositionCount), 1000);
+    QCOMPARE(m->YesAnswer[1], u"a dog"_s);
+    QCOMPARE(dir->read(KnowledgeFileName), AnimalFile);
+    window->close();
+}
+
+void tst_frmAdd::failedSaveIsToldAndTheGameGoesOn()
+{
+    ReadOnlyFolder folder(dir->filePath(u"locked"_s), {{KnowledgeFileName, AnimalFile}});
+    if (!folder.isReadOnly())
+        QSKIP(qPrintable(folder.whyNot()));
+    QDir::setCurrent(folder.filePath(QString()));
+
+    open();
+    QTest::keyClicks(text1(), u"a cat"_s);
+    leave(text1());
+    QTest::keyClicks(text2(), u"Does it purr"_s);
+    ui->expectMessage(u"Add - Step 2"_s, Following + u"Does a cat purr?"_s, Buttons::YesNoCancel,
+                      Icon::Question, Answer::Yes)
+        .expectMessageMatching(u"Not saved"_s,
+                               QRegularExpression(u"^The knowledge file, Objects.lst, could not "
+                                                  "be saved: .+\\r\\n\\r\\nThe file keeps "
+                                                  "what it held before\\."_s),
+                               Buttons::Ok, Icon::Exclamation);
+    QTest::mouseClick(add(), Qt::LeftButton);
+    VERIFY_SCRIPT(*ui);
+
+    QDir::setCurrent(dir->path());
+    QCOMPARE(folder.read(KnowledgeFileName), AnimalFile);
+    QCOMPARE(int(m->PositionCount), 2); // the lesson stays for this run
+    QCOMPARE(m->YesAnswer[1], u"*2"_s);
+    QTRY_VERIFY(!window);
+    QVERIFY(gameWindow());
+}
+
+QTEST_MAIN(tst_frmAdd)
+#include "tst_frmadd.moc"
