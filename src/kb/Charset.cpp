@@ -73,12 +73,16 @@ std::optional<QChar> firstUnencodable(QStringView text)
 
 QChar toUpper(QChar c)
 {
+    if (c.unicode() < 0x80) // ASCII needs no look-up in the Unicode tables
+        return c >= u'a' && c <= u'z' ? QChar(c.unicode() - 0x20) : c;
     const QChar upper = c.toUpper();
     return upper != c && canEncode(c) && canEncode(upper) ? upper : c;
 }
 
 QChar toLower(QChar c)
 {
+    if (c.unicode() < 0x80)
+        return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + 0x20) : c;
     const QChar lower = c.toLower();
     return lower != c && canEncode(c) && canEncode(lower) ? lower : c;
 }

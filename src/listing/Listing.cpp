@@ -1,0 +1,84 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+#include "listing/Listing.h"
+
+#include "kb/KnowledgeBase.h"
+#include "kb/Module1.h"
+
+#include <QCollator>
+#include <QLocale>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace Listing {
+
+namespace {
+
+qint16 LastPosition(const Module1& m)
+{
+    return qBound<qint16>(0, m.PositionCount, Module1::MaxPositions);
+}
+
+} // namespace
+
+QStringList QuestionEntries(const Module1& m)
+{
+    QStringList entries;
+    const qint16 last = LastPosition(m);
+    entries.reserve(last);
+    for (qint16 p = 1; p <= last; ++p) {
+        if (m.QuestionText[p] != DeletedMarker)
+            entries.append(QuestionCaption(m.QuestionText[p]));
+    }
+    return entries;
+}
+
+QStringList ObjectEntries(const Module1& m)
+{
+    static const QString deleted = SentenceCase(DeletedMarker);
+    QStringList entries;
+    const qint16 last = LastPosition(m);
+    entries.reserve(2 * last);
+    for (qint16 p = 1; p <= last; ++p) {
+        for (const QString* answer : {&m.YesAnswer[p], &m.NoAnswer[p]}) {
+            QString entry = SentenceCase(*answer);
+            if (!IsLink(entry) && entry != deleted)
+                entries.append(std::move(entry));
+        }
+    }
+    return entries;
+}
+
+QCollator DisplayCollator()
+{
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    QCollator collator(locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
+void SortEntries(QStringList& entries, const QCollator& collator)
+{
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(std::size_t(entries.size()));
+    for (const QString& entry : std::as_const(entries))
+        keys.push_back(collator.sortKey(entry));
+
+    std::vector<qsizetype> order(keys.size());
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) {
+        return keys[std::size_t(a)].compare(keys[std::size_t(b)]) < 0;
+    });
+
+    QStringList sorted;
+    sorted.reserve(entries.size());
+    for (qsizetype i : order)
+        sorted.append(std::move(entries[i]));
+    entries = std::move(sorted);
+}
+
+} // namespace Listing
