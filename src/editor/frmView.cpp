@@ -1,0 +1,322 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+#include "editor/frmView.h"
+
+#include "app/Design.h"
+#include "app/UiServices.h"
+#include "app/Windows.h"
+#include "editor/Browser.h"
+#include "kb/KnowledgeBase.h"
+#include "kb/KnowledgeFile.h"
+#include "kb/Module1.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+
+#include <algorithm>
+
+using Design::TwipsRect;
+
+namespace {
+
+constexpr int Label1Width = 1590;
+constexpr int Label1Height = 195;
+
+} // namespace
+
+frmView::frmView(Module1& module, UiServices& services, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , m(module)
+    , ui(services)
+{
+    setObjectName(QStringLiteral("frmView"));
+    setWindowTitle(QStringLiteral("Edit the list"));
+    setFixedSize(Design::TwipsSize(5640, 5490));
+    setFont(Design::Font(Design::SansSerif, 8.25));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    createControls();
+    connectControls();
+    Form_Load();
+}
+
+void frmView::createControls()
+{
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(Design::Font(Design::SansSerif, 8.25, true));
+    Label1->setGeometry(TwipsRect(90, 90, Label1Width, Label1Height));
+
+    Slider1 = new QSlider(Qt::Horizontal, this);
+    Slider1->setObjectName(QStringLiteral("Slider1"));
+    Slider1->setGeometry(TwipsRect(2070, 90, 3435, 375));
+    // The value changes when the thumb is let go; while it is dragged only sliderMoved comes.
+    Slider1->setTracking(false);
+    Slider1->setRange(1, std::max<int>(1, m.PositionCount));
+    Slider1->setValue(1);
+
+    Frame1 = createFrame("Frame1", QStringLiteral("Question:"), 540, Label2, "Label2");
+    Frame2 = createFrame("Frame2", QStringLiteral("Yes Answer"), 1260, Label3, "Label3");
+    Frame3 = createFrame("Frame3", QStringLiteral("No Answer"), 1980, Label4, "Label4");
+
+    Command1 = createButton("Command1", QStringLiteral("&Return to the program"), 90, 2790);
+    Command2 = createButton("Command2", QStringLiteral("Go &to 'yes' position"), 90, 3240);
+    Command3 = createButton("Command3", QStringLiteral("&Go to 'no' position"), 90, 3690);
+    Command4 = createButton("Command4", QStringLiteral("&Edit question"), 90, 4140);
+    Command5 = createButton("Command5", QStringLiteral("Edit '&yes' answer"), 90, 4590);
+    Command6 = createButton("Command6", QStringLiteral("Edit '&no' answer"), 90, 5040);
+    Command7 = createButton("Command7", QStringLiteral("&Up one position"), 2880, 2790);
+    Command8 = createButton("Command8", QStringLiteral("&Down one position"), 2880, 3240);
+    Command9 = createButton("Command9", QStringLiteral("Re-select &position"), 2880, 3690);
+    Command10 =
+        createButton("Command10", QStringLiteral("&Find feature not implemented yet"), 2880, 4140);
+    Command11 = createButton("Command11", QStringLiteral("&Search again"), 2880, 4590);
+    Command12 = createButton("Command12", QStringLiteral("&Back in thread"), 2880, 5040);
+}
+
+QPushButton* frmView::createButton(const char* name, const QString& caption, int left, int top)
+{
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(TwipsRect(left, top, 2625, 375));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QGroupBox* frmView::createFrame(const char* name, const QString& caption, int top, QLabel*& label,
+                                const char* labelName)
+{
+    auto* frame = new QGroupBox(caption, this);
+    frame->setObjectName(QString::fromLatin1(name));
+    frame->setFont(Design::Font(Design::SansSerif, 8.25, true));
+    frame->setGeometry(TwipsRect(90, top, 5415, 645));
+
+    label = new QLabel(frame);
+    label->setObjectName(QString::fromLatin1(labelName));
+    label->setFont(Design::Font(Design::SansSerif, 8.25)); // the caption alone is bold
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(TwipsRect(180, 270, 5055, 195));
+    return frame;
+}
+
+void frmView::connectControls()
+{
+    connect(Command1, &QPushButton::clicked, this, &frmView::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmView::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &frmView::Command3_Click);
+    connect(Command4, &QPushButton::clicked, this, &frmView::Command4_Click);
+    connect(Command5, &QPushButton::clicked, this, &frmView::Command5_Click);
+    connect(Command6, &QPushButton::clicked, this, &frmView::Command6_Click);
+    connect(Command7, &QPushButton::clicked, this, &frmView::Command7_Click);
+    connect(Command8, &QPushButton::clicked, this, &frmView::Command8_Click);
+    connect(Command9, &QPushButton::clicked, this, &frmView::Command9_Click);
+    connect(Command12, &QPushButton::clicked, this, &frmView::Command12_Click);
+    connect(Slider1, &QSlider::valueChanged, this, &frmView::Slider1_Change);
+    connect(Slider1, &QSlider::sliderMoved, this, &frmView::Slider1_Scroll);
+}
+
+void frmView::Form_Load()
+{
+    ViewPosition = 1;
+    ShowPosition();
+}
+
+void frmView::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+void frmView::Form_Unload()
+{
+    const SaveResult saved = SaveKnowledgeFile(m);
+    if (saved.ok)
+        return;
+    // The tables keep the edits for the rest of the run; the old file is still in place.
+    ui.MsgBox(this,
+              QStringLiteral("The knowledge file, Objects.lst, could not be written: ") +
+                  saved.error +
+                  QStringLiteral("\r\nThe file stays as it was. Your changes are used until the "
+                                 "program ends, but they are not saved."),
+              UiServices::Buttons::Ok, UiServices::Icon::Exclamation, QStringLiteral("Askalot"));
+}
+
+void frmView::ShowPosition()
+{
+    Windows::SetWaitCursor(this);
+
+    ShowLabel1(Browser::PositionCaption(ViewPosition));
+
+    const QString& question = m.QuestionText[ViewPosition];
+    const QString& yes = m.YesAnswer[ViewPosition];
+    const QString& no = m.NoAnswer[ViewPosition];
+    Label2->setText(QuestionCaption(question));
+    Label3->setText(Browser::AnswerCaption(yes));
+    Label4->setText(Browser::AnswerCaption(no));
+
+    Slider1->setMaximum(m.PositionCount);
+    Slider1->setMinimum(1);
+    const int spacing = Browser::TickSpacing(m.PositionCount);
+    Slider1->setTickInterval(spacing);
+    Slider1->setTickPosition(spacing > 0 ? QSlider::TicksBelow : QSlider::NoTicks);
+    Slider1->setPageStep(Browser::SliderPageStep);
+    Slider1->setSingleStep(Browser::SliderSingleStep);
+
+    Command1->setEnabled(true);
+    Command2->setEnabled(IsLink(yes));
+    Command3->setEnabled(IsLink(no));
+    Command4->setEnabled(!IsDeletionMarker(question));
+    Command5->setEnabled(!IsDeletionMarker(yes));
+    Command6->setEnabled(!IsDeletionMarker(no));
+    Command7->setEnabled(ViewPosition != m.PositionCount);
+    Command8->setEnabled(ViewPosition != 1);
+    Command9->setEnabled(true);
+    Command10->setEnabled(false);
+    Command11->setEnabled(false);
+    Command11->setText(QStringLiteral("&Search again"));
+
+    if (ViewPosition != 1)
+        BackPosition = Browser::BackSearch(m, ViewPosition);
+    Command12->setText(Browser::BackCaption(ViewPosition, BackPosition));
+    Command12->setEnabled(ViewPosition != 1 && BackPosition != 0);
+
+    Windows::SetArrowCursor(this);
+}
+
+void frmView::NavigateTo(qint16 position)
+{
+    ViewPosition = position;
+    Slider1->setValue(position); // raises Slider1_Change when the value moves
+    ShowPosition();
+}
+
+void frmView::FollowLink(const QString& answer)
+{
+    if (const auto target = Browser::FollowLink(m, answer)) {
+        NavigateTo(*target);
+        return;
+    }
+    ui.MsgBox(this, Browser::MissingPositionText(answer, m.PositionCount), UiServices::Buttons::Ok,
+              UiServices::Icon::Exclamation, QStringLiteral("Askalot"));
+}
+
+void frmView::Command1_Click()
+{
+    close();
+}
+
+void frmView::Command2_Click()
+{
+    FollowLink(m.YesAnswer[ViewPosition]);
+}
+
+void frmView::Command3_Click()
+{
+    FollowLink(m.NoAnswer[ViewPosition]);
+}
+
+void frmView::Command4_Click()
+{
+    QString& question = m.QuestionText[ViewPosition];
+    for (;;) {
+        const QString reply =
+            ui.InputBox(this, Browser::EditQuestionPrompt, Browser::EditQuestionTitle(ViewPosition),
+                        QuestionCaption(question));
+        const Browser::EditReply checked = Browser::CheckQuestionReply(reply);
+        if (checked.outcome == Browser::EditReply::Unchanged)
+            return;
+        if (checked.outcome == Browser::EditReply::Store) {
+            question = reply;
+            ShowPosition();
+            return;
+        }
+        ui.MsgBox(this, checked.message, UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
+                  Browser::TryAgainTitle);
+    }
+}
+
+void frmView::EditAnswer(QString& answer, const QString& prompt, const QString& title)
+{
+    const QString defaultText = Browser::AnswerEditDefault(answer);
+    for (;;) {
+        const QString reply = ui.InputBox(this, prompt, title, defaultText);
+        const Browser::EditReply checked = Browser::CheckAnswerReply(reply);
+        if (checked.outcome == Browser::EditReply::Unchanged)
+            return;
+        if (checked.outcome == Browser::EditReply::Store) {
+            answer = reply;
+            ShowPosition();
+            return;
+        }
+        ui.MsgBox(this, checked.message, UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
+                  Browser::TryAgainTitle);
+    }
+}
+
+void frmView::Command5_Click()
+{
+    EditAnswer(m.YesAnswer[ViewPosition], Browser::EditYesPrompt(),
+               Browser::EditYesTitle(ViewPosition));
+}
+
+void frmView::Command6_Click()
+{
+    EditAnswer(m.NoAnswer[ViewPosition], Browser::EditNoPrompt(),
+               Browser::EditNoTitle(ViewPosition));
+}
+
+void frmView::Command7_Click()
+{
+    NavigateTo(qint16(ViewPosition + 1));
+}
+
+void frmView::Command8_Click()
+{
+    NavigateTo(qint16(ViewPosition - 1));
+}
+
+void frmView::Command9_Click()
+{
+    const QString reply = ui.InputBox(this, Browser::SelectPrompt, Browser::SelectTitle,
+                                      QString::number(ViewPosition));
+    const Browser::PositionReply chosen = Browser::ReadPositionReply(reply, m.PositionCount);
+    switch (chosen.outcome) {
+    case Browser::PositionReply::Unchanged:
+        return;
+    case Browser::PositionReply::OutOfRange:
+        ui.MsgBox(this, Browser::OutOfRange, UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
+                  Browser::TryAgainTitle);
+        return;
+    case Browser::PositionReply::Go:
+        NavigateTo(chosen.position);
+        return;
+    }
+}
+
+void frmView::Command12_Click()
+{
+    NavigateTo(BackPosition);
+}
+
+void frmView::Slider1_Change(int value)
+{
+    ViewPosition = qint16(value);
+    ShowPosition();
+}
+
+void frmView::Slider1_Scroll(int value)
+{
+    ShowLabel1(Browser::PositionCaption(qint16(value)));
+}
+
+void frmView::ShowLabel1(const QString& text)
+{
+    Label1->setText(text);
+    const QSize fit = Label1->sizeHint(); // the label grows to fit its text
+    Label1->resize(std::max(Design::Twips(Label1Width), fit.width()),
+                   std::max(Design::Twips(Label1Height), fit.height()));
+}

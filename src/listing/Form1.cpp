@@ -1,0 +1,79 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+#include "listing/Form1.h"
+
+#include "app/Design.h"
+#include "app/Windows.h"
+#include "listing/Listing.h"
+
+#include <QCollator>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+
+using Design::TwipsRect;
+
+Form1::Form1(Module1& module, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , m(module)
+    , Label1(new QLabel(QStringLiteral("Display the list of:"), this))
+    , Option1(new QRadioButton(QStringLiteral("Questions"), this))
+    , Option2(new QRadioButton(QStringLiteral("Objects"), this))
+    , List(new QListWidget(this))
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Display"));
+    setFixedSize(Design::TwipsSize(7650, 4755));
+    setFont(Design::Font(Design::SansSerif, 8.25));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(TwipsRect(90, 90, 7485, 195));
+
+    // One group: the two are the window's only option buttons, and auto-exclusive.
+    Option1->setObjectName(QStringLiteral("Option1"));
+    Option1->setGeometry(TwipsRect(90, 360, 1635, 195));
+    Option2->setObjectName(QStringLiteral("Option2"));
+    Option2->setGeometry(TwipsRect(90, 630, 1725, 195));
+
+    // The entries come sorted from Fill; the widget's own sorting would re-sort on every insert.
+    List->setObjectName(QStringLiteral("List"));
+    List->setGeometry(TwipsRect(0, 900, 7665, 3765));
+    List->setSortingEnabled(false);
+    List->setUniformItemSizes(true);
+
+    // A click fills the list anew, also on the option that is already selected.
+    connect(Option1, &QRadioButton::clicked, this, &Form1::Option1_Click);
+    connect(Option2, &QRadioButton::clicked, this, &Form1::Option2_Click);
+
+    Form_Load();
+}
+
+void Form1::Form_Load()
+{
+    Windows::SetArrowCursor(this);
+    Option1->setChecked(true);
+    Option1_Click(); // selecting from code counts as a click
+}
+
+void Form1::Option1_Click()
+{
+    Windows::SetWaitCursor(this);
+    Fill(Listing::QuestionEntries(m));
+    Windows::SetArrowCursor(this);
+}
+
+void Form1::Option2_Click()
+{
+    Windows::SetWaitCursor(this);
+    Fill(Listing::ObjectEntries(m));
+    Windows::SetArrowCursor(this);
+}
+
+void Form1::Fill(QStringList entries)
+{
+    Listing::SortEntries(entries, Listing::DisplayCollator());
+    List->clear();
+    List->addItems(entries);
+}

@@ -1,0 +1,292 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+#include "app/Design.h"
+#include "kb/KnowledgeFile.h"
+#include "kb/Module1.h"
+#include "listing/Form1.h"
+#include "support/LeftoverWindows.h"
+#include "support/TestDir.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Tables of records {question, yes, no}; they need no file, as the window reads only them.
+void fill(Module1& m, const QList<QStringList>& records)
+{
+    m.PositionCount = qint16(records.size());
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const auto p = std::size_t(i + 1);
+        m.QuestionText[p] = records[i][0];
+        m.YesAnswer[p] = records[i][1];
+        m.NoAnswer[p] = records[i][2];
+    }
+}
+
+// A small tree with every case of the window: display forms, markers, links, repeats.
+const QList<QStringList> Tree{
+    {u"is it alive"_s, u"*2"_s, u"*3"_s},
+    {u"Does it fly?"_s, u"an Owl"_s, u"*4"_s},
+    {u"DELETED"_s, u"DELETED"_s, u"a rock"_s},
+    {u"deleted"_s, u"a cat"_s, u"deleted"_s},
+    {u"CAN IT SWIM"_s, u"Deleted"_s, u"a cat"_s},
+    {u"\u00E9tait-ce rouge"_s, QString(), u"a Blue whale"_s},
+    {u"Does it fly?"_s, u"*12"_s, u"\u00C9mu"_s},
+};
+
+const QStringList TreeQuestions{
+    u"Can it swim?"_s,         u"Deleted?"_s,     u"Does it fly?"_s, u"Does it fly?"_s,
+    u"\u00C9tait-ce rouge?"_s, u"Is it alive?"_s,
+};
+const QStringList TreeObjects{
+    QString(), u"A blue whale"_s, u"A cat"_s, u"A cat"_s, u"A rock"_s, u"An owl"_s, u"\u00C9mu"_s,
+};
+
+// Records the window's mouse pointer each time it is set to another shape.
+class CursorLog : public QObject
+{
+public:
+    explicit CursorLog(QWidget* window)
+        : watched(window)
+    {
+        window->installEventFilter(this);
+    }
+    QList<Qt::CursorShape> shapes;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (object == watched && event->type() == QEvent::CursorChange &&
+            (shapes.isEmpty() || shapes.last() != watched->cursor().shape()))
+            shapes << watched->cursor().shape();
+        return false;
+    }
+
+private:
+    QWidget* watched;
+};
+
+} // namespace
+
+class tst_Form1 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void looksAsDesigned();
+    void opensWithTheQuestionsSorted();
+    void listsTheObjects();
+    void everyClickFillsTheListAnew();
+    void arrowKeysSwitchTheList();
+    void sortedWhateverTheTableOrder();
+    void everyEntryOfAFullTableIsListed();
+    void fillShowsTheWaitCursorThenTheArrow();
+    void changesNothingAndWritesNoFile();
+
+private:
+    QPointer<Form1> open();
+    QStringList entries() const;
+    QRadioButton* option(const char* name) const;
+
+    std::unique_ptr<TestDir> dir;
+    std::unique_ptr<Module1> m;
+    QPointer<Form1> window;
+};
+
+void tst_Form1::init()
+{
+    dir.reset();
+    dir = std::make_unique<TestDir>();
+    m = std::make_unique<Module1>();
+}
+
+void tst_Form1::cleanup()
+{
+    if (window)
+        window->close();
+    const QStringList left = takeLeftoverWindows();
+    m.reset();
+    dir.reset();
+    QVERIFY2(left.isEmpty(), qPrintable(u"windows left open: "_s + left.join(u", "_s)));
+}
+
+QPointer<Form1> tst_Form1::open()
+{
+    window = new Form1(*m);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        qWarning("the list window was not exposed");
+    return window;
+}
+
+QStringList tst_Form1::entries() const
+{
+    auto* list = window->findChild<QListWidget*>(u"List"_s);
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+QRadioButton* tst_Form1::option(const char* name) const
+{
+    return window->findChild<QRadioButton*>(QString::fromLatin1(name));
+}
+
+void tst_Form1::looksAsDesigned()
+{
+    fill(*m, Tree);
+    open();
+    QCOMPARE(window->windowTitle(), u"Display"_s);
+    QCOMPARE(window->size(), Design::TwipsSize(7650, 4755));
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+    QVERIFY(!(window->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(window->windowFlags() & Qt::WindowCloseButtonHint);
+
+    auto* label = window->findChild<QLabel*>(u"Label1"_s);
+    QVERIFY(label);
+    QCOMPARE(label->text(), u"Display the list of:"_s);
+    QCOMPARE(label->geometry(), Design::TwipsRect(90, 90, 7485, 195));
+    QCOMPARE(option("Option1")->text(), u"Questions"_s);
+    QCOMPARE(option("Option1")->geometry(), Design::TwipsRect(90, 360, 1635, 195));
+    QCOMPARE(option("Option2")->text(), u"Objects"_s);
+    QCOMPARE(option("Option2")->geometry(), Design::TwipsRect(90, 630, 1725, 195));
+    QCOMPARE(window->findChild<QListWidget*>(u"List"_s)->geometry(),
+             Design::TwipsRect(0, 900, 7665, 3765));
+}
+
+void tst_Form1::opensWithTheQuestionsSorted()
+{
+    fill(*m, Tree);
+    open();
+    QVERIFY(option("Option1")->isChecked());
+    QVERIFY(!option("Option2")->isChecked());
+    // 'DELETED' as stored is left out; 'deleted' is listed; the repeated question twice.
+    QCOMPARE(entries(), TreeQuestions);
+}
+
+void tst_Form1::listsTheObjects()
+{
+    fill(*m, Tree);
+    open();
+    QTest::mouseClick(option("Option2"), Qt::LeftButton);
+    QVERIFY(option("Option2")->isChecked());
+    QVERIFY(!option("Option1")->isChecked());
+    // No links, no marker in any case, 'a cat' twice, the empty answer as an empty entry.
+    QCOMPARE(entries(), TreeObjects);
+}
+
+void tst_Form1::everyClickFillsTheListAnew()
+{
+    fill(*m, Tree);
+    open();
+    QTest::mouseClick(option("Option2"), Qt::LeftButton);
+    QCOMPARE(entries(), TreeObjects);
+    QTest::mouseClick(option("Option1"), Qt::LeftButton);
+    QCOMPARE(entries(), TreeQuestions);
+    QTest::mouseClick(option("Option2"), Qt::LeftButton);
+    QCOMPARE(entries(), TreeObjects);
+
+    // A click on the selected option fills it again, from the tables as they are now.
+    m->NoAnswer[3] = u"a stone"_s;
+    QTest::mouseClick(option("Option2"), Qt::LeftButton);
+    QStringList changed = TreeObjects;
+    changed.replace(changed.indexOf(u"A rock"_s), u"A stone"_s);
+    QCOMPARE(entries(), changed);
+}
+
+void tst_Form1::arrowKeysSwitchTheList()
+{
+    fill(*m, Tree);
+    open();
+    option("Option1")->setFocus();
+    QTest::keyClick(option("Option1"), Qt::Key_Down);
+    QTRY_VERIFY(option("Option2")->isChecked());
+    QCOMPARE(entries(), TreeObjects);
+    QTest::keyClick(option("Option2"), Qt::Key_Up);
+    QTRY_VERIFY(option("Option1")->isChecked());
+    QCOMPARE(entries(), TreeQuestions);
+}
+
+void tst_Form1::sortedWhateverTheTableOrder()
+{
+    QList<QStringList> reversed(Tree.crbegin(), Tree.crend());
+    fill(*m, reversed);
+    open();
+    QCOMPARE(entries(), TreeQuestions);
+    QTest::mouseClick(option("Option2"), Qt::LeftButton);
+    QCOMPARE(entries(), TreeObjects);
+}
+
+void tst_Form1::everyEntryOfAFullTableIsListed()
+{
+    // 1000 positions in an order unlike the alphabet, texts already in sentence case: every
+    // entry is there, in collation order.
+    QList<QStringList> records;
+    QStringList objects;
+    for (int p = 1; p <= Module1::MaxPositions; ++p) {
+        const int key = (p * 7919) % 1000;
+        records.append({u"Question %1"_s.arg(key), u"An object %1"_s.arg(key),
+                        u"Object %1 b"_s.arg(1000 - key)});
+        objects << records.last()[1] << records.last()[2];
+    }
+    fill(*m, records);
+    open();
+    QCOMPARE(entries().size(), 1000);
+    QTest::mouseClick(option("Option2"), Qt::LeftButton);
+    const QStringList listed = entries();
+
+    QCollator collator(QLocale(QLocale::English, QLocale::UnitedStates));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    for (qsizetype i = 1; i < listed.size(); ++i)
+        QVERIFY2(collator.compare(listed[i - 1], listed[i]) <= 0, qPrintable(listed[i]));
+    QStringList sortedListed = listed;
+    sortedListed.sort();
+    objects.sort();
+    QCOMPARE(sortedListed, objects);
+}
+
+void tst_Form1::fillShowsTheWaitCursorThenTheArrow()
+{
+    fill(*m, Tree);
+    open();
+    QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
+    CursorLog log(window);
+    QTest::mouseClick(option("Option2"), Qt::LeftButton);
+    QCOMPARE(log.shapes, (QList<Qt::CursorShape>{Qt::WaitCursor, Qt::ArrowCursor}));
+    QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
+}
+
+void tst_Form1::changesNothingAndWritesNoFile()
+{
+    fill(*m, Tree);
+    open();
+    QTest::mouseClick(option("Option2"), Qt::LeftButton);
+    QTest::mouseClick(option("Option1"), Qt::LeftButton);
+    window->close();
+    QTRY_VERIFY(!window);
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{});
+    auto original = std::make_unique<Module1>();
+    fill(*original, Tree);
+    QCOMPARE(m->PositionCount, original->PositionCount);
+    QVERIFY(m->QuestionText == original->QuestionText);
+    QVERIFY(m->YesAnswer == original->YesAnswer);
+    QVERIFY(m->NoAnswer == original->NoAnswer);
+}
+
+QTEST_MAIN(tst_Form1)
+#include "tst_form1.moc"
