@@ -5,8 +5,10 @@
 #include "app/Design.h"
 #include "app/UiServices.h"
 #include "app/Windows.h"
+#include "editor/frmView.h"
 #include "kb/Module1.h"
 #include "learn/frmAdd.h"
+#include "listing/Form1.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -190,9 +192,17 @@ void frmMain2::ClearLadderPage()
     Label1[1]->clear();
 }
 
-void frmMain2::mnuEdit_Click() {}
+void frmMain2::mnuEdit_Click()
+{
+    Windows::ShowModal(new frmView(m, ui), this);
+}
 
-void frmMain2::mnuShow_Click() {}
+void frmMain2::mnuShow_Click()
+{
+    Windows::SetWaitCursor(this);
+    Windows::ShowModal(new Form1(m), this);
+    Windows::SetArrowCursor(this);
+}
 
 void frmMain2::mnuExit_Click()
 {

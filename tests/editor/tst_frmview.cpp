@@ -2,11 +2,13 @@
 // SPDX-License-Identifier: MIT
 #include "app/Design.h"
 #include "editor/frmView.h"
+#include "game/frmMain2.h"
 #include "kb/Charset.h"
 #include "kb/KnowledgeBase.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
 #include "support/LeftoverWindows.h"
+#include "support/ModalWatcher.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDir.h"
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -169,6 +172,7 @@ private slots:
     void failedRewriteIsToldAndKeepsTheOldFile_data();
     void failedRewriteIsToldAndKeepsTheOldFile();
     void everyOpeningStartsAtPositionOne();
+    void f1OpensTheEditorOverTheGameAndTheGameGoesOnWithTheEdits();
 
 private:
     void load(const QStringList& lines);
@@ -1039,6 +1043,71 @@ void tst_frmView::everyOpeningStartsAtPositionOne()
     expectShown(1);
     QCOMPARE(button("Command12")->text(), u"Cannot go back"_s);
     closeWithButton();
+}
+
+void tst_frmView::f1OpensTheEditorOverTheGameAndTheGameGoesOnWithTheEdits()
+{
+    QStringList lines{u"is it alive"_s,  u"*2"_s,    u"a rock"_s,
+                      u"does it bark"_s, u"a dog"_s, u"a cat"_s,
+                      u"does it purr"_s, u"a cat"_s, u"a lion"_s};
+    load(lines);
+    QPointer<frmMain2> game = new frmMain2(*m, *ui);
+    game->show();
+    QVERIFY(QTest::qWaitForWindowActive(game));
+    auto row = [&](int r) {
+        return game->findChild<QLabel*>(u"Label1%1"_s.arg(r));
+    };
+    QTest::mouseClick(game->findChild<QRadioButton*>(u"Yes1"_s), Qt::LeftButton);
+    QCOMPARE(row(2)->text(), u"Does it bark?"_s);
+
+    // In the editor: position 2 asks another question, and its yes now leads to position 3.
+    ui->expectInput(u"Edit question number 2"_s, QuestionPrompt, u"Does it bark?"_s,
+                    u"does it woof"_s)
+        .expectInput(u"Edit YES answer, number 2"_s, YesPrompt, u"A dog"_s, u"*3"_s);
+    bool modal = false;
+    bool overTheGame = false;
+    bool gameBlocked = false;
+    bool atPositionOne = false;
+    bool boxesOverTheEditor = false;
+    ModalWatcher watcher([&](QWidget* editor) {
+        window = qobject_cast<frmView*>(editor);
+        if (!window)
+            return;
+        modal = editor->windowModality() == Qt::ApplicationModal && editor->isVisible();
+        overTheGame = editor->parentWidget() == game && editor->isWindow();
+        gameBlocked = QApplication::activeModalWidget() == editor;
+        atPositionOne = text("Label1") == u"Position number: 1"_s;
+        click("Command7");
+        click("Command4");
+        click("Command5");
+        boxesOverTheEditor =
+            ui->owners.size() == 2 && ui->owners[0] == editor && ui->owners[1] == editor;
+        click("Command1");
+    });
+    QTest::keyClick(game, Qt::Key_F1); // returns once the editor has closed
+    QVERIFY(watcher.ran());
+    QVERIFY(modal);
+    QVERIFY(overTheGame);
+    QVERIFY(gameBlocked);
+    QVERIFY(atPositionOne);
+    QTRY_VERIFY(!window);
+    VERIFY_SCRIPT(*ui);
+    QVERIFY(boxesOverTheEditor);
+
+    // The file holds the edits; the ladder was not redrawn.
+    lines[questionLine(2) - 1] = u"does it woof"_s;
+    lines[yesLine(2) - 1] = u"*3"_s;
+    QCOMPARE(dir->read(KnowledgeFileName), fileBytes(lines));
+    QCOMPARE(row(1)->text(), u"Is it alive?"_s);
+    QCOMPARE(row(2)->text(), u"Does it bark?"_s);
+    QVERIFY(game->isVisible());
+
+    // The next reply replays through the edited tables: yes on row 2 now leads to position 3.
+    QTest::mouseClick(game->findChild<QRadioButton*>(u"Yes2"_s), Qt::LeftButton);
+    QCOMPARE(row(3)->text(), u"Does it purr?"_s);
+    QCOMPARE(int(m->CurrentPosition), 3);
+    game->close();
+    QTRY_VERIFY(!game);
 }
 
 QTEST_MAIN(tst_frmView)

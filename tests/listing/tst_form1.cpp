@@ -1,12 +1,16 @@
 // SPDX-FileCopyrightText: 2026 The Askalot developers
 // SPDX-License-Identifier: MIT
 #include "app/Design.h"
+#include "game/frmMain2.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
 #include "listing/Form1.h"
 #include "support/LeftoverWindows.h"
+#include "support/ModalWatcher.h"
+#include "support/ScriptedUi.h"
 #include "support/TestDir.h"
 
+#include <QApplication>
 #include <QCollator>
 #include <QDir>
 #include <QLabel>
@@ -76,6 +80,41 @@ private:
     QWidget* watched;
 };
 
+// The order in which the game window's pointer changes and the list window comes and goes.
+class Timeline : public QObject
+{
+public:
+    explicit Timeline(QWidget* game)
+        : game(game)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~Timeline() override { qApp->removeEventFilter(this); }
+    QStringList events;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (object == game && event->type() == QEvent::CursorChange) {
+            add(game->cursor().shape() == Qt::WaitCursor ? u"hourglass"_s : u"arrow"_s);
+        } else if (object->objectName() == u"Form1"_s) {
+            if (event->type() == QEvent::Show)
+                add(u"list shown"_s);
+            else if (event->type() == QEvent::Hide)
+                add(u"list closed"_s);
+        }
+        return false;
+    }
+
+private:
+    void add(const QString& what)
+    {
+        if (events.isEmpty() || events.last() != what)
+            events << what;
+    }
+    QWidget* game;
+};
+
 } // namespace
 
 class tst_Form1 : public QObject
@@ -95,6 +134,7 @@ private slots:
     void everyEntryOfAFullTableIsListed();
     void fillShowsTheWaitCursorThenTheArrow();
     void changesNothingAndWritesNoFile();
+    void f2ShowsTheHourglassOverTheGameWhileTheListIsOpen();
 
 private:
     QPointer<Form1> open();
@@ -286,6 +326,55 @@ void tst_Form1::changesNothingAndWritesNoFile()
     QVERIFY(m->QuestionText == original->QuestionText);
     QVERIFY(m->YesAnswer == original->YesAnswer);
     QVERIFY(m->NoAnswer == original->NoAnswer);
+}
+
+void tst_Form1::f2ShowsTheHourglassOverTheGameWhileTheListIsOpen()
+{
+    fill(*m, Tree);
+    ScriptedUi ui; // the game shows no box here
+    QPointer<frmMain2> game = new frmMain2(*m, ui);
+    game->show();
+    QVERIFY(QTest::qWaitForWindowActive(game));
+    auto row = [&](int r) {
+        return game->findChild<QLabel*>(u"Label1%1"_s.arg(r));
+    };
+    QTest::mouseClick(game->findChild<QRadioButton*>(u"Yes1"_s), Qt::LeftButton);
+    QCOMPARE(row(2)->text(), u"Does it fly?"_s);
+
+    Timeline timeline(game);
+    bool modalOverTheGame = false;
+    bool hourglassOverTheGame = false;
+    bool arrowOverTheList = false;
+    QStringList listed;
+    ModalWatcher watcher([&](QWidget* list) {
+        window = qobject_cast<Form1*>(list);
+        if (!window)
+            return;
+        modalOverTheGame = list->windowModality() == Qt::ApplicationModal &&
+                           list->parentWidget() == game && list->isWindow();
+        hourglassOverTheGame = game->cursor().shape() == Qt::WaitCursor;
+        arrowOverTheList = list->cursor().shape() == Qt::ArrowCursor;
+        listed = entries();
+        list->close(); // its close box
+    });
+    QTest::keyClick(game, Qt::Key_F2); // returns once the list has closed
+    QVERIFY(watcher.ran());
+    QVERIFY(modalOverTheGame);
+    QVERIFY(hourglassOverTheGame);
+    QVERIFY(arrowOverTheList);
+    QCOMPARE(listed, TreeQuestions);
+    QTRY_VERIFY(!window);
+    QCOMPARE(timeline.events,
+             (QStringList{u"hourglass"_s, u"list shown"_s, u"list closed"_s, u"arrow"_s}));
+    QCOMPARE(game->cursor().shape(), Qt::ArrowCursor);
+
+    // The ladder is as it was, and the game goes on.
+    QCOMPARE(row(2)->text(), u"Does it fly?"_s);
+    QTest::mouseClick(game->findChild<QRadioButton*>(u"No2"_s), Qt::LeftButton);
+    QCOMPARE(row(3)->text(), u"Deleted?"_s);
+    VERIFY_SCRIPT(ui);
+    game->close();
+    QTRY_VERIFY(!game);
 }
 
 QTEST_MAIN(tst_Form1)
