@@ -137,12 +137,8 @@ void frmView::Form_Unload()
     if (saved.ok)
         return;
     // The tables keep the edits for the rest of the run; the old file is still in place.
-    ui.MsgBox(this,
-              QStringLiteral("The knowledge file, Objects.lst, could not be written: ") +
-                  saved.error +
-                  QStringLiteral("\r\nThe file stays as it was. Your changes are used until the "
-                                 "program ends, but they are not saved."),
-              UiServices::Buttons::Ok, UiServices::Icon::Exclamation, QStringLiteral("Askalot"));
+    ui.MsgBox(this, saved.message(), UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
+              SaveFailedTitle);
 }
 
 void frmView::ShowPosition()

@@ -53,9 +53,9 @@ QString SaveResult::message() const
     if (ok)
         return {};
     return QStringLiteral("The knowledge file, Objects.lst, could not be saved: ") + error +
-           QStringLiteral("\r\n\r\nThe file keeps what it held before. What the game has "
-                          "learnt since is kept until the program ends, and saved with the "
-                          "next change if the file can be written by then.");
+           QStringLiteral("\r\n\r\nThe file keeps what it held before. The changes since "
+                          "are kept until the program ends, and saved with the next change if "
+                          "the file can be written by then.");
 }
 
 LoadResult ReadKnowledge(QIODevice& device, Module1& m)

@@ -47,10 +47,10 @@ const QString TryAgain = u"Try again"_s;
 const QString QuestionTooLong = u"That question is too long."_s;
 const QString ObjectTooLong = u"That object is too long."_s;
 const QString OutOfRange = u"Out of range."_s;
-const QString NotWritten = u"The knowledge file, Objects.lst, could not be written: "_s;
+const QString NotWritten = u"The knowledge file, Objects.lst, could not be saved: "_s;
 const QString NotWrittenEnd =
-    u"\r\nThe file stays as it was. Your changes are used until the program ends, but they are "
-    "not saved."_s;
+    u"\r\n\r\nThe file keeps what it held before. The changes since are kept until the program "
+    "ends, and saved with the next change if the file can be written by then."_s;
 
 // Lines of a knowledge file: count positions asking "question <p>" with a cow and a rock as
 // answers, then the changes given as {line number from 1, text}.
@@ -1018,7 +1018,7 @@ void tst_frmView::failedRewriteIsToldAndKeepsTheOldFile()
     const SaveResult probe = SaveKnowledgeFile(*m); // the reason the editor will be given
     QVERIFY(!probe.ok);
     QVERIFY(!probe.error.isEmpty());
-    ui->expectMessage(u"Askalot"_s, NotWritten + probe.error + NotWrittenEnd, Buttons::Ok,
+    ui->expectMessage(u"Not saved"_s, NotWritten + probe.error + NotWrittenEnd, Buttons::Ok,
                       Icon::Exclamation);
     click("Command1");
     QTRY_VERIFY(!window); // closes as usual
