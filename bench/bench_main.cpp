@@ -5,19 +5,28 @@
 // end gives the ratios.
 #include "BenchSupport.h"
 
+#include "app/Design.h"
 #include "app/frmStart.h"
+#include "editor/frmView.h"
 #include "game/frmMain2.h"
 #include "game/GameEngine.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
 #include "learn/frmAdd.h"
+#include "listing/Form1.h"
+#include "listing/Listing.h"
 
 #include <QApplication>
+#include <QCollator>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -131,6 +140,116 @@ void LadderGame200(benchmark::State& state)
         window->close();
         deleteClosedWindows();
         state.ResumeTiming();
+    }
+}
+
+// --- The editor and the list -------------------------------------------------------------
+
+// Full tables in which nothing links to position 1000, so its back search reads every position.
+std::unique_ptr<Module1> unlinkedLast()
+{
+    auto m = std::make_unique<Module1>();
+    FillFullTables(*m);
+    m->YesAnswer[500] = u"an object"_s;
+    return m;
+}
+
+void EditorSliderAt1000(benchmark::State& state)
+{
+    auto m = unlinkedLast();
+    InstantUi ui;
+    auto* editor = new frmView(*m, ui);
+    editor->show();
+    QCoreApplication::processEvents();
+    auto* slider = editor->findChild<QSlider*>(u"Slider1"_s);
+    int value = 999;
+    for (auto _ : state) {
+        value = value == 1000 ? 999 : 1000;
+        slider->setValue(value); // a settled move: one display of the position
+        QCoreApplication::processEvents();
+    }
+    editor->close();
+    deleteClosedWindows();
+}
+
+void EditorStepAt1000(benchmark::State& state)
+{
+    auto m = unlinkedLast();
+    InstantUi ui;
+    auto* editor = new frmView(*m, ui);
+    editor->show();
+    editor->findChild<QSlider*>(u"Slider1"_s)->setValue(999);
+    QCoreApplication::processEvents();
+    auto* up = editor->findChild<QPushButton*>(u"Command7"_s);
+    auto* down = editor->findChild<QPushButton*>(u"Command8"_s);
+    bool atTop = false;
+    for (auto _ : state) {
+        (atTop ? down : up)->click();
+        atTop = !atTop;
+        QCoreApplication::processEvents();
+    }
+    editor->close();
+    deleteClosedWindows();
+}
+
+// 1000 questions and 2000 objects: every answer an object, in no alphabetical order.
+std::unique_ptr<Module1> listTables()
+{
+    auto m = std::make_unique<Module1>();
+    m->PositionCount = Module1::MaxPositions;
+    for (int p = 1; p <= Module1::MaxPositions; ++p) {
+        const int key = (p * 7919) % 1000;
+        m->QuestionText[p] = u"is it thing number %1"_s.arg(key);
+        m->YesAnswer[p] = u"a yellow object %1"_s.arg(key);
+        m->NoAnswer[p] = u"an Orange thing %1"_s.arg(1000 - key);
+    }
+    return m;
+}
+
+QStringList sortedEntries(const Module1& m, bool objects)
+{
+    QStringList entries = objects ? Listing::ObjectEntries(m) : Listing::QuestionEntries(m);
+    Listing::SortEntries(entries, Listing::DisplayCollator());
+    return entries;
+}
+
+template <bool Objects>
+void ListFill(benchmark::State& state)
+{
+    auto m = listTables();
+    auto* list = new Form1(*m);
+    list->show();
+    QCoreApplication::processEvents();
+    auto* option = list->findChild<QRadioButton*>(Objects ? u"Option2"_s : u"Option1"_s);
+    for (auto _ : state) {
+        option->click();
+        QCoreApplication::processEvents();
+    }
+    list->close();
+    deleteClosedWindows();
+}
+
+// The same texts, already sorted, added to a bare list on screen: one at a time to a list as
+// Qt makes it, or (the stricter floor) all at once to a list told that its rows are alike.
+template <bool Objects, bool Strict>
+void ListFloor(benchmark::State& state)
+{
+    auto m = listTables();
+    const QStringList entries = sortedEntries(*m, Objects);
+    QListWidget list;
+    list.resize(Design::TwipsSize(7665, 3765));
+    list.setUniformItemSizes(Strict);
+    list.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        list.clear();
+        if (Strict) {
+            list.addItems(entries);
+        } else {
+            for (const QString& entry : entries)
+                list.addItem(entry);
+        }
+        QCoreApplication::processEvents();
     }
 }
 
@@ -261,6 +380,28 @@ int main(int argc, char* argv[])
         });
     })->Unit(benchmark::kMillisecond);
 
+    benchmark::RegisterBenchmark("Open/frmView", [&](benchmark::State& s) {
+        OpenWindow(s, [&] { return new frmView(*shared, ui); });
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Open/Form1", [&](benchmark::State& s) {
+        OpenWindow(s, [&] { return new Form1(*shared); });
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("EditorSliderAt1000", EditorSliderAt1000)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("EditorStepAt1000", EditorStepAt1000)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ListFill/questions", ListFill<false>)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ListFloor/questions", ListFloor<false, false>)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ListStrictFloor/questions", ListFloor<false, true>)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ListFill/objects", ListFill<true>)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ListFloor/objects", ListFloor<true, false>)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ListStrictFloor/objects", ListFloor<true, true>)
+        ->Unit(benchmark::kMillisecond);
+
     benchmark::Initialize(&argc, argv);
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
@@ -294,6 +435,18 @@ int main(int argc, char* argv[])
     row("open start window [< 1 frame]", ms("Open/frmStart"), "ms", 0, frame);
     row("open game window [< 1 frame]", ms("Open/frmMain2"), "ms", 0, frame);
     row("open learning window [< 1 frame]", ms("Open/frmAdd"), "ms", 0, frame);
+    row("open editor [< 1 frame]", ms("Open/frmView"), "ms", 0, frame);
+    row("open list, 1000 questions [< 1 frame]", ms("Open/Form1"), "ms", 0, frame);
+    row("editor: slider to 1000 of 1000 [< 1 frame]", ms("EditorSliderAt1000"), "ms", 0, frame);
+    row("editor: up/down one position at 1000 [< 1 frame]", ms("EditorStepAt1000"), "ms", 0, frame);
+    row("list: 1000 questions (floor: bare list) [2x]", ms("ListFill/questions"), "ms",
+        ms("ListFloor/questions"), 2);
+    row("  (floor: bare list, rows alike, in one go) [2x]", ms("ListFill/questions"), "ms",
+        ms("ListStrictFloor/questions"), 2);
+    row("list: 2000 objects (floor: bare list) [2x]", ms("ListFill/objects"), "ms",
+        ms("ListFloor/objects"), 2);
+    row("  (floor: bare list, rows alike, in one go) [2x]", ms("ListFill/objects"), "ms",
+        ms("ListStrictFloor/objects"), 2);
     row("start-up to start window (floor: bare Qt) [1.2x]", median(start.firstMarker), "ms",
         median(floor.firstMarker), 1.2);
     row("start-up to first question (floor: bare Qt) [1.2x]", median(start.secondMarker), "ms",
