@@ -13,8 +13,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPushButton>
-#include <QTest>
 #include <QTimer>
 
 #include <cstdio>
@@ -32,7 +32,10 @@ void say(const char* what)
 void playAndOpenEverything(QWidget* game)
 {
     for (int reply = 0; reply < 200; ++reply) {
-        QTest::keyClick(game, Qt::Key_Y);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Y, Qt::NoModifier, QStringLiteral("y"));
+        QApplication::sendEvent(game, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Y, Qt::NoModifier, QStringLiteral("y"));
+        QApplication::sendEvent(game, &release);
         QCoreApplication::processEvents();
     }
     for (const char* item : {"mnuEdit", "mnuShow"}) {
