@@ -2,8 +2,16 @@
 // SPDX-License-Identifier: MIT
 #include "app/Design.h"
 
+#include <QAbstractButton>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOption>
+#include <QWidget>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -24,6 +32,24 @@ QSize TwipsSize(int width, int height)
 QRect TwipsRect(int left, int top, int width, int height)
 {
     return {Twips(left), Twips(top), Twips(width), Twips(height)};
+}
+
+QRect LineRect(int left, int top, int width, int height, const QWidget* control)
+{
+    int needed = QFontMetrics(control->font()).height();
+    if (auto* button = qobject_cast<const QAbstractButton*>(control);
+        button && button->isCheckable()) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const bool radio = qobject_cast<const QRadioButton*>(button);
+        needed = std::max(needed,
+                          button->style()->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorHeight
+                                                             : QStyle::PM_IndicatorHeight,
+                                                       &option, button));
+    }
+    QRect rect = TwipsRect(left, top, width, height);
+    rect.setHeight(std::max(rect.height(), needed));
+    return rect;
 }
 
 QFont Font(const QString& family, qreal pointSize, bool bold)

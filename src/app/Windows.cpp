@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
@@ -70,6 +71,23 @@ void CentreOnScreen(QWidget* window)
 void CentreWhenShown(QWidget* window)
 {
     new CentreOnFirstShow(window);
+}
+
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString name = QString::number(size);
+        icon.addFile(QStringLiteral(":/icons/hicolor/") + name + u'x' + name +
+                         QStringLiteral("/apps/" ASKALOT_APP_ID ".png"),
+                     QSize(size, size));
+    }
+    return icon;
+}
+
+QString DesktopFileName()
+{
+    return QStringLiteral(ASKALOT_APP_ID);
 }
 
 void SetWaitCursor(QWidget* window)

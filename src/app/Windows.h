@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+class QIcon;
+class QString;
 class QWidget;
 
 // Showing and closing the program's windows. Every window is deleted when it closes and made
@@ -18,6 +20,10 @@ void CentreOnScreen(QWidget* window);
 
 // Centres window on the screen the first time it is shown.
 void CentreWhenShown(QWidget* window);
+
+// The program's icon in all its sizes, and the id of its desktop entry.
+QIcon ProgramIcon();
+QString DesktopFileName();
 
 void SetWaitCursor(QWidget* window);
 void SetArrowCursor(QWidget* window);

@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: MIT
 #include "app/frmStart.h"
 #include "app/QtUiServices.h"
+#include "app/Windows.h"
 #include "kb/Module1.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <memory>
 
@@ -12,6 +14,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Askalot"));
+    QGuiApplication::setDesktopFileName(Windows::DesktopFileName());
+    QApplication::setWindowIcon(Windows::ProgramIcon());
 
     auto module = std::make_unique<Module1>();
     QtUiServices ui;

@@ -3,6 +3,7 @@
 #include "game/frmMain2.h"
 
 #include "app/Design.h"
+#include "app/FittingLabel.h"
 #include "app/UiServices.h"
 #include "app/Windows.h"
 #include "editor/frmView.h"
@@ -19,7 +20,6 @@
 #include <QMenuBar>
 #include <QRadioButton>
 
-using Design::TwipsRect;
 using GameEngine::ReplyResult;
 using GameEngine::Side;
 
@@ -55,18 +55,19 @@ void frmMain2::createLadder()
         const QString row = QString::number(r);
         Frame1[r] = new QFrame(client);
         Frame1[r]->setObjectName(QStringLiteral("Frame1") + row);
-        Frame1[r]->setGeometry(TwipsRect(90, 180 + 270 * (r - 1), 7485, 195));
-
         Yes[r] = new QRadioButton(QStringLiteral("Yes"), Frame1[r]);
         Yes[r]->setObjectName(QStringLiteral("Yes") + row);
-        Yes[r]->setGeometry(TwipsRect(0, 0, 645, 195));
         No[r] = new QRadioButton(QStringLiteral("No"), Frame1[r]);
         No[r]->setObjectName(QStringLiteral("No") + row);
-        No[r]->setGeometry(TwipsRect(630, 0, 735, 195));
-        Label1[r] = new QLabel(Frame1[r]);
+        Label1[r] = new FittingLabel(Frame1[r]);
         Label1[r]->setObjectName(QStringLiteral("Label1") + row);
-        Label1[r]->setGeometry(TwipsRect(1350, 0, 6295, 195));
         Label1[r]->setTextFormat(Qt::PlainText);
+
+        // One line each; the row is as high as its option buttons need.
+        Frame1[r]->setGeometry(Design::LineRect(90, 180 + 270 * (r - 1), 7485, 195, Yes[r]));
+        Yes[r]->setGeometry(Design::LineRect(0, 0, 645, 195, Yes[r]));
+        No[r]->setGeometry(Design::LineRect(630, 0, 735, 195, No[r]));
+        Label1[r]->setGeometry(Design::LineRect(1350, 0, 6295, 195, Yes[r]));
 
         connect(Yes[r], &QRadioButton::clicked, this, [this, r] { Yes_Click(r); });
         connect(No[r], &QRadioButton::clicked, this, [this, r] { No_Click(r); });

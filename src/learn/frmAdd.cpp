@@ -3,6 +3,7 @@
 #include "learn/frmAdd.h"
 
 #include "app/Design.h"
+#include "app/FittingLabel.h"
 #include "app/UiServices.h"
 #include "app/Windows.h"
 #include "game/frmMain2.h"
@@ -28,7 +29,7 @@ frmAdd::frmAdd(Module1& module, UiServices& services, QWidget* parent)
     , Label1(new QLabel(QStringLiteral("What was the object?"), this))
     , Text1(new QLineEdit(this))
     , Label4(new QLabel(this))
-    , Label2(new QLabel(Learning::NoObjectPrompt, this))
+    , Label2(new FittingLabel(this))
     , Text2(new QLineEdit(this))
     , Command1(new QPushButton(QStringLiteral("Add"), this))
     , Command2(new QPushButton(QStringLiteral("Exit"), this))
@@ -78,6 +79,7 @@ void frmAdd::createControls()
     Label4->setPalette(red);
 
     Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setText(Learning::NoObjectPrompt);
     Label2->setGeometry(TwipsRect(90, 1350, 6855, 465));
     Label2->setWordWrap(true);
     Label2->setTextFormat(Qt::PlainText);

@@ -175,11 +175,18 @@ void tst_frmMain2::looksAsDesigned()
     QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
 
     for (int r : {1, 22}) {
+        // As designed, but as high as the option buttons need, and never into the next row.
+        const int height = yes(r)->height();
+        QVERIFY(height >= Design::Twips(195) && height < Design::Twips(270));
+        const auto designed = [height](QRect rect) {
+            rect.setHeight(height);
+            return rect;
+        };
         QCOMPARE(window->findChild<QFrame*>(u"Frame1%1"_s.arg(r))->geometry(),
-                 Design::TwipsRect(90, 180 + 270 * (r - 1), 7485, 195));
-        QCOMPARE(yes(r)->geometry(), Design::TwipsRect(0, 0, 645, 195));
-        QCOMPARE(no(r)->geometry(), Design::TwipsRect(630, 0, 735, 195));
-        QCOMPARE(prompt(r)->geometry(), Design::TwipsRect(1350, 0, 6295, 195));
+                 designed(Design::TwipsRect(90, 180 + 270 * (r - 1), 7485, 195)));
+        QCOMPARE(yes(r)->geometry(), designed(Design::TwipsRect(0, 0, 645, 195)));
+        QCOMPARE(no(r)->geometry(), designed(Design::TwipsRect(630, 0, 735, 195)));
+        QCOMPARE(prompt(r)->geometry(), designed(Design::TwipsRect(1350, 0, 6295, 195)));
         QCOMPARE(yes(r)->text(), u"Yes"_s);
         QCOMPARE(no(r)->text(), u"No"_s);
     }

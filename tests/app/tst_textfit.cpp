@@ -1,0 +1,394 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+
+// Every window and message box shows its texts whole with the fonts this machine has in place
+// of the designed ones. CTest runs this at the normal size and again at twice the size.
+
+#include "app/FittingLabel.h"
+#include "app/frmStart.h"
+#include "app/QtUiServices.h"
+#include "game/frmMain2.h"
+#include "kb/KnowledgeBase.h"
+#include "kb/KnowledgeFile.h"
+#include "kb/Module1.h"
+#include "learn/frmAdd.h"
+#include "support/LeftoverWindows.h"
+#include "support/ModalWatcher.h"
+#include "support/ReadOnlyFolder.h"
+#include "support/TestDir.h"
+#include "support/TextFit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using Answer = UiServices::Answer;
+
+namespace {
+
+// Long questions and objects of ordinary words, at the lengths the boxes allow.
+const QStringList LongQuestions = {
+    u"Is it something that you would usually find in a kitchen or a dining room"_s,
+    u"Would you be able to carry it home from the shop all by yourself with ease"_s,
+    u"Does it make a noise when somebody switches it on or when it starts moving"_s,
+    u"Was it made by people in a factory, or does it grow somewhere in the world"_s,
+    u"Can you buy one in a supermarket, a market stall or a small corner shop"_s,
+};
+const QString LongObject = u"a very old wooden rocking chair from my grandmother's house"_s;
+const QString LongBareObject = u"wooden rocking chair from the house of my grandmother Maud"_s;
+
+// Message boxes are real ones here: each is checked while it is up and then answered.
+class CheckingUi : public QtUiServices
+{
+public:
+    QStringList problems;
+    QStringList titles;
+    QList<Answer> answers;
+
+    Answer MsgBox(QWidget* owner, const QString& prompt, Buttons buttons, Icon icon,
+                  const QString& title) override
+    {
+        const Answer answer = answers.isEmpty() ? Answer::Ok : answers.takeFirst();
+        ModalWatcher watcher([this, answer, title](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box) {
+                problems << u"a window that is not a message box came up"_s;
+                return;
+            }
+            problems << clippedTexts(box);
+            titles << box->windowTitle();
+            const QMessageBox::StandardButton button = answer == Answer::Yes  ? QMessageBox::Yes
+                                                       : answer == Answer::No ? QMessageBox::No
+                                                       : answer == Answer::Cancel
+                                                           ? QMessageBox::Cancel
+                                                           : QMessageBox::Ok;
+            if (QAbstractButton* b = box->button(button))
+                b->click();
+            else
+                problems << u"box \"%1\" has no button to give the answer"_s.arg(title);
+        });
+        const Answer given = QtUiServices::MsgBox(owner, prompt, buttons, icon, title);
+        if (!watcher.ran())
+            problems << u"box \"%1\" was not seen"_s.arg(title);
+        return given;
+    }
+};
+
+QWidget* openWindow(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == name && w->isVisible() && !w->parentWidget())
+            return w;
+    }
+    return nullptr;
+}
+
+QByteArray chainOfLongQuestions(int count, const QString& lastObject)
+{
+    QStringList lines;
+    for (int p = 1; p <= count; ++p) {
+        lines << LongQuestions[(p - 1) % LongQuestions.size()];
+        lines << (p < count ? MakeLink(qint16(p + 1)) : lastObject);
+        lines << LongBareObject;
+    }
+    return crlfLines(lines);
+}
+
+} // namespace
+
+class tst_TextFit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startWindowAndItsBoxes();
+    void ladderFullOfLongPrompts();
+    void everyPromptOfTheShippedKnowledge();
+    void gameMenuOpenedByItsAccessKey();
+    void learningWindowAndItsBoxes();
+    void boxesOfFailures();
+    void promptsTooLongForTheirRowAreShrunkThenCutShort();
+
+private:
+    QWidget* startGame(const QByteArray& knowledge);
+    void check(QWidget* window, const QString& when);
+
+    std::unique_ptr<TestDir> dir;
+    std::unique_ptr<Module1> m;
+    std::unique_ptr<CheckingUi> ui;
+};
+
+void tst_TextFit::initTestCase()
+{
+    const QFont font(u"MS Sans Serif"_s);
+    qInfo("fonts: \"MS Sans Serif\" is shown in %s, \"Arial\" in %s; %g dpi, scale %g",
+          qPrintable(QFontInfo(font).family()), qPrintable(QFontInfo(QFont(u"Arial"_s)).family()),
+          QGuiApplication::primaryScreen()->logicalDotsPerInch(),
+          QGuiApplication::primaryScreen()->devicePixelRatio());
+}
+
+void tst_TextFit::init()
+{
+    dir.reset();
+    dir = std::make_unique<TestDir>();
+    m = std::make_unique<Module1>();
+    ui = std::make_unique<CheckingUi>();
+}
+
+void tst_TextFit::cleanup()
+{
+    const QStringList left = takeLeftoverWindows();
+    const QStringList problems = ui->problems;
+    ui.reset();
+    m.reset();
+    dir.reset();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    QVERIFY2(left.isEmpty(), qPrintable(u"windows left open: "_s + left.join(u", "_s)));
+}
+
+void tst_TextFit::check(QWidget* window, const QString& when)
+{
+    QVERIFY2(window, qPrintable(when));
+    const QStringList problems = clippedTexts(window);
+    QVERIFY2(problems.isEmpty(), qPrintable(when + u":\n"_s + problems.join(u'\n')));
+}
+
+QWidget* tst_TextFit::startGame(const QByteArray& knowledge)
+{
+    dir->write(KnowledgeFileName, knowledge);
+    auto* start = new frmStart(*m, *ui);
+    start->show();
+    if (!QTest::qWaitForWindowExposed(start))
+        return nullptr;
+    QTest::mouseClick(start->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+    QWidget* game = nullptr;
+    if (!QTest::qWaitFor([&] { return (game = openWindow(u"frmMain2"_s)) != nullptr; }) ||
+        !QTest::qWaitForWindowExposed(game))
+        return nullptr;
+    return game;
+}
+
+void tst_TextFit::startWindowAndItsBoxes()
+{
+    // The first start with no knowledge file: the welcome, then the missing file.
+    auto* start = new frmStart(*m, *ui);
+    start->show();
+    QVERIFY(QTest::qWaitForWindowExposed(start));
+    check(start, u"the start window"_s);
+    QTest::mouseClick(start->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+    QCOMPARE(ui->titles, QStringList({u"Welcome"_s, u"Critical stop"_s}));
+
+    // With a file: the introduction, then the game window.
+    QWidget* game = startGame("Is it alive\r\na cow\r\na rock\r\n"_ba);
+    check(game, u"the game window"_s);
+    QCOMPARE(ui->titles.last(), u"Askalot"_s);
+    game->close();
+}
+
+void tst_TextFit::ladderFullOfLongPrompts()
+{
+    // 21 long questions, then the guess of a long object on row 22: every row is checked in
+    // bold while it is the current one and in regular type afterwards.
+    QWidget* game = startGame(chainOfLongQuestions(21, LongObject));
+    QVERIFY(game);
+    for (int reply = 1; reply <= 21; ++reply) {
+        check(game, u"the ladder at row %1"_s.arg(reply));
+        QTest::keyClick(game, Qt::Key_Y);
+    }
+    check(game, u"the ladder with the guess on row 22"_s);
+    QCOMPARE(game->findChild<QLabel*>(u"Label122"_s)->text(), u"Is it "_s + LongObject + u"? "_s);
+    ui->answers = {Answer::Ok};
+    QTest::keyClick(game, Qt::Key_Y);
+    QCOMPARE(ui->titles.last(), u"Narf"_s);
+    game->close();
+}
+
+void tst_TextFit::everyPromptOfTheShippedKnowledge()
+{
+    QFile shipped(QStringLiteral(ASKALOT_SHIPPED_KNOWLEDGE));
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    dir->write(KnowledgeFileName, shipped.readAll());
+    QVERIFY(LoadKnowledgeFile(*m).ok());
+
+    QStringList prompts;
+    for (int p = 1; p <= m->PositionCount; ++p) {
+        prompts << QuestionCaption(m->QuestionText[p]);
+        for (const QString& answer : {m->YesAnswer[p], m->NoAnswer[p]}) {
+            if (!IsLink(answer))
+                prompts << u"Is it "_s + answer + u"? "_s;
+        }
+    }
+
+    auto* game = new frmMain2(*m, *ui);
+    game->show();
+    QVERIFY(QTest::qWaitForWindowExposed(game));
+    auto* label = game->findChild<QLabel*>(u"Label11"_s);
+    for (const QString& prompt : std::as_const(prompts)) {
+        for (bool bold : {true, false}) {
+            QFont font = label->font();
+            font.setBold(bold);
+            label->setFont(font);
+            label->setText(prompt);
+            check(game, prompt);
+        }
+    }
+    game->close();
+}
+
+void tst_TextFit::gameMenuOpenedByItsAccessKey()
+{
+    QWidget* game = startGame("Is it alive\r\na cow\r\na rock\r\n"_ba);
+    QVERIFY(game);
+    QVERIFY(QTest::qWaitForWindowActive(game));
+    QTest::keyClick(game, Qt::Key_M, Qt::AltModifier);
+    auto* menu = game->findChild<QMenu*>(u"mnuNarf"_s);
+    QTRY_VERIFY(menu->isVisible());
+    check(menu, u"the game menu"_s);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!menu->isVisible());
+    game->close();
+}
+
+void tst_TextFit::learningWindowAndItsBoxes()
+{
+    m->PositionCount = 1;
+    m->QuestionText[1] = LongQuestions[0];
+    m->YesAnswer[1] = LongObject;
+    m->NoAnswer[1] = u"a rock"_s;
+    m->CurrentPosition = 1;
+    m->LastBranch = 1;
+    m->PendingAnswer = LongObject;
+
+    auto* learning = new frmAdd(*m, *ui);
+    learning->show();
+    QVERIFY(QTest::qWaitForWindowActive(learning));
+    check(learning, u"the learning window as it opens"_s);
+
+    // A long object without an article brings the recommendation; the distinguishing prompt
+    // then names two long objects.
+    auto* object = learning->findChild<QLineEdit*>(u"Text1"_s);
+    auto* question = learning->findChild<QLineEdit*>(u"Text2"_s);
+    QTest::keyClicks(object, LongBareObject);
+    ui->answers = {Answer::No};
+    QTest::keyClick(object, Qt::Key_Tab);
+    QCOMPARE(ui->titles.last(), u"Change entry"_s);
+    check(learning, u"the learning window naming two long objects"_s);
+
+    // Both phrasings of the confirmation, with the longest texts; Cancel keeps the window.
+    for (const QString& typed : {LongQuestions[1], LongQuestions[2]}) {
+        question->clear();
+        QTest::keyClicks(question, typed);
+        check(learning, u"the learning window with a long question"_s);
+        ui->answers = {Answer::Cancel};
+        QTest::mouseClick(learning->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+        QCOMPARE(ui->titles.last(), u"Add - Step 2"_s);
+    }
+
+    // A character the knowledge file cannot hold is refused where it is typed.
+    ui->answers = {Answer::Ok};
+    QTest::sendKeyEvent(QTest::Click, question, Qt::Key_unknown, u"\u2603"_s, Qt::NoModifier);
+    QCOMPARE(ui->titles.last(), u"Try again"_s);
+    learning->close();
+}
+
+void tst_TextFit::boxesOfFailures()
+{
+    // A game that runs past its last reply without a guess.
+    QWidget* game = startGame("Is it alive\r\n*1\r\na rock\r\n"_ba);
+    QVERIFY(game);
+    const qsizetype shown = ui->titles.size();
+    for (int reply = 1; reply <= Module1::MaxReplies && ui->titles.size() == shown; ++reply)
+        QTest::keyClick(game, Qt::Key_Y);
+    QCOMPARE(ui->titles.size(), shown + 1);
+    QCOMPARE(ui->titles.last(), u"Askalot"_s);
+    game->close();
+    QTRY_VERIFY(!openWindow(u"frmMain2"_s));
+
+    // Full tables.
+    m->PositionCount = Module1::MaxPositions;
+    m->CurrentPosition = 1;
+    m->LastBranch = 1;
+    m->PendingAnswer = u"a cow"_s;
+    auto* learning = new frmAdd(*m, *ui);
+    learning->show();
+    QVERIFY(QTest::qWaitForWindowActive(learning));
+    QTest::keyClicks(learning->findChild<QLineEdit*>(u"Text1"_s), u"a horse"_s);
+    QTest::keyClicks(learning->findChild<QLineEdit*>(u"Text2"_s), u"Does it neigh"_s);
+    QTest::mouseClick(learning->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+    QCOMPARE(ui->titles.last(), u"Askalot"_s);
+
+    // A save that fails.
+    ReadOnlyFolder folder(dir->filePath(u"locked"_s),
+                          {{KnowledgeFileName, "Is it alive\r\na cow\r\na rock\r\n"_ba}});
+    if (folder.isReadOnly()) {
+        QVERIFY(QDir::setCurrent(dir->filePath(u"locked"_s)));
+        m->PositionCount = 1;
+        ui->answers = {Answer::Yes, Answer::Ok};
+        QTest::mouseClick(learning->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+        QCOMPARE(ui->titles.last(), SaveFailedTitle);
+        QVERIFY(QDir::setCurrent(dir->path()));
+        QTRY_VERIFY(openWindow(u"frmMain2"_s));
+        openWindow(u"frmMain2"_s)->close();
+    } else {
+        qInfo("the failed save is not shown here: %s", qPrintable(folder.whyNot()));
+        learning->close();
+    }
+}
+
+void tst_TextFit::promptsTooLongForTheirRowAreShrunkThenCutShort()
+{
+    m->PositionCount = 1;
+    m->QuestionText[1] = u"Is it alive"_s;
+    auto* game = new frmMain2(*m, *ui);
+    game->show();
+    QVERIFY(QTest::qWaitForWindowExposed(game));
+    auto* label = game->findChild<FittingLabel*>(u"Label11"_s);
+    QVERIFY(label);
+    const QFont designed = label->font();
+    QCOMPARE(label->shownFont(), designed);
+
+    // Wider than the row in the design size, but not by much: drawn smaller, whole.
+    const QString wide =
+        u"Is it WORN OVER THE HEAD AND SHOULDERS WHEN IT IS MUCH TOO COLD OUTSIDE?"_s;
+    label->setText(wide);
+    QVERIFY(QFontMetrics(designed).horizontalAdvance(wide) > label->width());
+    QVERIFY(label->shownFont().pointSizeF() < designed.pointSizeF());
+    QVERIFY(!label->isElided());
+    check(game, u"a wide prompt"_s);
+    QCOMPARE(label->text(), wide);
+    QCOMPARE(label->font(), designed);
+
+    // Far too wide even in the smallest size: cut short, and whole in the tool tip.
+    const QString huge = QString(MaxQuestionLength, u'W');
+    label->setText(huge);
+    QVERIFY(label->isElided());
+    label->repaint();
+    QCOMPARE(label->toolTip(), huge);
+    QCOMPARE(label->text(), huge);
+
+    label->setText(u"Is it alive?"_s);
+    QVERIFY(!label->isElided());
+    label->repaint();
+    QVERIFY(label->toolTip().isEmpty());
+    game->close();
+}
+
+QTEST_MAIN(tst_TextFit)
+#include "tst_textfit.moc"
