@@ -99,7 +99,7 @@ void frmMain2::Form_Load()
         clearChoice(r);
         setRowBold(r, false);
     }
-    Label1[1]->setText(GameEngine::FirstPrompt(m));
+    setPrompt(1, GameEngine::FirstPrompt(m));
     setRowBold(1, true);
     Frame1[1]->show();
 }
@@ -182,7 +182,7 @@ void frmMain2::RefreshLadder(const QString& prompt)
         Frame1[r]->setVisible(r <= m.CurrentRow);
         setRowBold(r, r == m.CurrentRow);
     }
-    Label1[m.CurrentRow]->setText(prompt);
+    setPrompt(m.CurrentRow, prompt);
 }
 
 void frmMain2::ClearLadderPage()
@@ -190,7 +190,7 @@ void frmMain2::ClearLadderPage()
     for (int r = 1; r <= Rows; ++r)
         Frame1[r]->hide();
     Frame1[1]->show();
-    Label1[1]->clear();
+    setPrompt(1, QString());
 }
 
 void frmMain2::mnuEdit_Click()
@@ -208,6 +208,14 @@ void frmMain2::mnuShow_Click()
 void frmMain2::mnuExit_Click()
 {
     close();
+}
+
+void frmMain2::setPrompt(int row, const QString& prompt)
+{
+    Label1[row]->setText(prompt);
+    // A screen reader tells the question along with the choice.
+    Yes[row]->setAccessibleDescription(prompt);
+    No[row]->setAccessibleDescription(prompt);
 }
 
 void frmMain2::clearChoice(int row)

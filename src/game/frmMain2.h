@@ -44,6 +44,8 @@ private:
     void mnuShow_Click();
     void mnuExit_Click();
 
+    // Every prompt goes on its row through here.
+    void setPrompt(int row, const QString& prompt);
     void clearChoice(int row);
     void setRowBold(int row, bool bold);
 

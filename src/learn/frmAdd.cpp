@@ -66,12 +66,14 @@ void frmAdd::createControls()
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(TwipsRect(90, 360, 6855, 285));
     Text1->setMaxLength(int(MaxObjectLength));
+    Label1->setBuddy(Text1); // a screen reader names the box by its label
 
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setText(QStringLiteral(
         "Note: type the object in the form 'a ......' or 'an ........', or make it a plural.  "
         "E.G. 'a cow', 'an umbrella', or 'grass'.  Not: 'cow', or 'umbrella'."));
     Label4->setGeometry(TwipsRect(90, 720, 6675, 465));
+    Text1->setAccessibleDescription(Label4->text());
     Label4->setWordWrap(true);
     Label4->setFont(Design::Font(Design::SansSerif, 8.25, true));
     QPalette red = Label4->palette();
@@ -89,6 +91,7 @@ void frmAdd::createControls()
     Text2->setGeometry(TwipsRect(90, 1890, 6855, 285));
     Text2->setMaxLength(int(MaxQuestionLength));
     Text2->setEnabled(false);
+    Text2->setAccessibleName(Label2->text());
 
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(TwipsRect(2250, 2610, 1095, 375));
@@ -136,6 +139,7 @@ void frmAdd::Text1_Change()
     const bool any = !Text1->text().isEmpty();
     Label2->setEnabled(any);
     Label2->setText(Learning::DistinguishingPrompt(Text1->text(), m.PendingAnswer));
+    Text2->setAccessibleName(Label2->text());
     Text2->setEnabled(any);
 }
 

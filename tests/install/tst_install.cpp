@@ -1,0 +1,239 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+
+// What cmake --install puts into a prefix (the test "install" fills ASKALOT_TEST_PREFIX): the
+// launcher and the program, the shipped knowledge file, the desktop entry, the icon, the
+// AppStream metadata and the README, all named after the one application id.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Prefix = QStringLiteral(ASKALOT_TEST_PREFIX);
+const QString AppId = QStringLiteral(ASKALOT_APP_ID);
+
+QString installed(const QString& relative)
+{
+    return Prefix + u'/' + relative;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The keys of one group of a desktop entry.
+QMap<QString, QString> desktopGroup(const QString& path, const QString& group)
+{
+    QMap<QString, QString> keys;
+    QString current;
+    for (const QString& line : QString::fromUtf8(readAll(path)).split(u'\n')) {
+        if (line.startsWith(u'[')) {
+            current = line.mid(1, line.indexOf(u']') - 1);
+        } else if (current == group && line.contains(u'=') && !line.startsWith(u'#')) {
+            const qsizetype eq = line.indexOf(u'=');
+            keys.insert(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
+        }
+    }
+    return keys;
+}
+
+struct Run
+{
+    int exitCode = -1;
+    QString output;
+};
+
+Run run(const QString& program, const QProcessEnvironment& environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, {});
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAll())};
+}
+
+} // namespace
+
+class tst_Install : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyFileIsInItsPlace_data();
+    void everyFileIsInItsPlace();
+    void iconHasEverySize();
+    void desktopEntryStartsTheLauncherWithTheIcon();
+    void metadataNamesTheDesktopEntry();
+    void readmeAndItsPicturesAreInstalledTogether();
+    void launcherSeedsThePlayersFolderOnceAndNeverOverwrites();
+    void launcherWithoutADisplaySaysSo();
+};
+
+void tst_Install::everyFileIsInItsPlace_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("executable");
+    QTest::newRow("launcher") << u"bin/askalot"_s << true;
+    QTest::newRow("program") << u"libexec/askalot/askalot"_s << true;
+    QTest::newRow("knowledge") << u"share/askalot/objects.lst"_s << false;
+    QTest::newRow("desktop entry") << u"share/applications/%1.desktop"_s.arg(AppId) << false;
+    QTest::newRow("metadata") << u"share/metainfo/%1.metainfo.xml"_s.arg(AppId) << false;
+    QTest::newRow("scalable icon")
+        << u"share/icons/hicolor/scalable/apps/%1.svg"_s.arg(AppId) << false;
+    QTest::newRow("readme") << u"share/doc/askalot/README.md"_s << false;
+    QTest::newRow("licence") << u"share/doc/askalot/LICENSE"_s << false;
+}
+
+void tst_Install::everyFileIsInItsPlace()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, executable);
+    const QFileInfo info(installed(path));
+    QVERIFY2(info.isFile(), qPrintable(info.filePath()));
+    QCOMPARE(info.isExecutable(), executable);
+    QVERIFY(info.size() > 0);
+}
+
+void tst_Install::iconHasEverySize()
+{
+    const QDir hicolor(installed(u"share/icons/hicolor"_s));
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString path = hicolor.filePath(u"%1x%1/apps/%2.png"_s.arg(size).arg(AppId));
+        QImageReader reader(path);
+        const QImage image = reader.read();
+        QVERIFY2(!image.isNull(), qPrintable(path + u": "_s + reader.errorString()));
+        QCOMPARE(image.size(), QSize(size, size));
+        // Drawn, not blank: the corners are clear and the middle is not.
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+        QVERIFY(qAlpha(image.pixel(size / 2, size / 2)) > 200);
+    }
+    QXmlStreamReader svg(readAll(hicolor.filePath(u"scalable/apps/%1.svg"_s.arg(AppId))));
+    QVERIFY(svg.readNextStartElement());
+    QCOMPARE(svg.name(), u"svg"_s);
+    QVERIFY(!svg.attributes().value("viewBox"_L1).isEmpty());
+}
+
+void tst_Install::desktopEntryStartsTheLauncherWithTheIcon()
+{
+    const auto entry =
+        desktopGroup(installed(u"share/applications/%1.desktop"_s.arg(AppId)), u"Desktop Entry"_s);
+    QCOMPARE(entry.value(u"Type"_s), u"Application"_s);
+    QCOMPARE(entry.value(u"Name"_s), u"Askalot"_s);
+    QCOMPARE(entry.value(u"Exec"_s), QFileInfo(installed(u"bin/askalot"_s)).absoluteFilePath());
+    QCOMPARE(entry.value(u"Icon"_s), AppId);
+    QVERIFY(entry.value(u"Categories"_s).split(u';').contains(u"Game"_s));
+
+    // The README is one click away in the desktop's menu.
+    const auto readme = desktopGroup(installed(u"share/applications/%1.desktop"_s.arg(AppId)),
+                                     u"Desktop Action readme"_s);
+    QCOMPARE(readme.value(u"Exec"_s),
+             u"xdg-open "_s +
+                 QFileInfo(installed(u"share/doc/askalot/README.md"_s)).absoluteFilePath());
+}
+
+void tst_Install::metadataNamesTheDesktopEntry()
+{
+    QXmlStreamReader xml(readAll(installed(u"share/metainfo/%1.metainfo.xml"_s.arg(AppId))));
+    QMap<QString, QString> found;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QString name = xml.name().toString();
+        if (name == u"id"_s || name == u"launchable"_s || name == u"binary"_s)
+            found.insert(name, xml.readElementText());
+        else if (name == u"release"_s)
+            found.insert(name, xml.attributes().value("version"_L1).toString());
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(found.value(u"id"_s), AppId);
+    QCOMPARE(found.value(u"launchable"_s), AppId + u".desktop"_s);
+    QCOMPARE(found.value(u"binary"_s), u"askalot"_s);
+    QCOMPARE(found.value(u"release"_s), QStringLiteral(ASKALOT_VERSION));
+}
+
+void tst_Install::readmeAndItsPicturesAreInstalledTogether()
+{
+    const QString readme = QString::fromUtf8(readAll(installed(u"share/doc/askalot/README.md"_s)));
+    QVERIFY(readme.contains(u"## Quick start"_s));
+    const QRegularExpression picture(u"\\]\\(([^)]+\\.png)\\)"_s);
+    int pictures = 0;
+    for (const auto& match : picture.globalMatch(readme)) {
+        const QString path = installed(u"share/doc/askalot/"_s + match.captured(1));
+        QVERIFY2(QImageReader(path).canRead(), qPrintable(path));
+        ++pictures;
+    }
+    QVERIFY(pictures > 0);
+}
+
+void tst_Install::launcherSeedsThePlayersFolderOnceAndNeverOverwrites()
+{
+    // A stand-in program that says where it was started.
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString stub = home.filePath(u"program"_s);
+    {
+        QFile file(stub);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\npwd > \"$HOME/started-in\"\n");
+    }
+    QVERIFY(QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"HOME"_s, home.path());
+    environment.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
+    environment.insert(u"ASKALOT_PROGRAM"_s, stub);
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    environment.remove(u"ASKALOT_SEED"_s);
+    environment.remove(u"ASKALOT_HOME"_s);
+
+    const QString folder = home.filePath(u"data/askalot"_s);
+    const QString launcher = installed(u"bin/askalot"_s);
+    QCOMPARE(run(launcher, environment).exitCode, 0);
+    QCOMPARE(readAll(folder + u"/objects.lst"_s),
+             readAll(installed(u"share/askalot/objects.lst"_s)));
+    QCOMPARE(readAll(home.filePath(u"started-in"_s)).trimmed(),
+             QDir(folder).canonicalPath().toLocal8Bit());
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{u"objects.lst"_s});
+
+    // The player's own lessons stay.
+    const QByteArray mine = "Is it mine\r\na lesson\r\nthe seed\r\n"_ba;
+    {
+        QFile file(folder + u"/objects.lst"_s);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(mine);
+    }
+    QCOMPARE(run(launcher, environment).exitCode, 0);
+    QCOMPARE(readAll(folder + u"/objects.lst"_s), mine);
+}
+
+void tst_Install::launcherWithoutADisplaySaysSo()
+{
+    QProcessEnvironment environment;
+    environment.insert(u"PATH"_s, qEnvironmentVariable("PATH"));
+    environment.insert(u"HOME"_s, QDir::tempPath());
+    const Run result = run(installed(u"bin/askalot"_s), environment);
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.output.contains(u"needs a graphical display"_s), qPrintable(result.output));
+}
+
+QTEST_GUILESS_MAIN(tst_Install)
+#include "tst_install.moc"
