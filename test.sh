@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Askalot developers
 # SPDX-License-Identifier: MIT
-# Installs what is missing, builds, and runs every test headless.
+# Installs what is missing, builds, and runs every test: headless on Qt's offscreen platform,
+# and the installed game on a virtual X server.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
 
-ensure_packages "${BUILD_PACKAGES[@]}"
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 build "$ROOT/build"
 ctest --test-dir "$ROOT/build" --output-on-failure --parallel "$(nproc)"

@@ -31,6 +31,10 @@ ensure_packages() {
 }
 
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-core)
+# What the tests need besides: the validators of the desktop entry and the AppStream metadata,
+# and a virtual X server with a hand for the keyboard and mouse, window properties and
+# screenshots.
+TEST_PACKAGES=(desktop-file-utils appstream xvfb xdotool x11-utils imagemagick)
 
 # build DIR [CMAKE_ARGS...]: configures DIR the first time, then builds what changed.
 build() {

@@ -1,0 +1,296 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Askalot developers
+# SPDX-License-Identifier: MIT
+#
+# play-on-xvfb.sh PREFIX APP_ID SCREENSHOTS: plays the program installed in PREFIX on a real X
+# display.
+#
+# A virtual X server (Xvfb) runs the installed game with Qt's xcb platform, started the way a
+# desktop starts it: by the Exec line of its installed desktop entry. Real key presses and mouse
+# clicks (xdotool) play two starts: the first one seeds the player's folder, greets and ends
+# from the menu; the second one plays a game on the player's own knowledge file, changes an
+# earlier answer, and teaches the game an object. Afterwards objects.lst and the start counter
+# in the settings are checked, and a screenshot of every window is saved in SCREENSHOTS.
+#
+# Exit status 77 (a skip) when Xvfb is not installed or cannot start here.
+set -euo pipefail
+
+prefix=$(cd "$1" && pwd)
+app_id=$2
+shots=$3
+timeout=20 # seconds for any one window to come or go
+
+say() { printf '%s\n' "$*"; }
+fail() {
+    say "FAILED: $*" >&2
+    if [ -n "${DISPLAY:-}" ]; then
+        say "Windows on the display:" >&2
+        for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+            say "  $w \"$(xdotool getwindowname "$w" 2>/dev/null)\"" >&2
+        done
+        import -silent -window root "$shots/failure.png" 2>/dev/null &&
+            say "The screen at the failure: $shots/failure.png" >&2
+    fi
+    [ -f "${work:-}/program.log" ] && sed 's/^/  program: /' "$work/program.log" >&2
+    exit 1
+}
+
+if ! command -v Xvfb >/dev/null 2>&1; then
+    say "SKIPPED: Xvfb is not installed (Debian package xvfb; ./test.sh installs it)."
+    exit 77
+fi
+for tool in xdotool:xdotool import:imagemagick xprop:x11-utils; do
+    command -v "${tool%%:*}" >/dev/null 2>&1 ||
+        fail "${tool%%:*} is missing: install the Debian package ${tool#*:} (./test.sh does)"
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/askalot-display.XXXXXX")
+started=()
+cleanup() {
+    local pid
+    for pid in "${started[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${started[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The X server picks a free display itself and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" \
+    >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+started+=("$xvfb")
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.1
+done
+if [ ! -s "$work/display" ]; then
+    say "SKIPPED: Xvfb cannot start here:"
+    sed 's/^/  /' "$work/xvfb.log"
+    exit 77
+fi
+export DISPLAY=":$(head -n1 "$work/display")"
+mkdir -p "$shots"
+rm -f "$shots"/*.png
+
+# A player of our own: home, settings, data and runtime folders in the work folder.
+export HOME=$work/home
+export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 LANG=C.UTF-8
+unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER QT_SCALE_FACTOR QT_FONT_DPI \
+    QT_STYLE_OVERRIDE QT_QPA_PLATFORMTHEME ASKALOT_PROGRAM ASKALOT_SEED ASKALOT_HOME || true
+folder=$XDG_DATA_HOME/askalot
+settings=$XDG_CONFIG_HOME/Askalot/Askalot.ini
+
+# The command of the installed desktop entry.
+desktop=$prefix/share/applications/$app_id.desktop
+[ -f "$desktop" ] || fail "no desktop entry at $desktop"
+exec_line=$(sed -n '/^\[Desktop Entry\]/,/^\[/{s/^Exec=//p}' "$desktop" | head -n1)
+exec_line=${exec_line#\"}
+exec_line=${exec_line%\"}
+[ -x "$exec_line" ] || fail "the desktop entry's Exec is not a program: $exec_line"
+
+twips() { echo $((($1 * 96 + 720) / 1440)); } # as the program converts at 96 dpi
+t0=$(date +%s%N)
+elapsed() { echo "$((($(date +%s%N) - t0) / 1000000)) ms"; }
+
+program=
+start_program() {
+    "$exec_line" >>"$work/program.log" 2>&1 &
+    program=$!
+    started+=("$program")
+}
+
+# window_type WINDOW: normal, dialog or menu, from the window's type hints.
+window_type() {
+    local type
+    type=$(xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null) || true
+    case $type in
+    *DIALOG*) echo dialog ;;
+    *MENU*) echo menu ;;
+    *) echo normal ;;
+    esac
+}
+
+# wait_window TITLE-REGEX [TYPE]: the id of the shown window whose title matches, once it is up.
+wait_window() {
+    local pattern=$1 type=${2:-} deadline=$((SECONDS + timeout)) w
+    while [ $SECONDS -lt $deadline ]; do
+        kill -0 "$program" 2>/dev/null || fail "the program ended while waiting for \"$pattern\""
+        for w in $(xdotool search --onlyvisible --name "$pattern" 2>/dev/null); do
+            if [ -z "$type" ] || [ "$(window_type "$w")" = "$type" ]; then
+                echo "$w"
+                return 0
+            fi
+        done
+        sleep 0.05
+    done
+    fail "no window \"$pattern\" ${type:+($type) }came within $timeout s"
+}
+
+# wait_menu: the id of the program's shown popup menu.
+wait_menu() {
+    local deadline=$((SECONDS + timeout)) w
+    while [ $SECONDS -lt $deadline ]; do
+        for w in $(xdotool search --onlyvisible --pid "$program" '' 2>/dev/null); do
+            [ "$(window_type "$w")" = menu ] && echo "$w" && return 0
+        done
+        sleep 0.05
+    done
+    fail "the menu did not open within $timeout s"
+}
+
+# wait_gone WINDOW: until the window is no longer shown.
+wait_gone() {
+    local deadline=$((SECONDS + timeout))
+    while [ $SECONDS -lt $deadline ]; do
+        xdotool search --onlyvisible --name '' 2>/dev/null | grep -qx "$1" || return 0
+        sleep 0.05
+    done
+    fail "window $1 \"$(xdotool getwindowname "$1")\" did not close within $timeout s"
+}
+
+# wait_exit: until the program has ended, with success.
+wait_exit() {
+    local deadline=$((SECONDS + timeout)) status=0
+    while kill -0 "$program" 2>/dev/null; do
+        [ $SECONDS -lt $deadline ] || fail "the program did not end within $timeout s"
+        sleep 0.05
+    done
+    wait "$program" || status=$?
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
+
+# shot WINDOW NAME: a screenshot once the window has settled (two equal captures in a row).
+shot() {
+    local previous=$work/previous.ppm current=$work/current.ppm
+    import -silent -window "$1" "$previous"
+    for _ in $(seq 50); do
+        sleep 0.1
+        import -silent -window "$1" "$current"
+        cmp -s "$previous" "$current" && break
+        mv "$current" "$previous"
+    done
+    convert "$current" "$shots/$2.png"
+    say "  screenshot $2.png ($(elapsed))"
+}
+
+# has_icon WINDOW: the window carries the program's icon for the title bar and task bar.
+has_icon() {
+    xprop -id "$1" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (16 x 16)' ||
+        fail "window $1 \"$(xdotool getwindowname "$1")\" has no icon"
+}
+
+# There is no window manager to give a window the focus when it comes up or is clicked, so the
+# player's hand does: the pointer goes over the window and the window takes the focus, as a
+# window manager's click would give it.
+point_at() { xdotool mousemove --window "$1" "$2" "$3"; }
+focus() {
+    point_at "$1" 2 2
+    xdotool windowfocus --sync "$1"
+}
+keys() {
+    focus "$1"
+    shift
+    xdotool key --delay 30 "$@"
+}
+click() {
+    point_at "$1" "$2" "$3"
+    xdotool click 1
+}
+
+expect_setting() {
+    grep -qxF "Data=\"$1\"" "$settings" 2>/dev/null ||
+        fail "the start counter should read \"$1\"; $settings holds: $(cat "$settings" 2>/dev/null)"
+}
+
+say "Playing the installed game on display $DISPLAY: $exec_line"
+
+# --- The first start: the player's folder is seeded, the welcome asks to read the README. ---
+start_program
+start=$(wait_window '^Askalot - ')
+has_icon "$start"
+shot "$start" start-window
+click "$start" "$(twips $((1440 + 2265 / 2)))" "$(twips $((2340 + 735 / 2)))"
+welcome=$(wait_window '^Welcome$' dialog)
+has_icon "$welcome"
+shot "$welcome" welcome
+keys "$welcome" Return
+wait_gone "$welcome"
+intro=$(wait_window '^Askalot$' dialog)
+shot "$intro" introduction
+keys "$intro" Return
+wait_gone "$intro"
+game=$(wait_window '^Askalot$' normal)
+has_icon "$game"
+shot "$game" game-window-first-start
+cmp -s "$folder/objects.lst" "$prefix/share/askalot/objects.lst" ||
+    fail "the player's folder was not seeded with the shipped knowledge file"
+expect_setting " 1"
+# The menu by its access key, and Exit by its own.
+keys "$game" alt+m
+menu=$(wait_menu)
+shot "$menu" game-menu
+xdotool key x
+wait_exit
+say "  first start: seeded, welcomed, ended from the menu ($(elapsed))"
+
+# --- The second start, on the player's own knowledge file: a game and a lesson. ---
+printf '%s\r\n' "Is it alive" "*2" "*4" "Is it an animal" "*3" "a tree" "Does it bark" \
+    "a dog" "a cat" "Can you eat it" "bread" "a rock" >"$folder/objects.lst"
+start_program
+start=$(wait_window '^Askalot - ')
+click "$start" "$(twips $((1440 + 2265 / 2)))" "$(twips $((2340 + 735 / 2)))"
+intro=$(wait_window '^Askalot$' dialog) # no welcome this time: it would come first
+keys "$intro" Return
+wait_gone "$intro"
+game=$(wait_window '^Askalot$' normal)
+expect_setting " 2"
+
+# Rows are placed in twips below the menu bar; a click at the middle of a row's choice.
+menu_bar=$(($(xdotool getwindowgeometry "$game" | sed -n 's/.*Geometry: [0-9]*x//p') - $(twips 6135)))
+row_y() { echo $((menu_bar + $(twips $((180 + 270 * ($1 - 1)))) + $(twips 195) / 2)); }
+yes_x=$(twips $((90 + 200)))
+no_x=$(twips $((90 + 630 + 200)))
+
+click "$game" "$yes_x" "$(row_y 1)" # Is it alive? Yes, by the mouse.
+keys "$game" y                      # Is it an animal? Yes, by the Y key.
+click "$game" "$no_x" "$(row_y 2)"  # Changing the answer on row 2 to No guesses a tree...
+click "$game" "$yes_x" "$(row_y 2)" # ...and back to Yes asks whether it barks again.
+keys "$game" N                      # Does it bark? No, with Shift: "Is it a cat? "
+shot "$game" game-window
+keys "$game" n # Not a cat: the learning window takes over.
+learning=$(wait_window '^Add item$')
+has_icon "$learning"
+focus "$learning"
+xdotool type --delay 20 "a fox"
+xdotool key Tab
+xdotool type --delay 20 "Is it wild?"
+shot "$learning" learning-window
+click "$learning" "$(twips $((2250 + 1095 / 2)))" "$(twips $((2610 + 375 / 2)))"
+confirm=$(wait_window '^Add - Step 2$' dialog)
+shot "$confirm" confirmation
+keys "$confirm" y
+wait_gone "$learning"
+game=$(wait_window '^Askalot$' normal)
+shot "$game" game-window-after-the-lesson
+
+expected=$(printf '%s\r\n' "Is it alive" "*2" "*4" "Is it an animal" "*3" "a tree" \
+    "Does it bark" "a dog" "*5" "Can you eat it" "bread" "a rock" "Is it wild" "a fox" "a cat" |
+    od -c)
+[ "$(od -c <"$folder/objects.lst")" = "$expected" ] ||
+    fail "objects.lst after the lesson is not as expected: $(od -c "$folder/objects.lst")"
+say "  second start: a game, a changed answer and a lesson, saved ($(elapsed))"
+
+keys "$game" alt+m
+wait_menu >/dev/null
+xdotool key x
+wait_exit
+say "PASSED: the installed game played on a real X display in $(elapsed); screenshots in $shots"
