@@ -52,6 +52,24 @@ QRect LineRect(int left, int top, int width, int height, const QWidget* control)
     return rect;
 }
 
+QFont SmallerToFit(const QFont& font, const std::function<bool(const QFont&)>& fits, bool* cut)
+{
+    if (cut)
+        *cut = false;
+    if (fits(font))
+        return font;
+    const qreal design = font.pointSizeF() > 0 ? font.pointSizeF() : 9.0;
+    QFont smaller = font;
+    for (int step = 19; step >= int(std::lround(MinimumFitScale * 20)); --step) {
+        smaller.setPointSizeF(design * step / 20.0);
+        if (fits(smaller))
+            return smaller;
+    }
+    if (cut)
+        *cut = true;
+    return smaller;
+}
+
 QFont Font(const QString& family, qreal pointSize, bool bold)
 {
     QFont font(family);

@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // Places and sizes of the windows are designed in twips, 1/1440 inch; this is the one place
@@ -22,6 +24,14 @@ QRect TwipsRect(int left, int top, int width, int height);
 // fallback font or the style's indicator is taller than the designed line, the control grows
 // downwards; its top and width stay as designed.
 QRect LineRect(int left, int top, int width, int height, const QWidget* control);
+
+// Texts from the knowledge file, or captions longer in the fallback font than in the designed
+// one, may be drawn smaller where they do not fit: font itself when fits(font), else the
+// largest size of it, in steps of a twentieth, down to MinimumFitScale of it, that fits; the
+// smallest one, with *cut set, when none does.
+inline constexpr qreal MinimumFitScale = 0.7;
+QFont SmallerToFit(const QFont& font, const std::function<bool(const QFont&)>& fits,
+                   bool* cut = nullptr);
 
 // A design font; a sans-serif face stands in where the family is not installed.
 QFont Font(const QString& family, qreal pointSize, bool bold = false);

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/FittingLabel.h"
 
+#include "app/Design.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -40,19 +42,10 @@ void FittingLabel::refit() const
     fitted = true;
     lastText = text();
     lastRoom = r.size();
-    shown = font();
     elided = false;
-    if (text().isEmpty() || fits(shown, r))
-        return;
-
-    // Smaller sizes in steps of a twentieth of the design size, down to the smallest allowed.
-    const qreal design = font().pointSizeF() > 0 ? font().pointSizeF() : 9.0;
-    for (int step = 19; step >= int(MinimumScale * 20); --step) {
-        shown.setPointSizeF(design * step / 20.0);
-        if (fits(shown, r))
-            return;
-    }
-    elided = true;
+    shown = text().isEmpty() ? font()
+                             : Design::SmallerToFit(
+                                   font(), [&](const QFont& f) { return fits(f, r); }, &elided);
 }
 
 QFont FittingLabel::shownFont() const

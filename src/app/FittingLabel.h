@@ -6,16 +6,14 @@
 
 // A label for texts that come from the knowledge file or the player: when its text does not
 // fit the part of the label that its parent shows, it is drawn in a smaller size of the
-// label's font, down to MinimumScale of it; past that the text is cut short with "..." and the
-// whole of it is the label's tool tip. text() and font() stay as they were set.
+// label's font, down to Design::MinimumFitScale of it; past that the text is cut short with "..."
+// and the whole of it is the label's tool tip. text() and font() stay as they were set.
 class FittingLabel : public QLabel
 {
     Q_OBJECT
 
 public:
     explicit FittingLabel(QWidget* parent = nullptr);
-
-    static constexpr qreal MinimumScale = 0.7;
 
     // The font the text is drawn in, and whether even the smallest one could not hold it.
     QFont shownFont() const;

@@ -3,6 +3,8 @@
 #include "editor/frmView.h"
 
 #include "app/Design.h"
+#include "app/FittingButton.h"
+#include "app/FittingLabel.h"
 #include "app/UiServices.h"
 #include "app/Windows.h"
 #include "editor/Browser.h"
@@ -80,7 +82,7 @@ void frmView::createControls()
 
 QPushButton* frmView::createButton(const char* name, const QString& caption, int left, int top)
 {
-    auto* button = new QPushButton(caption, this);
+    auto* button = new FittingButton(caption, this); // captions longer in the fallback font
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(TwipsRect(left, top, 2625, 375));
     button->setAutoDefault(false);
@@ -95,7 +97,7 @@ QGroupBox* frmView::createFrame(const char* name, const QString& caption, int to
     frame->setFont(Design::Font(Design::SansSerif, 8.25, true));
     frame->setGeometry(TwipsRect(90, top, 5415, 645));
 
-    label = new QLabel(frame);
+    label = new FittingLabel(frame); // questions and answers of any length
     label->setObjectName(QString::fromLatin1(labelName));
     label->setFont(Design::Font(Design::SansSerif, 8.25)); // the caption alone is bold
     label->setTextFormat(Qt::PlainText);

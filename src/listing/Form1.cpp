@@ -33,9 +33,9 @@ Form1::Form1(Module1& module, QWidget* parent)
 
     // One group: the two are the window's only option buttons, and auto-exclusive.
     Option1->setObjectName(QStringLiteral("Option1"));
-    Option1->setGeometry(TwipsRect(90, 360, 1635, 195));
+    Option1->setGeometry(Design::LineRect(90, 360, 1635, 195, Option1));
     Option2->setObjectName(QStringLiteral("Option2"));
-    Option2->setGeometry(TwipsRect(90, 630, 1725, 195));
+    Option2->setGeometry(Design::LineRect(90, 630, 1725, 195, Option2));
 
     // The entries come sorted from Fill; the widget's own sorting would re-sort on every insert.
     List->setObjectName(QStringLiteral("List"));

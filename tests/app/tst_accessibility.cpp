@@ -6,10 +6,12 @@
 // row of the ladder tells a screen reader what it asks.
 
 #include "app/frmStart.h"
+#include "editor/frmView.h"
 #include "game/frmMain2.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
 #include "learn/frmAdd.h"
+#include "listing/Form1.h"
 #include "support/LeftoverWindows.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDir.h"
@@ -296,7 +298,8 @@ void tst_Accessibility::everyControlIsReachedByTab()
     m->LastBranch = 1;
     m->PendingAnswer = u"a cow"_s;
 
-    QList<QWidget*> windows = {new frmStart(*m, *ui), new frmMain2(*m, *ui), new frmAdd(*m, *ui)};
+    QList<QWidget*> windows = {new frmStart(*m, *ui), new frmMain2(*m, *ui), new frmAdd(*m, *ui),
+                               new frmView(*m, *ui), new Form1(*m)};
     for (QWidget* window : windows) {
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));

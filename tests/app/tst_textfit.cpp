@@ -7,11 +7,13 @@
 #include "app/FittingLabel.h"
 #include "app/frmStart.h"
 #include "app/QtUiServices.h"
+#include "editor/frmView.h"
 #include "game/frmMain2.h"
 #include "kb/KnowledgeBase.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
 #include "learn/frmAdd.h"
+#include "listing/Form1.h"
 #include "support/LeftoverWindows.h"
 #include "support/ModalWatcher.h"
 #include "support/ReadOnlyFolder.h"
@@ -21,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontInfo>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -57,6 +60,32 @@ public:
     QStringList problems;
     QStringList titles;
     QList<Answer> answers;
+    QStringList replies;
+
+    QString InputBox(QWidget* owner, const QString& prompt, const QString& title,
+                     const QString& defaultText) override
+    {
+        const QString reply = replies.isEmpty() ? QString() : replies.takeFirst();
+        ModalWatcher watcher([this, reply](QWidget* modal) {
+            auto* dialog = qobject_cast<QInputDialog*>(modal);
+            if (!dialog) {
+                problems << u"a window that is not an input box came up"_s;
+                return;
+            }
+            problems << clippedTexts(dialog);
+            titles << dialog->windowTitle();
+            if (reply.isEmpty()) {
+                dialog->reject();
+            } else {
+                dialog->setTextValue(reply);
+                dialog->accept();
+            }
+        });
+        const QString given = QtUiServices::InputBox(owner, prompt, title, defaultText);
+        if (!watcher.ran())
+            problems << u"input box \"%1\" was not seen"_s.arg(title);
+        return given;
+    }
 
     Answer MsgBox(QWidget* owner, const QString& prompt, Buttons buttons, Icon icon,
                   const QString& title) override
@@ -125,6 +154,8 @@ private slots:
     void learningWindowAndItsBoxes();
     void boxesOfFailures();
     void promptsTooLongForTheirRowAreShrunkThenCutShort();
+    void editorAndItsBoxes();
+    void listWindowOfLongEntries();
 
 private:
     QWidget* startGame(const QByteArray& knowledge);
@@ -388,6 +419,61 @@ void tst_TextFit::promptsTooLongForTheirRowAreShrunkThenCutShort()
     label->repaint();
     QVERIFY(label->toolTip().isEmpty());
     game->close();
+}
+
+void tst_TextFit::editorAndItsBoxes()
+{
+    // Three long positions linked in a chain, and a fourth that nothing leads to.
+    dir->write(KnowledgeFileName, chainOfLongQuestions(3, LongObject) +
+                                      crlfLines({LongQuestions[3], LongObject, u"DELETED"_s}));
+    QVERIFY(LoadKnowledgeFile(*m).ok());
+
+    auto* editor = new frmView(*m, *ui);
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    check(editor, u"the editor at position 1"_s);
+    auto* up = editor->findChild<QPushButton*>(u"Command7"_s);
+    QTest::mouseClick(up, Qt::LeftButton);
+    QTest::mouseClick(up, Qt::LeftButton);
+    check(editor, u"the editor at position 3"_s);
+
+    // Editing the question: the input box with its default, a reply too long, then Cancel.
+    ui->replies = {QString(MaxQuestionLength + 1, u'x'), QString()};
+    ui->answers = {Answer::Ok};
+    QTest::mouseClick(editor->findChild<QPushButton*>(u"Command4"_s), Qt::LeftButton);
+    QCOMPARE(ui->titles, QStringList({u"Edit question number 3"_s, u"Try again"_s,
+                                      u"Edit question number 3"_s}));
+
+    // The answer's two-line prompt, and a position out of range.
+    ui->replies = {QString()};
+    QTest::mouseClick(editor->findChild<QPushButton*>(u"Command5"_s), Qt::LeftButton);
+    ui->replies = {u"7"_s};
+    ui->answers = {Answer::Ok};
+    QTest::mouseClick(editor->findChild<QPushButton*>(u"Command9"_s), Qt::LeftButton);
+    QCOMPARE(ui->titles.mid(3), QStringList({u"Edit YES answer, number 3"_s,
+                                             u"New position number"_s, u"Try again"_s}));
+
+    QTest::mouseClick(up, Qt::LeftButton);
+    QCOMPARE(editor->findChild<QPushButton*>(u"Command12"_s)->text(),
+             u"Cannot go back - no position found"_s);
+    check(editor, u"the editor at a position nothing leads to"_s);
+    editor->close();
+}
+
+void tst_TextFit::listWindowOfLongEntries()
+{
+    QFile shipped(QStringLiteral(ASKALOT_SHIPPED_KNOWLEDGE));
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    dir->write(KnowledgeFileName, shipped.readAll() + chainOfLongQuestions(3, LongObject));
+    QVERIFY(LoadKnowledgeFile(*m).ok());
+
+    auto* list = new Form1(*m);
+    list->show();
+    QVERIFY(QTest::qWaitForWindowActive(list));
+    check(list, u"the list of questions"_s);
+    QTest::mouseClick(list->findChild<QRadioButton*>(u"Option2"_s), Qt::LeftButton);
+    check(list, u"the list of objects"_s);
+    list->close();
 }
 
 QTEST_MAIN(tst_TextFit)

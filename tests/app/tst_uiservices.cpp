@@ -10,6 +10,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QIcon>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTest>
 
 #include <memory>
@@ -47,6 +51,8 @@ private slots:
     void modalWindowBlocksUntilClosedAndIsDeleted();
     void waitCursorAndArrow();
     void twipsFollowTheLogicalDpi();
+    void oneLineControlsAreAsHighAsTheirContentNeeds();
+    void programIconHasEverySize();
 
 private:
     std::unique_ptr<TestDir> dir;
@@ -227,6 +233,43 @@ void tst_UiServices::twipsFollowTheLogicalDpi()
     QCOMPARE(Design::Twips(0), 0);
     QCOMPARE(Design::TwipsRect(1440, 720, 2880, 15),
              QRect(qRound(dpi), qRound(dpi / 2), qRound(2 * dpi), qRound(15 * dpi / 1440)));
+}
+
+void tst_UiServices::oneLineControlsAreAsHighAsTheirContentNeeds()
+{
+    QWidget window;
+    // A designed height that is ample stays as designed.
+    auto* roomy = new QLabel(u"Roomy"_s, &window);
+    QCOMPARE(Design::LineRect(90, 90, 1500, 600, roomy), Design::TwipsRect(90, 90, 1500, 600));
+
+    // A font taller than the designed line: the control grows downwards, nothing else moves.
+    auto* tall = new QLabel(u"Tall"_s, &window);
+    tall->setFont(Design::Font(Design::SansSerif, 24));
+    const QRect grown = Design::LineRect(90, 90, 1500, 195, tall);
+    QCOMPARE(grown.topLeft(), Design::TwipsRect(90, 90, 1500, 195).topLeft());
+    QCOMPARE(grown.width(), Design::Twips(1500));
+    QCOMPARE(grown.height(), QFontMetrics(tall->font()).height());
+
+    // An option button holds its whole indicator.
+    auto* option = new QRadioButton(u"Yes"_s, &window);
+    option->setFont(Design::Font(Design::SansSerif, 8.25));
+    QStyleOptionButton style;
+    style.initFrom(option);
+    const int indicator =
+        option->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, &style, option);
+    QVERIFY(Design::LineRect(0, 0, 645, 15, option).height() >= indicator);
+}
+
+void tst_UiServices::programIconHasEverySize()
+{
+    const QIcon icon = Windows::ProgramIcon();
+    QVERIFY(!icon.isNull());
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        QVERIFY2(icon.availableSizes().contains(QSize(size, size)),
+                 qPrintable(QString::number(size)));
+        QVERIFY(!icon.pixmap(size).isNull());
+    }
+    QCOMPARE(Windows::DesktopFileName(), u"io.github.askalot.Askalot"_s);
 }
 
 QTEST_MAIN(tst_UiServices)

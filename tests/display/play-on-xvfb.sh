@@ -9,8 +9,9 @@
 # desktop starts it: by the Exec line of its installed desktop entry. Real key presses and mouse
 # clicks (xdotool) play two starts: the first one seeds the player's folder, greets and ends
 # from the menu; the second one plays a game on the player's own knowledge file, changes an
-# earlier answer, and teaches the game an object. Afterwards objects.lst and the start counter
-# in the settings are checked, and a screenshot of every window is saved in SCREENSHOTS.
+# earlier answer, teaches the game an object, and opens the editor and the list window. On the
+# way objects.lst and the start counter in the settings are checked, and a screenshot of every
+# window is saved in SCREENSHOTS.
 #
 # Exit status 77 (a skip) when Xvfb is not installed or cannot start here.
 set -euo pipefail
@@ -289,8 +290,25 @@ expected=$(printf '%s\r\n' "Is it alive" "*2" "*4" "Is it an animal" "*3" "a tre
     fail "objects.lst after the lesson is not as expected: $(od -c "$folder/objects.lst")"
 say "  second start: a game, a changed answer and a lesson, saved ($(elapsed))"
 
-keys "$game" alt+m
-wait_menu >/dev/null
-xdotool key x
-wait_exit
+# The knowledge editor (F1), a step up by its access key and closed by its own; it rewrites
+# the file on closing, with nothing changed.
+keys "$game" F1
+editor=$(wait_window '^Edit the list$')
+has_icon "$editor"
+keys "$editor" alt+u
+shot "$editor" editor
+keys "$editor" alt+r
+wait_gone "$editor"
+[ "$(od -c <"$folder/objects.lst")" = "$expected" ] || fail "closing the editor changed objects.lst"
+
+# The list window (F2), with the objects. It is closed with its close box only, which a bare X
+# server does not draw: the program is ended after its screenshot, with nothing left to save.
+keys "$game" F2
+list=$(wait_window '^Display$')
+has_icon "$list"
+click "$list" "$(twips $((90 + 300)))" "$(twips $((630 + 97)))"
+shot "$list" list-window
+kill "$program"
+wait "$program" 2>/dev/null || true
+say "  the editor and the list window ($(elapsed))"
 say "PASSED: the installed game played on a real X display in $(elapsed); screenshots in $shots"

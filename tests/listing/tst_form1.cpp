@@ -202,9 +202,14 @@ void tst_Form1::looksAsDesigned()
     QCOMPARE(label->text(), u"Display the list of:"_s);
     QCOMPARE(label->geometry(), Design::TwipsRect(90, 90, 7485, 195));
     QCOMPARE(option("Option1")->text(), u"Questions"_s);
-    QCOMPARE(option("Option1")->geometry(), Design::TwipsRect(90, 360, 1635, 195));
+    // As designed, but as high as an option button needs.
+    QCOMPARE(option("Option1")->geometry(),
+             Design::LineRect(90, 360, 1635, 195, option("Option1")));
+    QVERIFY(option("Option1")->height() >= Design::Twips(195));
     QCOMPARE(option("Option2")->text(), u"Objects"_s);
-    QCOMPARE(option("Option2")->geometry(), Design::TwipsRect(90, 630, 1725, 195));
+    QCOMPARE(option("Option2")->geometry(),
+             Design::LineRect(90, 630, 1725, 195, option("Option2")));
+    QVERIFY(option("Option1")->geometry().bottom() < option("Option2")->y());
     QCOMPARE(window->findChild<QListWidget*>(u"List"_s)->geometry(),
              Design::TwipsRect(0, 900, 7665, 3765));
 }

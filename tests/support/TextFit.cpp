@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "support/TextFit.h"
 
+#include "app/FittingButton.h"
 #include "app/FittingLabel.h"
 
 #include <QAbstractButton>
@@ -100,7 +101,17 @@ public:
         option.text = button->text();
         option.icon = button->icon();
         option.iconSize = button->iconSize();
-        const QFontMetrics fm(button->font());
+        QFont font = button->font();
+        if (auto* fitting = qobject_cast<const FittingButton*>(button)) {
+            bool cut = false;
+            font = fitting->shownFont(&cut);
+            if (cut) {
+                problems << u"%1: \"%2\" does not fit even in the smallest font"_s.arg(
+                    name(button), button->text());
+                return;
+            }
+        }
+        const QFontMetrics fm(font);
         QSize needed = fm.size(Qt::TextShowMnemonic, button->text());
         if (!button->icon().isNull())
             needed.rwidth() += button->iconSize().width() + 4;
