@@ -183,17 +183,17 @@ private:
         }
     }
 
-    QBrush paint(QStringView spec)
+    QBrush paint(QStringView value)
     {
-        if (spec.isEmpty() || spec == u"none")
+        if (value.isEmpty() || value == u"none")
             return Qt::NoBrush;
-        if (spec.startsWith(u"url(#") && spec.endsWith(u')')) {
-            const QString id = spec.sliced(5, spec.size() - 6).toString();
+        if (value.startsWith(u"url(#") && value.endsWith(u')')) {
+            const QString id = value.sliced(5, value.size() - 6).toString();
             if (!gradients.contains(id))
                 fail(u"no gradient "_s + id);
             return QBrush(gradients[id]);
         }
-        return QBrush(colour(spec));
+        return QBrush(colour(value));
     }
 
     void draw(const QPainterPath& path, const QXmlStreamAttributes& a)
