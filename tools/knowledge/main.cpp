@@ -1,0 +1,104 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+
+// askalot-outline OUTLINE FILE          writes the knowledge file FILE from OUTLINE
+// askalot-outline --check OUTLINE FILE  fails unless FILE is exactly what OUTLINE gives
+#include "kb/KnowledgeFile.h"
+#include "kb/Module1.h"
+#include "knowledge/KnowledgeOutline.h"
+
+#include <QFile>
+#include <QStringList>
+#include <QTextStream>
+
+#include <memory>
+
+namespace {
+
+QTextStream& out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+QTextStream& err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+int usage()
+{
+    err() << "usage: askalot-outline [--check] OUTLINE OBJECTS.LST\n";
+    return 2;
+}
+
+// The line, from 1, where two knowledge files first differ.
+qsizetype firstDifferentLine(const QByteArray& a, const QByteArray& b)
+{
+    qsizetype line = 1;
+    for (qsizetype i = 0; i < qMin(a.size(), b.size()); ++i) {
+        if (a[i] != b[i])
+            return line;
+        if (a[i] == '\n')
+            ++line;
+    }
+    return line;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const bool check = !args.isEmpty() && args.front() == QStringLiteral("--check");
+    if (check)
+        args.removeFirst();
+    if (args.size() != 2)
+        return usage();
+    const QString& outlineName = args[0];
+    const QString& fileName = args[1];
+
+    QFile outline(outlineName);
+    if (!outline.open(QIODevice::ReadOnly)) {
+        err() << outlineName << ": " << outline.errorString() << '\n';
+        return 1;
+    }
+    auto m = std::make_unique<Module1>();
+    const OutlineResult read = ReadOutline(outline.readAll(), *m);
+    if (!read.ok()) {
+        err() << outlineName << ": " << read.message() << '\n';
+        return 1;
+    }
+    const QByteArray bytes = KnowledgeBytes(*m);
+
+    if (check) {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly)) {
+            err() << fileName << ": " << file.errorString() << '\n';
+            return 1;
+        }
+        const QByteArray shipped = file.readAll();
+        if (shipped != bytes) {
+            err() << fileName << " is not what " << outlineName << " gives (they differ from line "
+                  << firstDifferentLine(shipped, bytes)
+                  << " on); build the target \"knowledge\" to write it again\n";
+            return 1;
+        }
+        out() << fileName << " is what " << outlineName << " gives\n";
+        return 0;
+    }
+
+    const SaveResult saved = SaveKnowledgeFile(*m, fileName);
+    if (!saved.ok) {
+        err() << fileName << ": " << saved.error << '\n';
+        return 1;
+    }
+    const TreeFigures figures = MeasureTree(*m);
+    out() << "Wrote " << fileName << ": " << figures.objects << " objects, " << figures.positions
+          << " positions, " << QString::number(figures.average, 'f', 2)
+          << " questions on average before a guess, at most " << figures.deepest << '\n';
+    return 0;
+}
