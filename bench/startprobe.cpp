@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 // The program as main() starts it, with every box answered at once, telling on its standard
 // output when the start window and then the game window's first question have been painted.
-// With --memory it then plays a 200-reply game, opens the editor and the list, and tells its
-// peak resident set.
+// With --start-only it ends once the start window is up; with --memory it plays a 200-reply
+// game, opens the editor and the list, and tells its peak resident set.
 #include "BenchSupport.h"
 
 #include "app/frmStart.h"
@@ -57,8 +57,9 @@ void playAndOpenEverything(QWidget* game)
 class Probe : public QObject
 {
 public:
-    explicit Probe(bool memory)
+    Probe(bool memory, bool startOnly)
         : memory(memory)
+        , startOnly(startOnly)
     {}
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -70,9 +71,12 @@ public:
         // the whole window is on screen.
         if (widget->objectName() == QLatin1String("frmStart") && !startSeen) {
             startSeen = true;
-            QTimer::singleShot(0, widget, [widget] {
+            QTimer::singleShot(0, widget, [this, widget] {
                 say("start-shown");
-                widget->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+                if (startOnly)
+                    QApplication::quit();
+                else
+                    widget->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
             });
         } else if (widget->objectName() == QLatin1String("frmMain2") && !gameSeen) {
             gameSeen = true;
@@ -88,6 +92,7 @@ public:
 
 private:
     bool memory;
+    bool startOnly;
     bool startSeen = false;
     bool gameSeen = false;
 };
@@ -97,9 +102,10 @@ private:
 int main(int argc, char* argv[])
 {
     const bool memory = argc > 1 && std::strcmp(argv[1], "--memory") == 0;
+    const bool startOnly = argc > 1 && std::strcmp(argv[1], "--start-only") == 0;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Askalot"));
-    Probe probe(memory);
+    Probe probe(memory, startOnly);
     app.installEventFilter(&probe);
 
     auto module = std::make_unique<Module1>();
