@@ -201,8 +201,11 @@ void frmMain2::mnuEdit_Click()
 void frmMain2::mnuShow_Click()
 {
     Windows::SetWaitCursor(this);
+    // The game window may be closed from code while the list is up (the program ending).
+    QPointer<frmMain2> self(this);
     Windows::ShowModal(new Form1(m), this);
-    Windows::SetArrowCursor(this);
+    if (self)
+        Windows::SetArrowCursor(this);
 }
 
 void frmMain2::mnuExit_Click()
