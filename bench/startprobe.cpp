@@ -7,6 +7,7 @@
 #include "BenchSupport.h"
 
 #include "app/frmStart.h"
+#include "app/Windows.h"
 #include "kb/Module1.h"
 
 #include <QAbstractButton>
@@ -104,7 +105,7 @@ int main(int argc, char* argv[])
     const bool memory = argc > 1 && std::strcmp(argv[1], "--memory") == 0;
     const bool startOnly = argc > 1 && std::strcmp(argv[1], "--start-only") == 0;
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Askalot"));
+    Windows::SetUpApplication();
     Probe probe(memory, startOnly);
     app.installEventFilter(&probe);
 

@@ -6,6 +6,8 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
@@ -75,12 +77,17 @@ void CentreWhenShown(QWidget* window)
 
 QIcon ProgramIcon()
 {
+    // Window icons need no more than 64 pixels (launchers take theirs from the icon theme), and
+    // the built-in PNG reader is asked directly, so that no image plugin is loaded to look at
+    // the files first: both keep the start quick.
     QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    for (int size : {16, 22, 24, 32, 48, 64}) {
         const QString name = QString::number(size);
-        icon.addFile(QStringLiteral(":/icons/hicolor/") + name + u'x' + name +
-                         QStringLiteral("/apps/" ASKALOT_APP_ID ".png"),
-                     QSize(size, size));
+        QImageReader reader(QStringLiteral(":/icons/hicolor/") + name + u'x' + name +
+                            QStringLiteral("/apps/" ASKALOT_APP_ID ".png"));
+        reader.setFormat("png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
     }
     return icon;
 }
@@ -88,6 +95,13 @@ QIcon ProgramIcon()
 QString DesktopFileName()
 {
     return QStringLiteral(ASKALOT_APP_ID);
+}
+
+void SetUpApplication()
+{
+    QGuiApplication::setApplicationName(QStringLiteral("Askalot"));
+    QGuiApplication::setDesktopFileName(DesktopFileName());
+    QGuiApplication::setWindowIcon(ProgramIcon());
 }
 
 void SetWaitCursor(QWidget* window)

@@ -25,6 +25,10 @@ void CentreWhenShown(QWidget* window);
 QIcon ProgramIcon();
 QString DesktopFileName();
 
+// What the program tells the toolkit about itself before its first window: its name, its
+// desktop entry and its icon.
+void SetUpApplication();
+
 void SetWaitCursor(QWidget* window);
 void SetArrowCursor(QWidget* window);
 

@@ -6,16 +6,13 @@
 #include "kb/Module1.h"
 
 #include <QApplication>
-#include <QIcon>
 
 #include <memory>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Askalot"));
-    QGuiApplication::setDesktopFileName(Windows::DesktopFileName());
-    QApplication::setWindowIcon(Windows::ProgramIcon());
+    Windows::SetUpApplication();
 
     auto module = std::make_unique<Module1>();
     QtUiServices ui;

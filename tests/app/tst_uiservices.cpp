@@ -262,13 +262,16 @@ void tst_UiServices::oneLineControlsAreAsHighAsTheirContentNeeds()
 
 void tst_UiServices::programIconHasEverySize()
 {
+    // A window's icon comes in the sizes title bars and task switchers use; the larger ones
+    // are installed for launchers in the icon theme.
     const QIcon icon = Windows::ProgramIcon();
     QVERIFY(!icon.isNull());
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    for (int size : {16, 22, 24, 32, 48, 64}) {
         QVERIFY2(icon.availableSizes().contains(QSize(size, size)),
                  qPrintable(QString::number(size)));
-        QVERIFY(!icon.pixmap(size).isNull());
+        QCOMPARE(icon.pixmap(size).size(), QSize(size, size));
     }
+    QVERIFY(!icon.pixmap(128).isNull());
     QCOMPARE(Windows::DesktopFileName(), u"io.github.askalot.Askalot"_s);
 }
 
