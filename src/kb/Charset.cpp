@@ -62,11 +62,14 @@ bool canEncode(QStringView text)
     return !firstUnencodable(text).has_value();
 }
 
-std::optional<QChar> firstUnencodable(QStringView text)
+std::optional<QString> firstUnencodable(QStringView text)
 {
-    for (const QChar c : text) {
-        if (!canEncode(c))
-            return c;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (canEncode(text[i]))
+            continue;
+        const bool pair =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        return text.mid(i, pair ? 2 : 1).toString();
     }
     return std::nullopt;
 }

@@ -22,8 +22,9 @@ std::optional<QByteArray> encode(QStringView text);
 bool canEncode(QChar c);
 bool canEncode(QStringView text);
 
-// The first character of text that has no byte in the set, if any.
-std::optional<QChar> firstUnencodable(QStringView text);
+// The first character of text that has no byte in the set, if any: both halves of a surrogate
+// pair, or an unpaired half alone.
+std::optional<QString> firstUnencodable(QStringView text);
 
 // Simple case mapping, applied only when the partner is itself in the set: 'ß' and 'µ' stay.
 QChar toUpper(QChar c);

@@ -148,19 +148,32 @@ LoadResult LoadKnowledgeFile(Module1& m, const QString& fileName)
 
 QByteArray KnowledgeBytes(const Module1& m, QString* error)
 {
+    auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return QByteArray();
+    };
+    if (m.PositionCount < 1)
+        return fail(QStringLiteral("there is no position to save."));
+    if (m.PositionCount > Module1::MaxPositions)
+        return fail(QStringLiteral("there are more than 1000 positions."));
+
     QByteArray bytes;
-    const qint16 count = qBound<qint16>(0, m.PositionCount, Module1::MaxPositions);
-    for (qint16 p = 1; p <= count; ++p) {
+    for (qint16 p = 1; p <= m.PositionCount; ++p) {
         for (const QString* text : {&m.QuestionText[p], &m.YesAnswer[p], &m.NoAnswer[p]}) {
+            // A line feed would end the line early and shift every text after it; a lone
+            // carriage return is kept, as the loader reads it back.
+            if (text->contains(u'\n')) {
+                return fail(QStringLiteral("position %1 holds a line break, which the knowledge "
+                                           "file cannot store.")
+                                .arg(p));
+            }
             const auto encoded = Charset::encode(*text);
             if (!encoded) {
-                if (error) {
-                    *error = QStringLiteral("position %1 holds the character \"%2\", which the "
-                                            "knowledge file cannot store.")
-                                 .arg(p)
-                                 .arg(*Charset::firstUnencodable(*text));
-                }
-                return {};
+                return fail(QStringLiteral("position %1 holds the character \"%2\", which the "
+                                           "knowledge file cannot store.")
+                                .arg(p)
+                                .arg(*Charset::firstUnencodable(*text)));
             }
             bytes += *encoded;
             bytes += "\r\n";

@@ -55,6 +55,7 @@ LoadResult ReadKnowledge(QIODevice& device, Module1& m);
 // complete, so a failure leaves it as it was.
 SaveResult SaveKnowledgeFile(const Module1& m, const QString& fileName = KnowledgeFileName);
 
-// The bytes of the file for the tables as they stand; empty with error set when a text holds a
+// The bytes of the file for the tables as they stand; empty with error set when they would not
+// load back the same: PositionCount outside 1 to 1000, or a text that holds a line feed or a
 // character the file's character set has no byte for.
 QByteArray KnowledgeBytes(const Module1& m, QString* error = nullptr);

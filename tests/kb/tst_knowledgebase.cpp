@@ -39,6 +39,8 @@ private slots:
     void caseChangesOnlyWithinTheSet_data();
     void caseChangesOnlyWithinTheSet();
     void sentenceCaseIsStableUnderItself();
+    void unstorableReasonNamesTheWholeCharacter_data();
+    void unstorableReasonNamesTheWholeCharacter();
 };
 
 void tst_KnowledgeBase::sentenceCase_data()
@@ -273,7 +275,7 @@ void tst_KnowledgeBase::everyByteDecodesAndEncodesBack()
 void tst_KnowledgeBase::charactersOutsideTheSetAreNotEncoded()
 {
     QVERIFY(!Charset::encode(u"a \u03C0 pie").has_value());
-    QCOMPARE(Charset::firstUnencodable(u"ok \u4E2D!").value_or(QChar()), QChar(0x4E2D));
+    QCOMPARE(Charset::firstUnencodable(u"ok \u4E2D!").value_or(QString()), u"\u4E2D"_s);
     QVERIFY(!Charset::canEncode(u"\U0001F600"));
     QVERIFY(!Charset::canEncode(QChar(0x80))); // its byte stands for the euro sign
     QVERIFY(Charset::canEncode(u"€ – Ÿ"));
@@ -315,6 +317,39 @@ void tst_KnowledgeBase::sentenceCaseIsStableUnderItself()
         QVERIFY(Charset::canEncode(once));
         QCOMPARE(SentenceCase(once), once);
     }
+}
+
+void tst_KnowledgeBase::unstorableReasonNamesTheWholeCharacter_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("reason");
+    const QString lineBreak =
+        u"The knowledge file cannot store a line break.\r\nPlease type the text "
+        "on one line."_s;
+    auto character = [](const QString& c) -> QString {
+        return u"The knowledge file cannot store the character \""_s + c +
+               u"\".\r\nPlease type the text without it."_s;
+    };
+    QTest::newRow("plain") << u"a cow"_s << QString();
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("every character of the set") << u"€ – Ÿ ÿ \t \u0081"_s << QString();
+    QTest::newRow("line feed") << u"two\nlines"_s << lineBreak;
+    QTest::newRow("carriage return") << u"two\rlines"_s << lineBreak;
+    QTest::newRow("greek") << u"a \u03C0 pie"_s << character(u"\u03C0"_s);
+    // Beyond the Basic Multilingual Plane a character is two UTF-16 units; half of it would
+    // show as garbage in the message.
+    QTest::newRow("emoji") << u"a \U0001F600 face"_s << character(u"\U0001F600"_s);
+    QTest::newRow("first of several") << u"\U0001D11E and \u03C0"_s << character(u"\U0001D11E"_s);
+    QTest::newRow("unpaired surrogate") << u"x\xD83Dy"_s << character(QString(QChar(0xD83D)));
+    QTest::newRow("surrogate at the end") << u"x\xD83D"_s << character(QString(QChar(0xD83D)));
+    QTest::newRow("reversed pair") << u"\xDE00\xD83D"_s << character(QString(QChar(0xDE00)));
+}
+
+void tst_KnowledgeBase::unstorableReasonNamesTheWholeCharacter()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, reason);
+    QCOMPARE(UnstorableReason(text), reason);
 }
 
 QTEST_GUILESS_MAIN(tst_KnowledgeBase)

@@ -31,12 +31,18 @@ private slots:
     void malformedFileMessagesSayWhatIsWrong_data();
     void malformedFileMessagesSayWhatIsWrong();
     void hugeFileIsRefusedWithoutReadingItAll();
+    void hugeLinesLoadAndSaveBack();
+    void fileBeyondTheSizeLimitIsRefusedUnread();
     void saveWritesCrLfLinesAndNothingElse();
     void saveAndLoadGiveBackEveryText();
     void everyByteButLineEndsSurvivesLoadAndSave();
     void saveFailureLeavesTheOldFile_data();
     void saveFailureLeavesTheOldFile();
     void unstorableCharacterFailsTheSaveAndSaysWhere();
+    void textTheFileCannotHoldFailsTheSave_data();
+    void textTheFileCannotHoldFailsTheSave();
+    void positionCountOutsideTheTablesFailsTheSave_data();
+    void positionCountOutsideTheTablesFailsTheSave();
     void loadClearsPositionsPastTheFile();
     void shippedFileLoadsAndSavesBackByteForByte();
 
@@ -205,6 +211,44 @@ void tst_KnowledgeFile::hugeFileIsRefusedWithoutReadingItAll()
     QCOMPARE(int(m->PositionCount), 0);
 }
 
+void tst_KnowledgeFile::hugeLinesLoadAndSaveBack()
+{
+    // The loader takes lines of any length: 10 MB in three lines is one position.
+    const QByteArray question(4 * 1024 * 1024, 'q');
+    const QByteArray yes(3 * 1024 * 1024, '\0');
+    QByteArray no(3 * 1024 * 1024, 'n');
+    no[1] = '\r';
+    const QByteArray file = question + "\r\n" + yes + "\r\n" + no + "\r\n";
+    dir->write(KnowledgeFileName, file);
+
+    const LoadResult result = LoadKnowledgeFile(*m);
+    QVERIFY2(result.ok(), qPrintable(result.message()));
+    QCOMPARE(int(m->PositionCount), 1);
+    QCOMPARE(m->QuestionText[1].size(), question.size());
+    QCOMPARE(m->YesAnswer[1], QString(yes.size(), QChar(0)));
+    QCOMPARE(m->NoAnswer[1][1], QChar(u'\r'));
+    QVERIFY(SaveKnowledgeFile(*m).ok);
+    QVERIFY(dir->read(KnowledgeFileName) == file);
+}
+
+void tst_KnowledgeFile::fileBeyondTheSizeLimitIsRefusedUnread()
+{
+    {
+        QFile file(dir->filePath(KnowledgeFileName));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write("q\r\ny\r\nn\r\n") == 9);
+        QVERIFY(file.resize(MaxKnowledgeFileSize + 1)); // sparse: takes no room on the disk
+    }
+    m->PositionCount = 1;
+    m->QuestionText[1] = u"before"_s;
+    const LoadResult result = LoadKnowledgeFile(*m);
+    QCOMPARE(result.status, LoadResult::TooLarge);
+    QCOMPARE(result.message(), u"The knowledge file, Objects.lst, is larger than 256 MB, too large "
+                               "to be a knowledge file."_s);
+    QCOMPARE(int(m->PositionCount), 1);
+    QCOMPARE(m->QuestionText[1], u"before"_s);
+}
+
 void tst_KnowledgeFile::saveWritesCrLfLinesAndNothingElse()
 {
     m->PositionCount = 2;
@@ -306,6 +350,68 @@ void tst_KnowledgeFile::unstorableCharacterFailsTheSaveAndSaysWhere()
     QVERIFY(!saved.ok);
     QCOMPARE(saved.error, u"position 2 holds the character \"\u03C0\", which the knowledge file "
                           "cannot store."_s);
+    QCOMPARE(dir->read(KnowledgeFileName), old);
+}
+
+void tst_KnowledgeFile::textTheFileCannotHoldFailsTheSave_data()
+{
+    QTest::addColumn<int>("field"); // 0 question, 1 yes answer, 2 no answer
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("error");
+    // A line feed written as it stands would split the text over two lines and shift every
+    // position after it: the file would no longer load, or would load other tables.
+    QTest::newRow("line feed in a question")
+        << 0 << u"Is it\nred"_s
+        << u"position 2 holds a line break, which the knowledge file cannot store."_s;
+    QTest::newRow("CR LF in an answer")
+        << 1 << u"a\r\ncow"_s
+        << u"position 2 holds a line break, which the knowledge file cannot store."_s;
+    QTest::newRow("character beyond 16 bits")
+        << 2 << u"a \U0001F600"_s
+        << u"position 2 holds the character \"\U0001F600\", which the knowledge file cannot "
+           "store."_s;
+}
+
+void tst_KnowledgeFile::textTheFileCannotHoldFailsTheSave()
+{
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    QFETCH(QString, error);
+    const QByteArray old = "old\r\nfile\r\nkept\r\n"_ba;
+    dir->write(KnowledgeFileName, old);
+    m->PositionCount = 3;
+    (field == 0 ? m->QuestionText : field == 1 ? m->YesAnswer : m->NoAnswer)[2] = text;
+
+    const SaveResult saved = SaveKnowledgeFile(*m);
+    QVERIFY(!saved.ok);
+    QCOMPARE(saved.error, error);
+    QCOMPARE(dir->read(KnowledgeFileName), old);
+    QString bytesError;
+    QVERIFY(KnowledgeBytes(*m, &bytesError).isEmpty());
+    QCOMPARE(bytesError, error);
+}
+
+void tst_KnowledgeFile::positionCountOutsideTheTablesFailsTheSave_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("error");
+    // An empty file is one the loader refuses: writing it would lose the knowledge.
+    QTest::newRow("no position") << 0 << u"there is no position to save."_s;
+    QTest::newRow("negative") << -3 << u"there is no position to save."_s;
+    QTest::newRow("past the tables") << 1001 << u"there are more than 1000 positions."_s;
+}
+
+void tst_KnowledgeFile::positionCountOutsideTheTablesFailsTheSave()
+{
+    QFETCH(int, count);
+    QFETCH(QString, error);
+    const QByteArray old = "old\r\nfile\r\nkept\r\n"_ba;
+    dir->write(KnowledgeFileName, old);
+    m->PositionCount = qint16(count);
+
+    const SaveResult saved = SaveKnowledgeFile(*m);
+    QVERIFY(!saved.ok);
+    QCOMPARE(saved.error, error);
     QCOMPARE(dir->read(KnowledgeFileName), old);
 }
 
