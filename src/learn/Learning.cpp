@@ -107,11 +107,12 @@ InsertResult InsertPosition(Module1& m, const QString& question, const QString& 
     if (m.PositionCount >= Module1::MaxPositions)
         return InsertResult::MemoryFull;
 
+    if (m.CurrentPosition < 1 || m.CurrentPosition > m.PositionCount)
+        return InsertResult::OutsideTheFile;
+
     const auto n = qint16(m.PositionCount + 1);
-    const qint16 at = m.CurrentPosition >= 0 && m.CurrentPosition <= Module1::MaxPositions
-                          ? m.CurrentPosition
-                          : qint16(0);
-    QString& guessedSide = m.LastBranch > 0 ? m.YesAnswer[at] : m.NoAnswer[at];
+    QString& guessedSide =
+        m.LastBranch > 0 ? m.YesAnswer[m.CurrentPosition] : m.NoAnswer[m.CurrentPosition];
     const QString guessed = guessedSide;
 
     m.PositionCount = n;

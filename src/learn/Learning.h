@@ -35,7 +35,13 @@ bool StripTrailingQuestionMark(QString& question);
 // The question phrased for the new object, as the confirmation box shows it.
 QString ConfirmationText(QStringView question, QStringView object);
 
-enum class InsertResult { Inserted, MemoryFull };
+enum class InsertResult {
+    Inserted,
+    MemoryFull,
+    // The guess came from position 0 or one past PositionCount, reached by a link typed in the
+    // editor: the file never holds that record, so a link to the new position would be lost.
+    OutsideTheFile,
+};
 
 // Appends a position asking question, with object on the side the player's answer names and the
 // wrongly guessed object on the other, and turns the guessed object's answer (side LastBranch

@@ -33,6 +33,8 @@ private slots:
     void insertionMovesTheAnswerAsItStandsNow();
     void catThatPurrsGivesTheTwoPositionFile();
     void fullMemoryRefusesTheLesson();
+    void guessOutsideTheFileIsNotLearnt_data();
+    void guessOutsideTheFileIsNotLearnt();
 };
 
 void tst_Learning::trimsSpacesOnly_data()
@@ -285,6 +287,38 @@ void tst_Learning::fullMemoryRefusesTheLesson()
     QCOMPARE(InsertPosition(*m, u"Does it purr"_s, u"a cat"_s, true), InsertResult::Inserted);
     QCOMPARE(m->YesAnswer[7], u"*1000"_s);
     QCOMPARE(m->QuestionText[1000], u"Does it purr"_s);
+}
+
+void tst_Learning::guessOutsideTheFileIsNotLearnt_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::newRow("index 0, by a link to 0") << 0;
+    QTest::newRow("just past PositionCount") << 3;
+    QTest::newRow("last of the tables") << 1000;
+}
+
+void tst_Learning::guessOutsideTheFileIsNotLearnt()
+{
+    // A link typed in the editor can lead the game to a record that the file does not hold.
+    // A link to the new position written there would vanish with the next start, leaving the
+    // lesson unreachable; the record past PositionCount would also be overwritten once the
+    // tables grow to it.
+    QFETCH(int, position);
+    auto m = std::make_unique<Module1>();
+    m->PositionCount = 2;
+    m->QuestionText[1] = u"Is it big"_s;
+    m->YesAnswer[1] = u"*%1"_s.arg(position);
+    m->NoAnswer[1] = u"a pin"_s;
+    m->QuestionText[2] = u"Is it alive"_s;
+    m->CurrentPosition = qint16(position);
+    m->LastBranch = -1;
+    const Module1 before = *m;
+
+    QCOMPARE(InsertPosition(*m, u"Does it purr"_s, u"a cat"_s, true), InsertResult::OutsideTheFile);
+    QCOMPARE(int(m->PositionCount), 2);
+    QVERIFY(m->QuestionText == before.QuestionText);
+    QVERIFY(m->YesAnswer == before.YesAnswer);
+    QVERIFY(m->NoAnswer == before.NoAnswer);
 }
 
 QTEST_GUILESS_MAIN(tst_Learning)
