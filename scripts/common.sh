@@ -35,6 +35,8 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-core)
 # and a virtual X server with a hand for the keyboard and mouse, window properties and
 # screenshots.
 TEST_PACKAGES=(desktop-file-utils appstream xvfb xdotool x11-utils imagemagick)
+# For the sanitizer build and the fuzz targets: clang, with its sanitizer and libFuzzer runtimes.
+CHECK_PACKAGES=(clang libclang-rt-14-dev)
 
 # build DIR [CMAKE_ARGS...]: configures DIR the first time, then builds what changed.
 build() {
@@ -44,4 +46,18 @@ build() {
         cmake -S "$ROOT" -B "$dir" -G Ninja "$@"
     fi
     cmake --build "$dir" --parallel "$(nproc)"
+}
+
+# The sanitizer build: clang with AddressSanitizer and UndefinedBehaviorSanitizer, Qt's
+# assertions on, and the fuzz targets.
+SANITIZE_BUILD=$ROOT/build-asan
+build_sanitized() {
+    build "$SANITIZE_BUILD" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+        "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" -DASKALOT_SANITIZE=ON -DASKALOT_FUZZ=ON
+}
+
+# Any sanitizer report, a leak included, ends the program that made it with a failure.
+use_sanitizer_options() {
+    export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
+    export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1
 }

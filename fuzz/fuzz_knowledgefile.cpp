@@ -1,0 +1,92 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+// Any bytes as the knowledge file: the loader either refuses them and leaves the tables alone,
+// or fills them so that saving and loading again gives back the same tables and the same bytes.
+#include "FuzzSupport.h"
+
+#include "kb/KnowledgeFile.h"
+#include "kb/Module1.h"
+
+#include <QBuffer>
+
+#include <cstdint>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+LoadResult load(QByteArray bytes, Module1& m)
+{
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadKnowledge(buffer, m);
+}
+
+bool sameTables(const Module1& a, const Module1& b)
+{
+    return a.PositionCount == b.PositionCount && a.QuestionText == b.QuestionText &&
+           a.YesAnswer == b.YesAnswer && a.NoAnswer == b.NoAnswer;
+}
+
+void fillWithSentinels(Module1& m)
+{
+    m.PositionCount = 7;
+    m.QuestionText[1] = u"sentinel"_s;
+    m.NoAnswer[Module1::MaxPositions] = u"last"_s;
+}
+
+// The loader fills the tables whole or not at all, so the sentinels tell whether it wrote.
+bool sentinelsKept(const Module1& m)
+{
+    return m.PositionCount == 7 && m.QuestionText[1] == u"sentinel"_s &&
+           m.NoAnswer[Module1::MaxPositions] == u"last"_s;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    // Kept from one input to the next: a fresh Module1 costs more than most inputs.
+    static const auto m = std::make_unique<Module1>();
+    static const auto again = std::make_unique<Module1>();
+    fillWithSentinels(*m);
+
+    const LoadResult result = load(bytes, *m);
+    if (!result.ok()) {
+        Require(sentinelsKept(*m), "a refused file changed the tables");
+        Require(result.status != LoadResult::CannotOpen && result.status != LoadResult::ReadError,
+                "a buffer in memory failed to read");
+        Require((result.status == LoadResult::Empty) == bytes.isEmpty(),
+                "only an empty file is refused as empty");
+        Require(!result.message().isEmpty(), "a refused file has no message");
+        return 0;
+    }
+
+    const qint16 count = m->PositionCount;
+    Require(count >= 1 && count <= Module1::MaxPositions, "PositionCount outside 1 to 1000");
+    Require(result.lineCount == 3 * count, "line count and PositionCount disagree");
+    Require(m->QuestionText[0].isEmpty() && m->YesAnswer[0].isEmpty() && m->NoAnswer[0].isEmpty(),
+            "index 0 was filled");
+    for (int p = count + 1; p <= Module1::MaxPositions; ++p) {
+        Require(m->QuestionText[p].isEmpty() && m->YesAnswer[p].isEmpty() &&
+                    m->NoAnswer[p].isEmpty(),
+                "a position past PositionCount kept a text");
+    }
+    for (int p = 1; p <= count; ++p) {
+        for (const QString* text : {&m->QuestionText[p], &m->YesAnswer[p], &m->NoAnswer[p]})
+            Require(!text->contains(u'\n'), "a loaded text holds a line feed", *text);
+    }
+
+    QString error;
+    const QByteArray saved = KnowledgeBytes(*m, &error);
+    Require(error.isEmpty() && !saved.isEmpty(), "loaded tables cannot be saved", error);
+    Require(saved.count('\n') == 3 * count && saved.endsWith("\r\n"),
+            "the saved file is not three CR LF lines a position");
+
+    Require(load(saved, *again).ok(), "a saved file does not load");
+    Require(sameTables(*m, *again), "saving and loading changed the tables");
+    Require(KnowledgeBytes(*again) == saved, "saving twice gave other bytes");
+    return 0;
+}

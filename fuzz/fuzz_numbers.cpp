@@ -1,0 +1,81 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+// Any text after a link's star, or as the stored start count: a defined number, positions within
+// the tables, and the lenient reading's own rules.
+#include "FuzzSupport.h"
+
+#include "app/StartupCounter.h"
+#include "kb/KnowledgeBase.h"
+#include "kb/Module1.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+bool same(double a, double b)
+{
+    return a == b && std::signbit(a) == std::signbit(b);
+}
+
+QString withoutBlanks(QString text)
+{
+    text.remove(u' ');
+    text.remove(u'\t');
+    return text;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    FuzzedDataProvider provider(data, size);
+    const QString text = ConsumeText(provider);
+
+    const LenientNumber number = ReadLenientNumber(text);
+    Require(!std::isnan(number.value), "a number read as NaN", text);
+    Require(number.hasDigits || same(number.value, 0.0), "no digit but not 0", text);
+    Require(same(ReadLenientNumber(withoutBlanks(text)).value, number.value),
+            "blanks changed the number", text);
+    Require(same(ReadLenientNumber(QString(text + u'x')).value, number.value),
+            "a character after the number changed it", text);
+    if (std::isfinite(number.value)) {
+        const QString shown = FormatNumber(number.value);
+        Require(ReadLenientNumber(shown).value == number.value, "the shown number reads back other",
+                text, shown);
+    }
+
+    const QString link = u'*' + text;
+    Require(IsLink(link), "a star does not make a link", link);
+    Require(same(LinkNumber(link), number.value), "the link's number is not the text's", link);
+
+    const qint16 target = LinkTarget(link);
+    const auto rounded = RoundToInt16(number.value);
+    Require(target == rounded.value_or(0), "LinkTarget is not the rounded number", link);
+    if (rounded) {
+        const double off = std::fabs(double(*rounded) - number.value);
+        Require(off < 0.5 || (off == 0.5 && *rounded % 2 == 0), "not rounded half to even", link);
+    } else {
+        Require(!std::isfinite(number.value) || std::fabs(number.value) > 32767.0,
+                "a 16-bit number was refused", link);
+    }
+    Require(LinkTarget(MakeLink(target)) == target, "MakeLink does not read back", link);
+
+    const qint16 position = LinkedPosition(link);
+    Require(position >= 0 && position <= Module1::MaxPositions, "LinkedPosition outside 0 to 1000",
+            link);
+    Require(position == (target >= 0 && target <= Module1::MaxPositions ? target : 0),
+            "LinkedPosition is not the target inside the tables", link);
+
+    const qint16 count = StartupCounter::CountThisStart(text);
+    const double sum = number.value + 1.0;
+    Require(count == RoundToInt16(sum).value_or(sum < 0 ? -32768 : 32767),
+            "the start count is not the stored one plus one, held in 16 bits", text);
+    const qint16 kept = StartupCounter::Wrap(count);
+    Require(kept <= 30000, "the start count passed 30000", text);
+    if (kept < 32767) {
+        Require(StartupCounter::CountThisStart(StartupCounter::ToText(kept)) == kept + 1,
+                "the stored count does not read back", text);
+    }
+    return 0;
+}
