@@ -1,0 +1,573 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+#include "game/GameEngine.h"
+#include "kb/KnowledgeBase.h"
+#include "kb/KnowledgeFile.h"
+#include "kb/Module1.h"
+#include "learn/Learning.h"
+#include "support/TestDir.h"
+
+#include <QRandomGenerator>
+#include <QStringList>
+#include <QTest>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using GameEngine::ReplyResult;
+using GameEngine::Side;
+using Learning::InsertResult;
+
+namespace {
+
+// The rounds of the default run; ASKALOT_RANDOM_ROUNDS asks for more, ASKALOT_RANDOM_SEED
+// replays the one round of that seed.
+constexpr quint32 BaseSeed = 20260101;
+constexpr int DefaultRounds = 240;
+
+struct Totals
+{
+    qint64 rounds = 0;
+    qint64 games = 0;
+    qint64 replies = 0;
+    qint64 changedAnswers = 0;
+    qint64 pagesTurned = 0;
+    qint64 tooLong = 0;
+    qint64 lessons = 0;
+    qint64 cancelled = 0;
+    qint64 refusedTexts = 0;
+    qint64 memoryFull = 0;
+    qint64 outsideTheFile = 0;
+    qint64 objectsAsLinks = 0;
+    qint64 exits = 0;
+    qint64 edits = 0;
+    qint64 refusedEdits = 0;
+    qint64 saves = 0;
+};
+
+bool sameTables(const Module1& a, const Module1& b)
+{
+    return a.PositionCount == b.PositionCount && a.QuestionText == b.QuestionText &&
+           a.YesAnswer == b.YesAnswer && a.NoAnswer == b.NoAnswer;
+}
+
+QString& answerOf(Module1& m, qint16 position, bool yes)
+{
+    return yes ? m.YesAnswer[position] : m.NoAnswer[position];
+}
+
+// One round: a random tree in the knowledge file, then games on it with the lessons, the
+// editor sessions and the exits a player might make, each step checked against the rules.
+class Round
+{
+public:
+    Round(quint32 seed, const QString& file, Totals& totals)
+        : rng(seed)
+        , file(file)
+        , totals(totals)
+    {}
+
+    bool play();
+    QString failure;
+
+private:
+    bool fail(const QString& what);
+    QString words(int most);
+    QString object();
+    QString question();
+    QString link();
+    void makeTree();
+    bool start();
+    bool playGame();
+    bool lesson();
+    bool editorSession();
+    bool saveAndReload();
+    bool checkOutsideTheFileEmpty();
+    bool checkGrownByLearningOnly();
+
+    QRandomGenerator rng;
+    QString file;
+    Totals& totals;
+    std::unique_ptr<Module1> m = std::make_unique<Module1>();
+    bool cleanTree = false; // grown from one position by learning alone, so far
+    bool edits = false;
+    bool editedSinceReply = false;
+    int games = 0;
+    std::array<QString, GameEngine::LadderRows + 1> rows; // the prompts shown, by row
+    std::array<Side, Module1::MaxReplies + 1> sides{};    // the replies of this game
+};
+
+#define CHECK(condition, what)                                                                     \
+    do {                                                                                           \
+        if (!(condition))                                                                          \
+            return fail(what + u" ("_s + QStringLiteral(#condition) + u')');                       \
+    } while (false)
+
+bool Round::fail(const QString& what)
+{
+    failure = what + u"; position count %1, current position %2, row %3, page base %4"_s
+                         .arg(m->PositionCount)
+                         .arg(m->CurrentPosition)
+                         .arg(m->CurrentRow)
+                         .arg(m->PageBase);
+    return false;
+}
+
+QString Round::words(int most)
+{
+    static const QStringList Words = {
+        u"it"_s, u"them"_s, u"its"_s,  u"It"_s,       u"a"_s,        u"an"_s,    u"the"_s,
+        u"A"_s,  u"cow"_s,  u"dog"_s,  u"elephant"_s, u"Umbrella"_s, u"shoes"_s, u"grass"_s,
+        u"is"_s, u"Does"_s, u"purr"_s, u"bigger"_s,   u"than"_s,     u"TV"_s,    u"DELETED"_s,
+        u"?"_s,  u"??"_s,   u"café"_s, u"€uro"_s,     u"ÿ"_s,        u"\t"_s,    u"hour"_s,
+        u"*"_s,  u"*12"_s,  u"x"_s,    u"Œuvre"_s,
+    };
+    // Now and then something the file cannot hold, as pasted into a box.
+    static const QStringList Odd = {
+        u"\u03C0"_s, u"\U0001F600"_s,       u"\n"_s, u"\r\n"_s, QString(QChar(0)),
+        u"\u0081"_s, QString(QChar(0xD800))};
+    QString text;
+    const int count = int(rng.bounded(most + 1));
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 || rng.bounded(8) == 0)
+            text += rng.bounded(6) == 0 ? u"  "_s : u" "_s;
+        text +=
+            rng.bounded(40) == 0 ? Odd[rng.bounded(Odd.size())] : Words[rng.bounded(Words.size())];
+    }
+    if (rng.bounded(8) == 0)
+        text += u' ';
+    if (rng.bounded(30) == 0)
+        text += QString(int(rng.bounded(90)), u'w');
+    return text;
+}
+
+QString Round::object()
+{
+    return words(4);
+}
+
+QString Round::question()
+{
+    QString text = words(7);
+    if (rng.bounded(2))
+        text += u'?';
+    return text;
+}
+
+// A link as a hand-made file or the editor may hold it: within the file, at 0, past the file,
+// beyond the tables, negative, beyond 16 bits, a loop, or not a number at all.
+QString Round::link()
+{
+    const int count = qMax<int>(1, m->PositionCount);
+    switch (rng.bounded(14)) {
+    case 0:
+        return u"*0"_s;
+    case 1:
+        return MakeLink(qint16(qMin(count + 1, 1000)));
+    case 2:
+        return u"*%1"_s.arg(count + 1 + int(rng.bounded(qMax(1, 1000 - count))));
+    case 3:
+        return u"*1001"_s;
+    case 4:
+        return u"*-%1"_s.arg(1 + rng.bounded(40000));
+    case 5:
+        return u"*%1"_s.arg(32767 + rng.bounded(100000));
+    case 6:
+        return u"*99999999999999999999"_s;
+    case 7:
+        return u"*1e300"_s;
+    case 8:
+        return u"* %1.5"_s.arg(rng.bounded(count));
+    case 9:
+        return rng.bounded(2) ? u"*"_s : u"*abc"_s;
+    default:
+        return MakeLink(qint16(1 + rng.bounded(count)));
+    }
+}
+
+void Round::makeTree()
+{
+    *m = Module1();
+    cleanTree = rng.bounded(3) == 0;
+    if (cleanTree) {
+        m->PositionCount = 1;
+        m->QuestionText[1] = u"Is it alive"_s;
+        m->YesAnswer[1] = u"a cow"_s;
+        m->NoAnswer[1] = u"a rock"_s;
+        return;
+    }
+    const int kind = int(rng.bounded(10));
+    m->PositionCount = qint16(kind < 7   ? 1 + rng.bounded(40)
+                              : kind < 9 ? 1 + rng.bounded(1000)
+                                         : 995 + rng.bounded(6));
+    auto storable = [this](QString text) {
+        while (!UnstorableReason(text).isEmpty())
+            text = words(3);
+        return text;
+    };
+    // Out of ten answers, this many are links.
+    // With all of them links within the file, every game runs in loops to its 200th reply.
+    const int links = int(rng.bounded(14));
+    auto answer = [&] {
+        if (links > 10)
+            return MakeLink(qint16(1 + rng.bounded(int(m->PositionCount))));
+        return int(rng.bounded(10)) < links ? link() : storable(object());
+    };
+    for (int p = 1; p <= m->PositionCount; ++p) {
+        m->QuestionText[p] = storable(question());
+        m->YesAnswer[p] = answer();
+        m->NoAnswer[p] = answer();
+    }
+}
+
+bool Round::saveAndReload()
+{
+    const SaveResult saved = SaveKnowledgeFile(*m, file);
+    CHECK(saved.ok, u"a save failed: "_s + saved.error);
+    ++totals.saves;
+    auto loaded = std::make_unique<Module1>();
+    const LoadResult result = LoadKnowledgeFile(*loaded, file);
+    CHECK(result.ok(), u"a saved file does not load: "_s + result.message());
+    CHECK(sameTables(*loaded, *m), u"saving and loading changed the tables"_s);
+    return true;
+}
+
+// The program starts: the tables are what the file holds.
+bool Round::start()
+{
+    auto loaded = std::make_unique<Module1>();
+    const LoadResult result = LoadKnowledgeFile(*loaded, file);
+    CHECK(result.ok(), u"the file does not load at the start: "_s + result.message());
+    CHECK(sameTables(*loaded, *m), u"the file lost what the program held"_s);
+    m = std::move(loaded);
+    return true;
+}
+
+bool Round::checkOutsideTheFileEmpty()
+{
+    CHECK(m->QuestionText[0].isEmpty() && m->YesAnswer[0].isEmpty() && m->NoAnswer[0].isEmpty(),
+          u"index 0 was written"_s);
+    for (int p = m->PositionCount + 1; p <= Module1::MaxPositions; ++p) {
+        CHECK(m->QuestionText[p].isEmpty() && m->YesAnswer[p].isEmpty() && m->NoAnswer[p].isEmpty(),
+              u"position %1, past PositionCount, was written"_s.arg(p));
+    }
+    return true;
+}
+
+// A tree grown by learning alone: every position after the first is the target of exactly one
+// link, held by a lower position, and no link leads anywhere else.
+bool Round::checkGrownByLearningOnly()
+{
+    std::vector<int> links(std::size_t(m->PositionCount) + 1, 0);
+    for (qint16 p = 1; p <= m->PositionCount; ++p) {
+        for (const QString* answer : {&m->YesAnswer[p], &m->NoAnswer[p]}) {
+            if (!IsLink(*answer))
+                continue;
+            const qint16 target = LinkTarget(*answer);
+            CHECK(*answer == MakeLink(target), u"learning made the link "_s + *answer);
+            CHECK(target > p && target <= m->PositionCount,
+                  u"position %1 links to %2"_s.arg(p).arg(target));
+            ++links[std::size_t(target)];
+        }
+    }
+    for (qint16 p = 2; p <= m->PositionCount; ++p)
+        CHECK(links[std::size_t(p)] == 1, u"position %1 has %2 links"_s.arg(p).arg(links[p]));
+    return true;
+}
+
+bool Round::play()
+{
+    ++totals.rounds;
+    makeTree();
+    edits = !cleanTree || rng.bounded(4) == 0;
+    const SaveResult saved = SaveKnowledgeFile(*m, file);
+    CHECK(saved.ok, u"the random tree cannot be saved: "_s + saved.error);
+    if (!start())
+        return false;
+    const int gamesToPlay = 5 + int(rng.bounded(cleanTree ? 60 : 30));
+    for (games = 0; games < gamesToPlay;) {
+        if (!playGame())
+            return false;
+    }
+    return true;
+}
+
+bool Round::playGame()
+{
+    GameEngine::NewGame(*m);
+    rows.fill(QString());
+    rows[1] = GameEngine::FirstPrompt(*m);
+    // Some players keep to one side and never go back, which follows a loop of links to the end
+    // of the game.
+    const int keepsTo = rng.bounded(3) == 0 ? 1 + int(rng.bounded(2)) : 0;
+    CHECK(rows[1] == QuestionCaption(m->QuestionText[1]), u"row 1 is not the root question"_s);
+    for (;;) {
+        // The editor opens from the ladder's menu; the rows shown stay as they were.
+        if (edits && rng.bounded(40) == 0 && !editorSession())
+            return false;
+
+        const qint16 row = !keepsTo && rng.bounded(6) == 0
+                               ? qint16(1 + rng.bounded(int(m->CurrentRow)))
+                               : m->CurrentRow;
+        const Side side = keepsTo && rng.bounded(20) ? (keepsTo == 1 ? Side::Yes : Side::No)
+                          : rng.bounded(2)           ? Side::Yes
+                                                     : Side::No;
+        const bool yes = side == Side::Yes;
+        const int n = row + m->PageBase - 1;
+        const qint16 pageBase = m->PageBase;
+        const QString prompt = rows[row];
+        CHECK(!prompt.isNull(), u"a reply on row %1, which is not shown"_s.arg(row));
+        CHECK(n >= 1 && n <= Module1::MaxReplies, u"reply %1 is shown"_s.arg(n));
+        if (row != m->CurrentRow)
+            ++totals.changedAnswers;
+
+        const ReplyResult result = GameEngine::Reply(*m, row, side, prompt);
+        ++totals.replies;
+        CHECK(m->YesReplies[n] == yes, u"reply %1 was not recorded"_s.arg(n));
+
+        if (GameEngine::IsGuessPrompt(prompt)) {
+            CHECK(result.outcome == (yes ? ReplyResult::AlreadyKnown : ReplyResult::Learn),
+                  u"a reply to a guess did not end the game"_s);
+            ++games;
+            ++totals.games;
+            if (yes)
+                return true;
+            return lesson();
+        }
+        if (result.outcome == ReplyResult::TooLong) {
+            CHECK(n == Module1::MaxReplies, u"a game ended at reply %1"_s.arg(n));
+            ++totals.tooLong;
+            ++games;
+            ++totals.games;
+            return true;
+        }
+        CHECK(result.outcome == ReplyResult::NextPrompt, u"a question ended the game"_s);
+        CHECK(n < Module1::MaxReplies || GameEngine::IsGuessPrompt(result.prompt),
+              u"reply 200 asks for a 201st"_s);
+        sides[std::size_t(n)] = side;
+        editedSinceReply = false;
+
+        // The walk from position 1 along the replies before this one, through the tables as
+        // they stand now.
+        qint16 at = 1;
+        for (int k = 1; k < n; ++k)
+            at = LinkedPosition(answerOf(*m, at, sides[std::size_t(k)] == Side::Yes));
+        CHECK(m->LastBranch == (yes ? 1 : -1), u"LastBranch is not the side replied"_s);
+        CHECK(m->PendingAnswer == answerOf(*m, at, yes),
+              u"PendingAnswer is not the answer replied to"_s);
+        CHECK(m->CurrentPosition >= 0 && m->CurrentPosition <= Module1::MaxPositions,
+              u"the game left the tables"_s);
+        if (IsLink(m->PendingAnswer)) {
+            CHECK(m->CurrentPosition == LinkedPosition(m->PendingAnswer),
+                  u"the game did not follow the link"_s);
+            CHECK(result.prompt == QuestionCaption(m->QuestionText[m->CurrentPosition]),
+                  u"the next question is not the linked position's"_s);
+        } else {
+            CHECK(m->CurrentPosition == at, u"a guess names another position"_s);
+            CHECK(result.prompt == GameEngine::GuessPrompt(m->PendingAnswer),
+                  u"the guess is not the object as stored"_s);
+        }
+
+        const bool turn = row == GameEngine::LadderRows;
+        CHECK(result.pageTurned == turn, u"the page turned on row %1"_s.arg(row));
+        CHECK(m->CurrentRow == (turn ? 1 : row + 1), u"the next row is wrong"_s);
+        CHECK(m->PageBase == (turn ? pageBase + GameEngine::LadderRows : pageBase),
+              u"the page base is wrong"_s);
+        if (turn) {
+            ++totals.pagesTurned;
+            rows.fill(QString());
+        }
+        for (int r = m->CurrentRow + 1; r <= GameEngine::LadderRows; ++r)
+            rows[std::size_t(r)] = QString();
+        rows[std::size_t(m->CurrentRow)] = result.prompt;
+    }
+}
+
+// No to a guess: the learning window, with the object and the question typed at random, the
+// recommendation and the confirmation answered at random, or the program left.
+bool Round::lesson()
+{
+    const qint16 guessed = m->CurrentPosition;
+    const bool guessedYes = m->LastBranch > 0;
+    CHECK(editedSinceReply || m->PendingAnswer == answerOf(*m, guessed, guessedYes),
+          u"the guess is not the answer on side LastBranch of CurrentPosition"_s);
+
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        // What the boxes hold once the focus has left them.
+        QString objectBox = Learning::TrimSpaces(object().left(MaxObjectLength));
+        if (const auto suggestion = Learning::SuggestedEntry(objectBox)) {
+            CHECK(!Learning::SuggestedEntry(*suggestion),
+                  u"the suggestion "_s + *suggestion + u" is refused in turn"_s);
+            if (rng.bounded(2))
+                objectBox = suggestion->left(MaxObjectLength);
+        }
+        QString questionBox = Learning::TrimSpaces(question().left(MaxQuestionLength));
+        if (!UnstorableReason(objectBox).isEmpty() || !UnstorableReason(questionBox).isEmpty()) {
+            ++totals.refusedTexts; // refused as typed; the player types again
+            continue;
+        }
+        if (questionBox.isEmpty())
+            continue; // "Add" stays disabled
+
+        Learning::StripTrailingQuestionMark(questionBox);
+        const QString confirmation = Learning::ConfirmationText(questionBox, objectBox);
+        CHECK(confirmation.endsWith(u'?') || confirmation.endsWith(objectBox + u'.'),
+              u"the confirmation is neither a question nor a request for the object"_s);
+        const int button = int(rng.bounded(10));
+        if (button == 0) {
+            ++totals.cancelled;
+            continue;
+        }
+
+        const bool objectIsYes = button % 2 == 1;
+        const auto before = std::make_unique<Module1>(*m);
+        const InsertResult inserted =
+            Learning::InsertPosition(*m, questionBox, objectBox, objectIsYes);
+        if (before->PositionCount >= Module1::MaxPositions || guessed < 1 ||
+            guessed > before->PositionCount) {
+            CHECK(inserted == (before->PositionCount >= Module1::MaxPositions
+                                   ? InsertResult::MemoryFull
+                                   : InsertResult::OutsideTheFile),
+                  u"a lesson that cannot be kept was taken"_s);
+            CHECK(sameTables(*m, *before), u"a refused lesson changed the tables"_s);
+            ++(inserted == InsertResult::MemoryFull ? totals.memoryFull : totals.outsideTheFile);
+            break;
+        }
+        CHECK(inserted == InsertResult::Inserted, u"a lesson was refused"_s);
+
+        // Appended, and only the guessed answer turned into a link to it.
+        const auto n = qint16(before->PositionCount + 1);
+        const QString former = answerOf(*before, guessed, guessedYes);
+        CHECK(m->PositionCount == n, u"the new position was not appended"_s);
+        CHECK(answerOf(*m, guessed, guessedYes) == MakeLink(n),
+              u"the guessed answer is not a link to the new position"_s);
+        CHECK(editedSinceReply || !IsLink(former), u"learning changed a link"_s);
+        CHECK(m->QuestionText[n] == questionBox, u"the new question is not as typed"_s);
+        CHECK(m->YesAnswer[n] == (objectIsYes ? objectBox : former) &&
+                  m->NoAnswer[n] == (objectIsYes ? former : objectBox),
+              u"the objects are on the wrong sides"_s);
+        answerOf(*before, guessed, guessedYes) = MakeLink(n);
+        before->PositionCount = n;
+        before->QuestionText[n] = m->QuestionText[n];
+        before->YesAnswer[n] = m->YesAnswer[n];
+        before->NoAnswer[n] = m->NoAnswer[n];
+        CHECK(sameTables(*m, *before), u"learning changed another text"_s);
+        ++totals.lessons;
+        if (IsLink(objectBox)) {
+            // The learning window takes an object that begins with a star, which then reads as
+            // a link of the player's making.
+            ++totals.objectsAsLinks;
+            cleanTree = false;
+        }
+
+        if (!saveAndReload() || !checkOutsideTheFileEmpty())
+            return false;
+        if (cleanTree && !checkGrownByLearningOnly())
+            return false;
+        return true; // a new game window opens
+    }
+
+    // "Exit": the program ends, and the next run starts from the file.
+    ++totals.exits;
+    return start();
+}
+
+// The editor: a few edits of questions, answers and links as its commands take them, then the
+// file is rewritten as it closes.
+bool Round::editorSession()
+{
+    const int count = 1 + int(rng.bounded(4));
+    for (int i = 0; i < count; ++i) {
+        const auto view = qint16(1 + rng.bounded(int(m->PositionCount)));
+        const int field = int(rng.bounded(3));
+        QString& text = field == 0   ? m->QuestionText[view]
+                        : field == 1 ? m->YesAnswer[view]
+                                     : m->NoAnswer[view];
+        if (IsDeletionMarker(text))
+            continue; // its edit command is disabled
+        const qsizetype longest = field == 0 ? MaxQuestionLength : MaxObjectLength;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            QString reply;
+            switch (rng.bounded(8)) {
+            case 0: // the default confirmed
+                reply = field == 0     ? QuestionCaption(text)
+                        : IsLink(text) ? text
+                                       : SentenceCase(text);
+                break;
+            case 1:
+                reply = field == 0 ? question() : object();
+                break;
+            case 2:
+                reply = rng.bounded(2) ? DeletedMarker : u"deleted"_s;
+                break;
+            case 3:
+                reply = MakeLink(view); // a loop onto itself
+                break;
+            case 4:
+                reply = QString(); // cancelled
+                break;
+            default:
+                reply = field == 0 ? question() : link();
+                break;
+            }
+            if (reply.size() > longest || !UnstorableReason(reply).isEmpty()) {
+                ++totals.refusedEdits; // refused with its message; the input box comes back
+                continue;
+            }
+            if (!reply.isEmpty()) {
+                text = reply;
+                ++totals.edits;
+                cleanTree = false;
+                editedSinceReply = true;
+            }
+            break;
+        }
+    }
+    return saveAndReload() && checkOutsideTheFileEmpty();
+}
+
+} // namespace
+
+class tst_RandomPlay : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void randomGamesKeepTheTablesSound();
+};
+
+void tst_RandomPlay::randomGamesKeepTheTablesSound()
+{
+    TestDir dir;
+    const QString file = dir.filePath(KnowledgeFileName);
+    quint32 first = BaseSeed;
+    int rounds = qEnvironmentVariableIsSet("ASKALOT_RANDOM_ROUNDS")
+                     ? qEnvironmentVariableIntValue("ASKALOT_RANDOM_ROUNDS")
+                     : DefaultRounds;
+    if (qEnvironmentVariableIsSet("ASKALOT_RANDOM_SEED")) {
+        first = qEnvironmentVariable("ASKALOT_RANDOM_SEED").toUInt();
+        rounds = 1;
+    }
+
+    Totals totals;
+    for (int i = 0; i < rounds; ++i) {
+        const quint32 seed = first + quint32(i);
+        Round round(seed, file, totals);
+        QVERIFY2(round.play(),
+                 qPrintable(round.failure + u"\nReplay with ASKALOT_RANDOM_SEED=%1"_s.arg(seed)));
+    }
+    qInfo("random play: %lld rounds, %lld games, %lld replies (%lld changed answers, %lld pages "
+          "turned, %lld games at 200 replies), %lld lessons (%lld cancelled, %lld refused as the "
+          "memory was "
+          "full, %lld refused as the guess lay outside the file, %lld typed texts refused, %lld "
+          "objects that read as links), %lld exits, %lld edits (%lld refused), %lld saves",
+          totals.rounds, totals.games, totals.replies, totals.changedAnswers, totals.pagesTurned,
+          totals.tooLong, totals.lessons, totals.cancelled, totals.memoryFull,
+          totals.outsideTheFile, totals.refusedTexts, totals.objectsAsLinks, totals.exits,
+          totals.edits, totals.refusedEdits, totals.saves);
+}
+
+QTEST_GUILESS_MAIN(tst_RandomPlay)
+#include "tst_randomplay.moc"
