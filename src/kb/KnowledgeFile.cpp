@@ -10,7 +10,13 @@
 #include <QIODevice>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -189,8 +195,11 @@ SaveResult SaveKnowledgeFile(const Module1& m, const QString& fileName)
     if (!result.error.isEmpty())
         return result;
 
+    // Unbuffered, so that a full disk fails the write itself: QSaveFile does not notice a
+    // failure of the flush that commit() would otherwise make, and puts the short file in
+    // place of the old one.
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         result.error = file.errorString();
         return result;
     }
@@ -199,6 +208,14 @@ SaveResult SaveKnowledgeFile(const Module1& m, const QString& fileName)
         file.cancelWriting();
         return result;
     }
+#ifdef Q_OS_UNIX
+    // Some file systems report a write that cannot be kept only here; commit() ignores it.
+    if (::fsync(file.handle()) != 0) {
+        result.error = QString::fromLocal8Bit(std::strerror(errno));
+        file.cancelWriting();
+        return result;
+    }
+#endif
     if (!file.commit()) {
         result.error = file.errorString();
         return result;

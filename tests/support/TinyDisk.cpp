@@ -1,0 +1,50 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+#include "support/TinyDisk.h"
+
+#include <QDir>
+#include <QProcess>
+
+#include <unistd.h>
+
+namespace {
+
+bool run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+} // namespace
+
+TinyDisk::TinyDisk(const QString& folder, qint64 bytes, int inodes)
+    : path(folder)
+{
+    QDir().mkpath(path);
+    if (::geteuid() != 0) {
+        reason = QStringLiteral("only root can mount a small tmpfs, and this test runs as user %1")
+                     .arg(::geteuid());
+        return;
+    }
+    QString options = QStringLiteral("size=%1").arg(bytes);
+    if (inodes > 0)
+        options += QStringLiteral(",nr_inodes=%1").arg(inodes);
+    mounted = run(QStringLiteral("mount"),
+                  {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), options,
+                   QStringLiteral("tmpfs"), path});
+    if (!mounted)
+        reason = QStringLiteral("running as root, and no tmpfs can be mounted here");
+}
+
+TinyDisk::~TinyDisk()
+{
+    if (mounted)
+        run(QStringLiteral("umount"), {QStringLiteral("-l"), path});
+}
+
+QString TinyDisk::filePath(const QString& name) const
+{
+    return QDir(path).filePath(name);
+}

@@ -1,0 +1,26 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+// A tmpfs of the given size, and with room for the given number of files and folders (its own
+// root counts as one; 0 for tmpfs's default), mounted on a folder for as long as the object
+// lives. Only root can mount it, and only where the machine allows it; whyNot() says why not.
+class TinyDisk
+{
+public:
+    TinyDisk(const QString& path, qint64 bytes, int inodes = 0);
+    ~TinyDisk();
+    TinyDisk(const TinyDisk&) = delete;
+    TinyDisk& operator=(const TinyDisk&) = delete;
+
+    bool isMounted() const { return mounted; }
+    QString whyNot() const { return reason; }
+    QString filePath(const QString& name) const;
+
+private:
+    QString path;
+    bool mounted = false;
+    QString reason;
+};
