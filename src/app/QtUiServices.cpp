@@ -5,6 +5,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QSettings>
+#include <QStringList>
+#include <QVariant>
 
 namespace {
 
@@ -85,7 +87,11 @@ QString QtUiServices::GetSetting(const QString& application, const QString& sect
 {
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, application, application);
     settings.beginGroup(section);
-    return settings.value(key, defaultValue).toString();
+    const QVariant value = settings.value(key, defaultValue);
+    // A comma in an entry edited by hand makes Qt read it as a list; it stands for its text.
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QStringLiteral(", "));
+    return value.toString();
 }
 
 void QtUiServices::SaveSetting(const QString& application, const QString& section,

@@ -35,6 +35,20 @@ void tst_StartupCounter::countsThisStart_data()
     QTest::newRow("beyond 16 bits held at the top") << u" 32767"_s << 32767;
     QTest::newRow("huge") << u"99999999999999999999"_s << 32767;
     QTest::newRow("hugely negative held at the bottom") << u"-99999999"_s << -32768;
+    QTest::newRow("beyond a double") << u"1e400"_s << 32767;
+    QTest::newRow("beyond a double, negative") << u"-1e400"_s << -32768;
+    QTest::newRow("thousands of digits") << QString(5000, u'7') << 32767;
+    QTest::newRow("below the smallest double") << u"1e-400"_s << 1;
+    QTest::newRow("half past the top rounds beyond it") << u"32766.5"_s << 32767;
+    QTest::newRow("half below the bottom") << u"-32769.5"_s << -32768;
+    QTest::newRow("exponent") << u"5e-1"_s << 2;
+    QTest::newRow("blanks inside") << u"\t 3 \t4"_s << 35;
+    QTest::newRow("hexadecimal is not read") << u"0x1F"_s << 1;
+    QTest::newRow("two signs") << u"--5"_s << 1;
+    QTest::newRow("words for numbers") << u"inf"_s << 1;
+    QTest::newRow("nan") << u"nan"_s << 1;
+    QTest::newRow("NUL ends the number") << u"4\u00005"_s << 5;
+    QTest::newRow("characters beyond the set") << u"\U0001F600 9"_s << 1;
 }
 
 void tst_StartupCounter::countsThisStart()

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/Design.h"
 #include "app/QtUiServices.h"
+#include "app/StartupCounter.h"
 #include "app/Windows.h"
 #include "support/LeftoverWindows.h"
 #include "support/ModalWatcher.h"
@@ -10,6 +11,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QInputDialog>
@@ -48,6 +52,8 @@ private slots:
     void inputBoxGivesTextOnOkAndEmptyOnCancel_data();
     void inputBoxGivesTextOnOkAndEmptyOnCancel();
     void settingsStoreKeepsTextsPerKey();
+    void startCountReadsWhateverTheEntryHolds_data();
+    void startCountReadsWhateverTheEntryHolds();
     void modalWindowBlocksUntilClosedAndIsDeleted();
     void waitCursorAndArrow();
     void twipsFollowTheLogicalDpi();
@@ -195,6 +201,45 @@ void tst_UiServices::settingsStoreKeepsTextsPerKey()
     QCOMPARE(ui.GetSetting(u"Askalot"_s, u"Settings"_s, u"Data"_s, u"0"_s), u" 1"_s);
     QCOMPARE(ui.GetSetting(u"Askalot"_s, u"Other"_s, u"Data"_s, u"0"_s), u"x"_s);
     QVERIFY(QFile::exists(dir->settingsFile())); // inside the test's own folder
+}
+
+void tst_UiServices::startCountReadsWhateverTheEntryHolds_data()
+{
+    // The settings file as a player may have edited it by hand, and what the start counts.
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("count");
+    QTest::newRow("as written") << "Data=\" 41\""_ba << 42;
+    QTest::newRow("unquoted") << "Data= 41"_ba << 42;
+    QTest::newRow("empty") << "Data="_ba << 1;
+    QTest::newRow("negative") << "Data=-7"_ba << -6;
+    QTest::newRow("huge") << "Data=99999999999999999999"_ba << 32767;
+    QTest::newRow("beyond a double") << "Data=1e999"_ba << 32767;
+    QTest::newRow("hugely negative") << "Data=-1e999"_ba << -32768;
+    QTest::newRow("words") << "Data=hello world"_ba << 1;
+    // Qt's settings file reads a comma as a list; it counts as the text it was.
+    QTest::newRow("a list") << "Data=5, 6"_ba << 6;
+    QTest::newRow("a byte array") << "Data=@ByteArray(12)"_ba << 13;
+    QTest::newRow("another type") << "Data=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\aQPointF)"_ba << 1;
+    QTest::newRow("a broken type") << "Data=@Variant(junk)"_ba << 1;
+    QTest::newRow("an open quote") << "Data=\"12"_ba << 13;
+    QTest::newRow("escapes") << "Data=\\x31\\x32"_ba << 13;
+    QTest::newRow("control bytes") << "Data=\x01\x02\x7f\xff"_ba << 1;
+    QTest::newRow("a long line") << "Data="_ba + QByteArray(200000, '9') << 32767;
+}
+
+void tst_UiServices::startCountReadsWhateverTheEntryHolds()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(int, count);
+    QDir().mkpath(QFileInfo(dir->settingsFile()).path());
+    QFile file(dir->settingsFile());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Settings]\n" + line + "\n");
+    file.close();
+
+    const QString stored = ui.GetSetting(StartupCounter::Application, StartupCounter::Section,
+                                         StartupCounter::Key, StartupCounter::Default);
+    QCOMPARE(int(StartupCounter::CountThisStart(stored)), count);
 }
 
 void tst_UiServices::modalWindowBlocksUntilClosedAndIsDeleted()
