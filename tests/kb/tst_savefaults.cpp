@@ -3,6 +3,7 @@
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
 #include "kb/SaveLoopContents.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TestDir.h"
 #include "support/TinyDisk.h"
 
@@ -57,18 +58,37 @@ class tst_SaveFaults : public QObject
     Q_OBJECT
 
 private slots:
+    void readOnlyFolderKeepsTheOldFileAndSaysSo();
     void fullDiskKeepsTheOldFileAndSaysSo();
     void noRoomForTheTemporaryFileKeepsTheOldFile();
     void killedWhileSavingLeavesTheOldFileOrTheNew();
     void cleanupTestCase();
 
 private:
+    qint64 readOnlyFaults = 0;
     qint64 fullDiskFaults = 0;
     qint64 noInodeFaults = 0;
     qint64 kills = 0;
     qint64 killsInASave = 0;
     qint64 temporaryFilesLeft = 0;
 };
+
+void tst_SaveFaults::readOnlyFolderKeepsTheOldFileAndSaysSo()
+{
+    TestDir dir;
+    const QByteArray old = KnowledgeBytes(*tablesOf(2, 10, 0));
+    ReadOnlyFolder folder(dir.filePath(u"ro"_s), {{KnowledgeFileName, old}});
+    if (!folder.isReadOnly())
+        QSKIP(qPrintable(u"no read-only folder: "_s + folder.whyNot()));
+    for (int i = 1; i <= 10; ++i) {
+        const SaveResult result =
+            SaveKnowledgeFile(*tablesOf(i * 50, i, char(i)), folder.filePath(KnowledgeFileName));
+        QVERIFY(!result.ok);
+        QVERIFY(!result.error.isEmpty());
+        QVERIFY(folder.read(KnowledgeFileName) == old);
+        ++readOnlyFaults;
+    }
+}
 
 void tst_SaveFaults::fullDiskKeepsTheOldFileAndSaysSo()
 {
@@ -198,11 +218,12 @@ void tst_SaveFaults::killedWhileSavingLeavesTheOldFileOrTheNew()
 
 void tst_SaveFaults::cleanupTestCase()
 {
-    qInfo("faults injected: %lld saves onto a full disk failed, %lld saves with no room for a "
+    qInfo("faults injected: %lld saves into a read-only folder failed, %lld saves onto a full "
+          "disk failed, %lld saves with no room for a "
           "file failed, %lld savers killed (%lld of them in the middle of a save, %lld temporary "
           "files left behind); %lld in all",
-          fullDiskFaults, noInodeFaults, kills, killsInASave, temporaryFilesLeft,
-          fullDiskFaults + noInodeFaults + kills);
+          readOnlyFaults, fullDiskFaults, noInodeFaults, kills, killsInASave, temporaryFilesLeft,
+          readOnlyFaults + fullDiskFaults + noInodeFaults + kills);
 }
 
 QTEST_GUILESS_MAIN(tst_SaveFaults)
