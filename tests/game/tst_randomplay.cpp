@@ -319,15 +319,19 @@ bool Round::playGame()
         const qint16 pageBase = m->PageBase;
         const QString prompt = rows[row];
         CHECK(!prompt.isNull(), u"a reply on row %1, which is not shown"_s.arg(row));
-        CHECK(n >= 1 && n <= Module1::MaxReplies, u"reply %1 is shown"_s.arg(n));
+        // The guess that reply 200 leads to may still be answered; nothing more.
+        const bool guess = GameEngine::IsGuessPrompt(prompt);
+        CHECK(n >= 1 && (n <= Module1::MaxReplies || (guess && n == Module1::MaxReplies + 1)),
+              u"reply %1 is shown"_s.arg(n));
         if (row != m->CurrentRow)
             ++totals.changedAnswers;
 
         const ReplyResult result = GameEngine::Reply(*m, row, side, prompt);
         ++totals.replies;
-        CHECK(m->YesReplies[n] == yes, u"reply %1 was not recorded"_s.arg(n));
+        CHECK(n > Module1::MaxReplies || m->YesReplies[std::size_t(n)] == yes,
+              u"reply %1 was not recorded"_s.arg(n));
 
-        if (GameEngine::IsGuessPrompt(prompt)) {
+        if (guess) {
             CHECK(result.outcome == (yes ? ReplyResult::AlreadyKnown : ReplyResult::Learn),
                   u"a reply to a guess did not end the game"_s);
             ++games;
