@@ -4,8 +4,12 @@
 // or fills them so that saving and loading again gives back the same tables and the same bytes.
 #include "FuzzSupport.h"
 
+#include "editor/Browser.h"
+#include "game/GameEngine.h"
+#include "kb/KnowledgeBase.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
+#include "listing/Listing.h"
 
 #include <QBuffer>
 
@@ -43,6 +47,26 @@ bool sentinelsKept(const Module1& m)
            m.NoAnswer[Module1::MaxPositions] == u"last"_s;
 }
 
+// A game on the loaded tables, the replies taken from the file's own bytes, to its end.
+void playOneGame(Module1& m, const QByteArray& bytes)
+{
+    GameEngine::NewGame(m);
+    QString prompt = GameEngine::FirstPrompt(m);
+    for (qsizetype k = 0;; ++k) {
+        const bool yes = (bytes.at(k % bytes.size()) >> (k / bytes.size()) % 8) & 1;
+        const qint16 row = m.CurrentRow;
+        const GameEngine::ReplyResult result =
+            GameEngine::Reply(m, row, yes ? GameEngine::Side::Yes : GameEngine::Side::No, prompt);
+        if (result.outcome != GameEngine::ReplyResult::NextPrompt)
+            return;
+        Require(m.CurrentPosition >= 0 && m.CurrentPosition <= Module1::MaxPositions,
+                "the game left the tables");
+        Require(m.PageBase + m.CurrentRow - 1 <= Module1::MaxReplies + 1,
+                "the game went past 200 replies");
+        prompt = result.prompt;
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -78,6 +102,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const QString* text : {&m->QuestionText[p], &m->YesAnswer[p], &m->NoAnswer[p]})
             Require(!text->contains(u'\n'), "a loaded text holds a line feed", *text);
     }
+
+    // The editor's links and the game stay within the tables, whatever the file holds.
+    for (qint16 p = 1; p <= count; ++p) {
+        for (const QString* answer : {&m->YesAnswer[p], &m->NoAnswer[p]}) {
+            if (const auto target = Browser::FollowLink(*m, *answer))
+                Require(*target >= 1 && *target <= count, "the editor follows a link outside");
+        }
+    }
+    const qint16 back = Browser::BackSearch(*m, count);
+    Require(back >= 0 && back <= count, "back in the thread leaves the file");
+    Require(Listing::QuestionEntries(*m).size() <= count &&
+                Listing::ObjectEntries(*m).size() <= 2 * count,
+            "the lists hold more than the tables");
+    playOneGame(*m, bytes);
 
     QString error;
     const QByteArray saved = KnowledgeBytes(*m, &error);

@@ -5,6 +5,7 @@
 #include "FuzzSupport.h"
 
 #include "app/StartupCounter.h"
+#include "editor/Browser.h"
 #include "kb/KnowledgeBase.h"
 #include "kb/Module1.h"
 
@@ -31,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     FuzzedDataProvider provider(data, size);
     const QString text = ConsumeText(provider);
+    const auto positionCount = provider.ConsumeIntegralInRange<qint16>(1, Module1::MaxPositions);
 
     const LenientNumber number = ReadLenientNumber(text);
     Require(!std::isnan(number.value), "a number read as NaN", text);
@@ -66,6 +68,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             link);
     Require(position == (target >= 0 && target <= Module1::MaxPositions ? target : 0),
             "LinkedPosition is not the target inside the tables", link);
+
+    // A position number typed into the editor: taken only whole, within the file.
+    const std::optional<double> typed = Browser::ReadPositionNumber(text);
+    Require(!typed || same(*typed, number.value), "a typed position reads as another number", text);
+    const Browser::PositionReply go = Browser::ReadPositionReply(text, positionCount);
+    Require((go.outcome == Browser::PositionReply::Unchanged) == text.isEmpty(),
+            "only an empty reply changes nothing", text);
+    if (go.outcome == Browser::PositionReply::Go) {
+        Require(typed && *typed >= 1.0 && *typed <= positionCount, "went to a number out of range",
+                text);
+        Require(go.position >= 1 && go.position <= positionCount &&
+                    go.position == RoundToInt16(*typed).value_or(0),
+                "went to another position than the one typed", text);
+    } else if (go.outcome == Browser::PositionReply::OutOfRange) {
+        Require(!typed || !(*typed >= 1.0 && *typed <= positionCount),
+                "a position within the file was refused", text);
+    }
 
     const qint16 count = StartupCounter::CountThisStart(text);
     const double sum = number.value + 1.0;

@@ -4,6 +4,7 @@
 // recommendation, the confirmation question and the display rules keep to their rules.
 #include "FuzzSupport.h"
 
+#include "editor/Browser.h"
 #include "kb/Charset.h"
 #include "kb/KnowledgeBase.h"
 #include "learn/Learning.h"
@@ -113,11 +114,35 @@ void checkDisplayRules(const QString& text)
     if (!lineBreak && unencodable) {
         Require(reason.contains(u'"' + *unencodable + u'"'),
                 "the reason does not name the character", text, reason);
-        Require(!unencodable->front().isHighSurrogate() || unencodable->size() == 2 ||
-                    text.indexOf(*unencodable) == text.size() - 1 ||
-                    !text[text.indexOf(*unencodable) + 1].isLowSurrogate(),
-                "half of a character was named", text, reason);
+        const qsizetype at = text.indexOf(*unencodable);
+        const bool pair =
+            at + 1 < text.size() && text[at].isHighSurrogate() && text[at + 1].isLowSurrogate();
+        Require(unencodable->size() == (pair ? 2 : 1), "not the whole character was named", text,
+                reason);
     }
+}
+
+// A reply to an edit command of the editor: stored as typed when it fits and the file can hold
+// it, refused with a message otherwise, and an empty one changes nothing.
+void checkEditReply(const QString& reply)
+{
+    const bool storable = UnstorableReason(reply).isEmpty();
+    const Browser::EditReply question = Browser::CheckQuestionReply(reply);
+    const Browser::EditReply answer = Browser::CheckAnswerReply(reply);
+    auto expected = [&](qsizetype longest) {
+        return reply.size() > longest || (!reply.isEmpty() && !storable)
+                   ? Browser::EditReply::Refused
+               : reply.isEmpty() ? Browser::EditReply::Unchanged
+                                 : Browser::EditReply::Store;
+    };
+    Require(question.outcome == expected(MaxQuestionLength), "a question reply judged wrongly",
+            reply);
+    Require(answer.outcome == expected(MaxObjectLength), "an answer reply judged wrongly", reply);
+    Require((question.outcome == Browser::EditReply::Refused) != question.message.isEmpty() &&
+                (answer.outcome == Browser::EditReply::Refused) != answer.message.isEmpty(),
+            "a refusal without a message", reply);
+    Require(Browser::AnswerEditDefault(reply) == (IsLink(reply) ? reply : SentenceCase(reply)),
+            "the default of an answer's box is not as shown", reply);
 }
 
 } // namespace
@@ -136,6 +161,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkConfirmation(question, object);
     checkDisplayRules(question);
     checkDisplayRules(object);
+    checkEditReply(question);
+    checkEditReply(object);
 
     const QString prompt = Learning::DistinguishingPrompt(object, question);
     Require(prompt == (object.isEmpty()
