@@ -1,10 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Askalot developers
 // SPDX-License-Identifier: MIT
+#include "editor/Browser.h"
 #include "game/GameEngine.h"
 #include "kb/KnowledgeBase.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
 #include "learn/Learning.h"
+#include "listing/Listing.h"
 #include "support/TestDir.h"
 
 #include <QRandomGenerator>
@@ -25,7 +27,7 @@ namespace {
 // The rounds of the default run; ASKALOT_RANDOM_ROUNDS asks for more, ASKALOT_RANDOM_SEED
 // replays the one round of that seed.
 constexpr quint32 BaseSeed = 20260101;
-constexpr int DefaultRounds = 240;
+constexpr int DefaultRounds = 300;
 
 struct Totals
 {
@@ -43,6 +45,7 @@ struct Totals
     qint64 objectsAsLinks = 0;
     qint64 exits = 0;
     qint64 edits = 0;
+    qint64 editorMoves = 0;
     qint64 refusedEdits = 0;
     qint64 saves = 0;
 };
@@ -83,6 +86,7 @@ private:
     bool playGame();
     bool lesson();
     bool editorSession();
+    bool edit(qint16 view);
     bool saveAndReload();
     bool checkOutsideTheFileEmpty();
     bool checkGrownByLearningOnly();
@@ -92,6 +96,7 @@ private:
     Totals& totals;
     std::unique_ptr<Module1> m = std::make_unique<Module1>();
     bool cleanTree = false; // grown from one position by learning alone, so far
+    bool loopsOnly = false; // every answer a link within the file
     bool edits = false;
     bool editedSinceReply = false;
     int games = 0;
@@ -190,6 +195,7 @@ QString Round::link()
 void Round::makeTree()
 {
     *m = Module1();
+    loopsOnly = false;
     cleanTree = rng.bounded(3) == 0;
     if (cleanTree) {
         m->PositionCount = 1;
@@ -210,6 +216,7 @@ void Round::makeTree()
     // Out of ten answers, this many are links.
     // With all of them links within the file, every game runs in loops to its 200th reply.
     const int links = int(rng.bounded(14));
+    loopsOnly = links > 10;
     auto answer = [&] {
         if (links > 10)
             return MakeLink(qint16(1 + rng.bounded(int(m->PositionCount))));
@@ -281,12 +288,13 @@ bool Round::play()
 {
     ++totals.rounds;
     makeTree();
-    edits = !cleanTree || rng.bounded(4) == 0;
+    edits = (!cleanTree && !loopsOnly) || rng.bounded(4) == 0;
     const SaveResult saved = SaveKnowledgeFile(*m, file);
     CHECK(saved.ok, u"the random tree cannot be saved: "_s + saved.error);
     if (!start())
         return false;
-    const int gamesToPlay = 5 + int(rng.bounded(cleanTree ? 60 : 30));
+    const int gamesToPlay =
+        loopsOnly ? 2 + int(rng.bounded(6)) : 5 + int(rng.bounded(cleanTree ? 60 : 30));
     for (games = 0; games < gamesToPlay;) {
         if (!playGame())
             return false;
@@ -305,7 +313,7 @@ bool Round::playGame()
     CHECK(rows[1] == QuestionCaption(m->QuestionText[1]), u"row 1 is not the root question"_s);
     for (;;) {
         // The editor opens from the ladder's menu; the rows shown stay as they were.
-        if (edits && rng.bounded(40) == 0 && !editorSession())
+        if (edits && rng.bounded(25) == 0 && !editorSession())
             return false;
 
         const qint16 row = !keepsTo && rng.bounded(6) == 0
@@ -478,58 +486,128 @@ bool Round::lesson()
     return start();
 }
 
-// The editor: a few edits of questions, answers and links as its commands take them, then the
-// file is rewritten as it closes.
+// The editor: it moves about the tree as its buttons do (following links, going back in the
+// thread, a typed position number), edits questions, answers and links as its commands take
+// them, and rewrites the file as it closes. The list window then lists what the tables hold.
 bool Round::editorSession()
 {
-    const int count = 1 + int(rng.bounded(4));
-    for (int i = 0; i < count; ++i) {
-        const auto view = qint16(1 + rng.bounded(int(m->PositionCount)));
-        const int field = int(rng.bounded(3));
-        QString& text = field == 0   ? m->QuestionText[view]
-                        : field == 1 ? m->YesAnswer[view]
-                                     : m->NoAnswer[view];
-        if (IsDeletionMarker(text))
-            continue; // its edit command is disabled
-        const qsizetype longest = field == 0 ? MaxQuestionLength : MaxObjectLength;
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            QString reply;
-            switch (rng.bounded(8)) {
-            case 0: // the default confirmed
-                reply = field == 0     ? QuestionCaption(text)
-                        : IsLink(text) ? text
-                                       : SentenceCase(text);
-                break;
-            case 1:
-                reply = field == 0 ? question() : object();
-                break;
-            case 2:
-                reply = rng.bounded(2) ? DeletedMarker : u"deleted"_s;
-                break;
-            case 3:
-                reply = MakeLink(view); // a loop onto itself
-                break;
-            case 4:
-                reply = QString(); // cancelled
-                break;
-            default:
-                reply = field == 0 ? question() : link();
-                break;
-            }
-            if (reply.size() > longest || !UnstorableReason(reply).isEmpty()) {
-                ++totals.refusedEdits; // refused with its message; the input box comes back
-                continue;
-            }
-            if (!reply.isEmpty()) {
-                text = reply;
-                ++totals.edits;
-                cleanTree = false;
-                editedSinceReply = true;
+    qint16 view = 1;
+    const int steps = 1 + int(rng.bounded(8));
+    for (int i = 0; i < steps; ++i) {
+        CHECK(view >= 1 && view <= m->PositionCount, u"the editor shows position %1"_s.arg(view));
+        switch (rng.bounded(7)) {
+        case 0:
+        case 1: {
+            ++totals.editorMoves;
+            const QString& answer = rng.bounded(2) ? m->YesAnswer[view] : m->NoAnswer[view];
+            if (const auto target = Browser::FollowLink(*m, answer)) {
+                CHECK(*target >= 1 && *target <= m->PositionCount && IsLink(answer),
+                      u"the editor followed "_s + answer + u" outside the file"_s);
+                view = *target;
             }
             break;
         }
+        case 2: {
+            ++totals.editorMoves;
+            const qint16 back = Browser::BackSearch(*m, view);
+            CHECK(back >= 0 && back <= view,
+                  u"back in the thread from %1 is %2"_s.arg(view).arg(back));
+            if (back > 0) {
+                CHECK(LinkNumber(m->YesAnswer[back]) == view ||
+                          LinkNumber(m->NoAnswer[back]) == view,
+                      u"position %1 does not link back to %2"_s.arg(back).arg(view));
+                view = back;
+            }
+            break;
+        }
+        case 3: {
+            const QString reply =
+                rng.bounded(2) ? u" %1.5 "_s.arg(rng.bounded(1100) - 50) : link().mid(1);
+            const Browser::PositionReply go = Browser::ReadPositionReply(reply, m->PositionCount);
+            if (go.outcome == Browser::PositionReply::Go) {
+                CHECK(go.position >= 1 && go.position <= m->PositionCount,
+                      u"re-selecting "_s + reply + u" went outside the file"_s);
+                view = go.position;
+            }
+            break;
+        }
+        default:
+            if (!edit(view))
+                return false;
+            break;
+        }
     }
-    return saveAndReload() && checkOutsideTheFileEmpty();
+    if (!saveAndReload() || !checkOutsideTheFileEmpty())
+        return false;
+
+    // The list window reads what the tables hold, markers left out.
+    qsizetype questions = 0;
+    qsizetype objects = 0;
+    for (qint16 p = 1; p <= m->PositionCount; ++p) {
+        questions += m->QuestionText[p] != DeletedMarker ? 1 : 0;
+        for (const QString* answer : {&m->YesAnswer[p], &m->NoAnswer[p]})
+            objects += !IsLink(*answer) && SentenceCase(*answer) != u"Deleted"_s ? 1 : 0;
+    }
+    CHECK(Listing::QuestionEntries(*m).size() == questions, u"the question list is wrong"_s);
+    CHECK(Listing::ObjectEntries(*m).size() == objects, u"the object list is wrong"_s);
+    return true;
+}
+
+// One edit command on the position shown, with the input box answered at random until the
+// reply is taken or left empty.
+bool Round::edit(qint16 view)
+{
+    const int field = int(rng.bounded(3));
+    QString& text = field == 0   ? m->QuestionText[view]
+                    : field == 1 ? m->YesAnswer[view]
+                                 : m->NoAnswer[view];
+    if (IsDeletionMarker(text))
+        return true; // its edit command is disabled
+    const QString shown = field == 0 ? QuestionCaption(text) : Browser::AnswerEditDefault(text);
+    for (;;) {
+        QString reply;
+        switch (rng.bounded(9)) {
+        case 0:
+            reply = shown; // the default confirmed
+            break;
+        case 1:
+            reply = field == 0 ? question() : object();
+            break;
+        case 2:
+            reply = rng.bounded(2) ? DeletedMarker : u"deleted"_s;
+            break;
+        case 3:
+            reply = MakeLink(view); // a loop onto itself
+            break;
+        case 4:
+            reply = QString(); // cancelled
+            break;
+        case 5:
+            reply = QString(int(MaxObjectLength + rng.bounded(30)), u'l');
+            break;
+        default:
+            reply = field == 0 ? question() : link();
+            break;
+        }
+        const Browser::EditReply checked =
+            field == 0 ? Browser::CheckQuestionReply(reply) : Browser::CheckAnswerReply(reply);
+        const qsizetype longest = field == 0 ? MaxQuestionLength : MaxObjectLength;
+        const bool refuse = reply.size() > longest || !UnstorableReason(reply).isEmpty();
+        CHECK((checked.outcome == Browser::EditReply::Refused) == refuse,
+              u"the editor judged the reply "_s + reply + u" wrongly"_s);
+        if (refuse) {
+            ++totals.refusedEdits; // refused with its message; the input box comes back
+            continue;
+        }
+        if (checked.outcome == Browser::EditReply::Store) {
+            CHECK(!reply.isEmpty(), u"the editor stores an empty reply"_s);
+            text = reply;
+            ++totals.edits;
+            cleanTree = false;
+            editedSinceReply = true;
+        }
+        return true;
+    }
 }
 
 } // namespace
@@ -566,11 +644,12 @@ void tst_RandomPlay::randomGamesKeepTheTablesSound()
           "turned, %lld games at 200 replies), %lld lessons (%lld cancelled, %lld refused as the "
           "memory was "
           "full, %lld refused as the guess lay outside the file, %lld typed texts refused, %lld "
-          "objects that read as links), %lld exits, %lld edits (%lld refused), %lld saves",
+          "objects that read as links), %lld exits, %lld edits (%lld refused) and %lld moves in "
+          "the editor, %lld saves",
           totals.rounds, totals.games, totals.replies, totals.changedAnswers, totals.pagesTurned,
           totals.tooLong, totals.lessons, totals.cancelled, totals.memoryFull,
           totals.outsideTheFile, totals.refusedTexts, totals.objectsAsLinks, totals.exits,
-          totals.edits, totals.refusedEdits, totals.saves);
+          totals.edits, totals.refusedEdits, totals.editorMoves, totals.saves);
 }
 
 QTEST_GUILESS_MAIN(tst_RandomPlay)
