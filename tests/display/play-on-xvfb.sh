@@ -183,10 +183,15 @@ shot() {
     say "  screenshot $2.png ($(elapsed))"
 }
 
-# has_icon WINDOW: the window carries the program's icon for the title bar and task bar.
+# has_icon WINDOW: the window carries the program's icon for the title bar and task bar. Qt may
+# set the property a moment after the window is shown, so it is given the time of a wait.
 has_icon() {
-    xprop -id "$1" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (16 x 16)' ||
-        fail "window $1 \"$(xdotool getwindowname "$1")\" has no icon"
+    local deadline=$((SECONDS + timeout))
+    while [ $SECONDS -lt $deadline ]; do
+        xprop -id "$1" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (16 x 16)' && return 0
+        sleep 0.05
+    done
+    fail "window $1 \"$(xdotool getwindowname "$1")\" has no icon"
 }
 
 # There is no window manager to give a window the focus when it comes up or is clicked, so the
