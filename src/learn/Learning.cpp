@@ -101,14 +101,46 @@ QString ConfirmationText(QStringView question, QStringView object)
            QStringLiteral("Please answer this question for ") + object + u'.';
 }
 
-InsertResult InsertPosition(Module1& m, const QString& question, const QString& object,
-                            bool objectIsYes)
+InsertResult CanLearn(const Module1& m)
 {
     if (m.PositionCount >= Module1::MaxPositions)
         return InsertResult::MemoryFull;
-
     if (m.CurrentPosition < 1 || m.CurrentPosition > m.PositionCount)
         return InsertResult::OutsideTheFile;
+    return InsertResult::Inserted;
+}
+
+QString CannotLearnMessage(InsertResult why)
+{
+    switch (why) {
+    case InsertResult::Inserted:
+        return {};
+    case InsertResult::MemoryFull:
+        return QStringLiteral("The game's memory is full: it knows 1000 questions and cannot "
+                              "learn another one.\r\nYou can make room in the editor by "
+                              "retyping a question and its answers that you no longer need.");
+    case InsertResult::OutsideTheFile:
+        return QStringLiteral("The game cannot learn from this guess: a link led it to a "
+                              "position that the knowledge file does not hold, so the lesson "
+                              "would be lost.\r\nCorrect the link in the editor (F1 in the game "
+                              "window). A new game begins.");
+    }
+    return {};
+}
+
+QString UnusableObjectReason(QStringView object)
+{
+    if (IsLink(object))
+        return QStringLiteral("An object cannot begin with \"*\": the game would take it for a "
+                              "link to another question.");
+    return {};
+}
+
+InsertResult InsertPosition(Module1& m, const QString& question, const QString& object,
+                            bool objectIsYes)
+{
+    if (const InsertResult why = CanLearn(m); why != InsertResult::Inserted)
+        return why;
 
     const auto n = qint16(m.PositionCount + 1);
     QString& guessedSide =

@@ -43,6 +43,15 @@ enum class InsertResult {
     OutsideTheFile,
 };
 
+// Whether a lesson can be made from the guess in progress now, and if not, why (as the player
+// is told).
+InsertResult CanLearn(const Module1& m);
+QString CannotLearnMessage(InsertResult why);
+
+// Why a typed object cannot be taken as it stands (one that begins with "*" would be read as a
+// link to another position and never be guessed); empty when it can.
+QString UnusableObjectReason(QStringView object);
+
 // Appends a position asking question, with object on the side the player's answer names and the
 // wrongly guessed object on the other, and turns the guessed object's answer (side LastBranch
 // of CurrentPosition, read from the table now) into a link to it.

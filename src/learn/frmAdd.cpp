@@ -119,14 +119,16 @@ bool frmAdd::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-bool frmAdd::refuseUnstorable(QLineEdit* box, QString& lastStorable)
+bool frmAdd::refuseUnusable(QLineEdit* box, QString& lastUsable)
 {
-    const QString why = UnstorableReason(box->text());
+    QString why = UnstorableReason(box->text());
+    if (why.isEmpty() && box == Text1)
+        why = Learning::UnusableObjectReason(box->text());
     if (why.isEmpty()) {
-        lastStorable = box->text();
+        lastUsable = box->text();
         return false;
     }
-    box->setText(lastStorable); // raises the change event again, with a storable text
+    box->setText(lastUsable); // raises the change event again, with a usable text
     ui.MsgBox(this, why, UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
               QStringLiteral("Try again"));
     return true;
@@ -134,7 +136,7 @@ bool frmAdd::refuseUnstorable(QLineEdit* box, QString& lastStorable)
 
 void frmAdd::Text1_Change()
 {
-    if (refuseUnstorable(Text1, storable1))
+    if (refuseUnusable(Text1, storable1))
         return;
     const bool any = !Text1->text().isEmpty();
     Label2->setEnabled(any);
@@ -145,7 +147,7 @@ void frmAdd::Text1_Change()
 
 void frmAdd::Text2_Change()
 {
-    if (refuseUnstorable(Text2, storable2))
+    if (refuseUnusable(Text2, storable2))
         return;
     Command1->setEnabled(!Text2->text().isEmpty());
 }
@@ -183,13 +185,15 @@ void frmAdd::Command1_Click()
     if (Text1->hasFocus() || Text2->hasFocus())
         Command1->setFocus(Qt::OtherFocusReason);
 
-    if (m.PositionCount >= Module1::MaxPositions) {
-        ui.MsgBox(this,
-                  QStringLiteral("The game's memory is full: it knows 1000 questions and cannot "
-                                 "learn another one.\r\nYou can make room in the editor by "
-                                 "retyping a question and its answers that you no longer need."),
-                  UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
-                  QStringLiteral("Askalot"));
+    // Told before the player is asked anything: with a full memory the window stays for the
+    // player to leave; a guess no lesson can be made from goes back to a new game.
+    if (const auto why = Learning::CanLearn(m); why != Learning::InsertResult::Inserted) {
+        ui.MsgBox(this, Learning::CannotLearnMessage(why), UiServices::Buttons::Ok,
+                  UiServices::Icon::Exclamation, QStringLiteral("Askalot"));
+        if (why == Learning::InsertResult::OutsideTheFile) {
+            Windows::ShowModeless(new frmMain2(m, ui));
+            close();
+        }
         return;
     }
 

@@ -32,8 +32,9 @@ private:
     void Command1_Click();
     void Command2_Click();
 
-    // Puts back the last storable text of box when the new one cannot go into the file.
-    bool refuseUnstorable(QLineEdit* box, QString& lastStorable);
+    // Puts back the last usable text of box when the new one cannot go into the file or, in
+    // the object box, would not be an object; the player is told why.
+    bool refuseUnusable(QLineEdit* box, QString& lastUsable);
     void trim(QLineEdit* box);
 
     Module1& m;

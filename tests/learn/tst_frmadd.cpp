@@ -51,6 +51,8 @@ private slots:
     void boxesHoldNoMoreThanTheirLimits();
     void unstorableCharactersAreRefusedWhereTyped_data();
     void unstorableCharactersAreRefusedWhereTyped();
+    void objectThatWouldBeALinkIsRefused();
+    void guessReachedOutsideTheFileTeachesNothing();
     void exitEndsTheProgramAndKeepsTheFile_data();
     void exitEndsTheProgramAndKeepsTheFile();
     void addLearnsTheCatThatPurrs();
@@ -378,6 +380,46 @@ void tst_frmAdd::unstorableCharactersAreRefusedWhereTyped()
     VERIFY_SCRIPT(*ui);
     QCOMPARE(box->text(), typed.chopped(1));
     window->close();
+}
+
+void tst_frmAdd::objectThatWouldBeALinkIsRefused()
+{
+    open();
+    ui->expectMessage(u"Try again"_s,
+                      u"An object cannot begin with \"*\": the game would take it for a link "
+                      "to another question."_s,
+                      Buttons::Ok, Icon::Exclamation);
+    QTest::keyClicks(text1(), u"*"_s);
+    VERIFY_SCRIPT(*ui);
+    QCOMPARE(text1()->text(), QString());
+    QVERIFY(!text2()->isEnabled());
+    // A star further on is only a character.
+    QTest::keyClicks(text1(), u"a *star"_s);
+    QCOMPARE(text1()->text(), u"a *star"_s);
+    window->close();
+}
+
+void tst_frmAdd::guessReachedOutsideTheFileTeachesNothing()
+{
+    // A link "*" typed in the editor led the game to the empty record 0.
+    m->CurrentPosition = 0;
+    m->PendingAnswer = QString();
+    open();
+    QTest::keyClicks(text1(), u"a cat"_s);
+    leave(text1());
+    QTest::keyClicks(text2(), u"Does it purr"_s);
+    ui->expectMessage(u"Askalot"_s,
+                      u"The game cannot learn from this guess: a link led it to a position that "
+                      "the knowledge file does not hold, so the lesson would be lost.\r\nCorrect "
+                      "the link in the editor (F1 in the game window). A new game begins."_s,
+                      Buttons::Ok, Icon::Exclamation);
+    QTest::mouseClick(add(), Qt::LeftButton);
+    VERIFY_SCRIPT(*ui);
+    QCOMPARE(int(m->PositionCount), 1);
+    QVERIFY(m->YesAnswer[0].isEmpty());
+    QCOMPARE(dir->read(KnowledgeFileName), AnimalFile);
+    QTRY_VERIFY(!window);
+    QVERIFY(gameWindow());
 }
 
 void tst_frmAdd::exitEndsTheProgramAndKeepsTheFile_data()
