@@ -40,6 +40,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -103,6 +105,31 @@ void SaveFloor(benchmark::State& state)
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
         benchmark::DoNotOptimize(file.write(bytes));
     }
+}
+
+// The same bytes written as the save writes them, durably: a temporary file beside, flushed to
+// the disk, then renamed over the old one; and the encoding of the tables alone.
+void SaveDurableFloor(benchmark::State& state)
+{
+    auto m = std::make_unique<Module1>();
+    FillFullTables(*m);
+    const QByteArray bytes = KnowledgeBytes(*m);
+    for (auto _ : state) {
+        QFile file(u"floor.tmp"_s);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+        benchmark::DoNotOptimize(file.write(bytes));
+        ::fsync(file.handle());
+        file.close();
+        ::rename("floor.tmp", "floor.lst");
+    }
+}
+
+void EncodeKnowledge(benchmark::State& state)
+{
+    auto m = std::make_unique<Module1>();
+    FillFullTables(*m);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(KnowledgeBytes(*m));
 }
 
 // --- The game -----------------------------------------------------------------------------
@@ -364,6 +391,9 @@ int main(int argc, char* argv[])
     benchmark::RegisterBenchmark("LoadFloor", LoadFloor)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("SaveKnowledgeFile", SaveKnowledge)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("SaveFloor", SaveFloor)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("SaveDurableFloor", SaveDurableFloor)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("EncodeKnowledge", EncodeKnowledge)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("ReplyAt200", ReplyAt200)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("LadderGame200", LadderGame200)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Open/frmStart", [&](benchmark::State& s) {
@@ -429,6 +459,9 @@ int main(int argc, char* argv[])
         ms("LoadFloor"), 3);
     row("save 1000 positions (floor: QFile write) [3x]", ms("SaveKnowledgeFile"), "ms",
         ms("SaveFloor"), 3);
+    row("  (floor: the same write, fsync and rename) [3x]", ms("SaveKnowledgeFile"), "ms",
+        ms("SaveDurableFloor"), 3);
+    row("  of it: turning the tables into bytes", ms("EncodeKnowledge"), "ms", 0, 0);
     row("reply at reply 200, engine [< 1 frame]", ms("ReplyAt200"), "ms", 0, frame);
     row("200-reply game, ladder window", ms("LadderGame200"), "ms", 0, 0);
     row("  one reply of it, with repaint [< 1 frame]", ms("LadderGame200") / 200, "ms", 0, frame);

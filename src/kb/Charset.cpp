@@ -30,25 +30,41 @@ namespace Charset {
 
 QString decode(QByteArrayView bytes)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (const char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        *out++ = QChar(u >= 0x80 && u < 0xA0 ? HighControls[u - 0x80] : char16_t(u));
+    // Only the bytes 0x80 to 0x9F stand for other characters than in Latin-1, whose
+    // conversion is the toolkit's fastest.
+    bool high = false;
+    for (const char b : bytes)
+        high |= static_cast<unsigned char>(b) - 0x80u < 0x20u;
+    QString text = QString::fromLatin1(bytes);
+    if (high) {
+        for (QChar& c : text) {
+            if (c.unicode() >= 0x80 && c.unicode() < 0xA0)
+                c = QChar(HighControls[c.unicode() - 0x80]);
+        }
     }
     return text;
+}
+
+char* encodeTo(char* out, QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            *out++ = char(u);
+        } else if (const auto b = byteFor(u)) {
+            *out++ = *b;
+        } else {
+            return nullptr;
+        }
+    }
+    return out;
 }
 
 std::optional<QByteArray> encode(QStringView text)
 {
     QByteArray bytes(text.size(), Qt::Uninitialized);
-    char* out = bytes.data();
-    for (const QChar c : text) {
-        const auto b = byteFor(c.unicode());
-        if (!b)
-            return std::nullopt;
-        *out++ = *b;
-    }
+    if (!encodeTo(bytes.data(), text))
+        return std::nullopt;
     return bytes;
 }
 

@@ -19,6 +19,10 @@ QString decode(QByteArrayView bytes);
 // Empty when some character has no byte in the set.
 std::optional<QByteArray> encode(QStringView text);
 
+// Writes the bytes of text from out on, one for each character, and gives the end of what it
+// wrote; nullptr when some character has no byte in the set.
+char* encodeTo(char* out, QStringView text);
+
 bool canEncode(QChar c);
 bool canEncode(QStringView text);
 

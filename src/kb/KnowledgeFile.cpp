@@ -10,6 +10,7 @@
 #include <QIODevice>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -75,12 +76,15 @@ LoadResult ReadKnowledge(QIODevice& device, Module1& m)
     // Split on LF; a CR just before it belongs to the line end. Reading stops as soon as the
     // file is known to hold too many lines, so a huge file costs no more than 3001 lines.
     std::vector<QString> lines;
-    lines.reserve(64);
-    QByteArray pending;
+    lines.reserve(std::size_t(MaxLines + 1));
+    QByteArray data; // what has been read and not yet cut into lines
     qint64 total = 0;
-    char buffer[65536];
+    constexpr qint64 Chunk = 65536;
     for (;;) {
-        const qint64 n = device.read(buffer, sizeof buffer);
+        const qsizetype kept = data.size();
+        data.resize(kept + Chunk);
+        const qint64 n = device.read(data.data() + kept, Chunk);
+        data.resize(kept + std::max<qint64>(n, 0));
         if (n < 0) {
             result.status = LoadResult::ReadError;
             result.detail = device.errorString();
@@ -93,27 +97,23 @@ LoadResult ReadKnowledge(QIODevice& device, Module1& m)
             result.status = LoadResult::TooLarge;
             return result;
         }
-        qsizetype start = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            if (buffer[i] != '\n')
-                continue;
-            pending.append(buffer + start, i - start);
-            if (pending.endsWith('\r'))
-                pending.chop(1);
-            lines.push_back(Charset::decode(pending));
-            pending.clear();
-            start = i + 1;
+        const char* begin = data.constData();
+        const char* const end = begin + data.size();
+        while (const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', end - begin))) {
+            const char* lineEnd = lf > begin && lf[-1] == '\r' ? lf - 1 : lf;
+            lines.push_back(Charset::decode(QByteArrayView(begin, lineEnd - begin)));
+            begin = lf + 1;
             if (qint64(lines.size()) > MaxLines) {
                 result.status = LoadResult::TooManyPositions;
                 result.lineCount = qint64(lines.size());
                 return result;
             }
         }
-        pending.append(buffer + start, n - start);
+        data.remove(0, begin - data.constData());
     }
-    if (!pending.isEmpty()) {
+    if (!data.isEmpty()) {
         // A last line without a line end; a lone CR at its end is part of the text.
-        lines.push_back(Charset::decode(pending));
+        lines.push_back(Charset::decode(data));
     }
 
     result.lineCount = qint64(lines.size());
@@ -164,7 +164,11 @@ QByteArray KnowledgeBytes(const Module1& m, QString* error)
     if (m.PositionCount > Module1::MaxPositions)
         return fail(QStringLiteral("there are more than 1000 positions."));
 
-    QByteArray bytes;
+    qsizetype size = 0;
+    for (qint16 p = 1; p <= m.PositionCount; ++p)
+        size += m.QuestionText[p].size() + m.YesAnswer[p].size() + m.NoAnswer[p].size() + 6;
+    QByteArray bytes(size, Qt::Uninitialized);
+    char* out = bytes.data();
     for (qint16 p = 1; p <= m.PositionCount; ++p) {
         for (const QString* text : {&m.QuestionText[p], &m.YesAnswer[p], &m.NoAnswer[p]}) {
             // A line feed would end the line early and shift every text after it; a lone
@@ -174,15 +178,15 @@ QByteArray KnowledgeBytes(const Module1& m, QString* error)
                                            "file cannot store.")
                                 .arg(p));
             }
-            const auto encoded = Charset::encode(*text);
-            if (!encoded) {
+            out = Charset::encodeTo(out, *text);
+            if (!out) {
                 return fail(QStringLiteral("position %1 holds the character \"%2\", which the "
                                            "knowledge file cannot store.")
                                 .arg(p)
                                 .arg(*Charset::firstUnencodable(*text)));
             }
-            bytes += *encoded;
-            bytes += "\r\n";
+            *out++ = '\r';
+            *out++ = '\n';
         }
     }
     return bytes;
