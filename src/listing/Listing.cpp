@@ -9,8 +9,6 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <numeric>
-#include <vector>
 
 namespace Listing {
 
@@ -63,22 +61,9 @@ QCollator DisplayCollator()
 
 void SortEntries(QStringList& entries, const QCollator& collator)
 {
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(std::size_t(entries.size()));
-    for (const QString& entry : std::as_const(entries))
-        keys.push_back(collator.sortKey(entry));
-
-    std::vector<qsizetype> order(keys.size());
-    std::iota(order.begin(), order.end(), qsizetype(0));
-    std::stable_sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) {
-        return keys[std::size_t(a)].compare(keys[std::size_t(b)]) < 0;
-    });
-
-    QStringList sorted;
-    sorted.reserve(entries.size());
-    for (qsizetype i : order)
-        sorted.append(std::move(entries[i]));
-    entries = std::move(sorted);
+    std::stable_sort(
+        entries.begin(), entries.end(),
+        [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
 }
 
 } // namespace Listing
