@@ -51,6 +51,7 @@ void frmMain2::createLadder()
     client->setFont(Design::Font(Design::SansSerif, 8.25));
     setCentralWidget(client);
 
+    QRect framePlace, yesPlace, noPlace, labelPlace;
     for (int r = 1; r <= Rows; ++r) {
         const QString row = QString::number(r);
         Frame1[r] = new QFrame(client);
@@ -63,11 +64,20 @@ void frmMain2::createLadder()
         Label1[r]->setObjectName(QStringLiteral("Label1") + row);
         Label1[r]->setTextFormat(Qt::PlainText);
 
-        // One line each; the row is as high as its option buttons need.
-        Frame1[r]->setGeometry(Design::LineRect(90, 180 + 270 * (r - 1), 7485, 195, Yes[r]));
-        Yes[r]->setGeometry(Design::LineRect(0, 0, 645, 195, Yes[r]));
-        No[r]->setGeometry(Design::LineRect(630, 0, 735, 195, No[r]));
-        Label1[r]->setGeometry(Design::LineRect(1350, 0, 6295, 195, Yes[r]));
+        // One line each; the row is as high as its option buttons need. Every row is alike,
+        // so the places are worked out on the first one.
+        if (r == 1) {
+            yesPlace = Design::LineRect(0, 0, 645, 195, Yes[1]);
+            noPlace = Design::LineRect(630, 0, 735, 195, No[1]);
+            labelPlace = Design::LineRect(1350, 0, 6295, 195, Yes[1]);
+            framePlace = Design::LineRect(90, 180, 7485, 195, Yes[1]);
+        }
+        QRect frame = framePlace;
+        frame.moveTop(Design::Twips(180 + 270 * (r - 1)));
+        Frame1[r]->setGeometry(frame);
+        Yes[r]->setGeometry(yesPlace);
+        No[r]->setGeometry(noPlace);
+        Label1[r]->setGeometry(labelPlace);
 
         connect(Yes[r], &QRadioButton::clicked, this, [this, r] { Yes_Click(r); });
         connect(No[r], &QRadioButton::clicked, this, [this, r] { No_Click(r); });
