@@ -438,10 +438,21 @@ int main(int argc, char* argv[])
     benchmark::Shutdown();
 
     const QString here = QCoreApplication::applicationDirPath();
-    const int runs = 15;
-    const ProcessFigures start =
-        runChild(here + u"/askalot_startprobe"_s, {}, {"start-shown", "game-shown"}, runs);
-    const ProcessFigures floor = runChild(here + u"/askalot_floor"_s, {}, {"shown"}, runs);
+    // The program and the floor take turns, so that whatever else the machine does falls on
+    // both alike.
+    ProcessFigures start, floor;
+    for (int run = 0; run < 31; ++run) {
+        const ProcessFigures one =
+            runChild(here + u"/askalot_startprobe"_s, {}, {"start-shown", "game-shown"}, 1);
+        start.firstMarker.insert(start.firstMarker.end(), one.firstMarker.begin(),
+                                 one.firstMarker.end());
+        start.secondMarker.insert(start.secondMarker.end(), one.secondMarker.begin(),
+                                  one.secondMarker.end());
+        const ProcessFigures bare = runChild(here + u"/askalot_floor"_s, {}, {"shown"}, 1);
+        floor.firstMarker.insert(floor.firstMarker.end(), bare.firstMarker.begin(),
+                                 bare.firstMarker.end());
+        floor.peakRss = bare.peakRss;
+    }
     const ProcessFigures memory =
         runChild(here + u"/askalot_startprobe"_s, {u"--memory"_s}, {"start-shown"}, 1);
 
