@@ -15,6 +15,7 @@
 #include "support/LeftoverWindows.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDir.h"
+#include "support/WindowFixture.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -94,7 +95,7 @@ QStringList notReachedByTab(QWidget* window)
 
 } // namespace
 
-class tst_Accessibility : public QObject
+class tst_Accessibility : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -111,30 +112,16 @@ private slots:
 private:
     static QRadioButton* choice(QWidget* game, const QString& name);
     static QString prompt(QWidget* game, int row);
-
-    std::unique_ptr<TestDir> dir;
-    std::unique_ptr<Module1> m;
-    std::unique_ptr<ScriptedUi> ui;
 };
 
 void tst_Accessibility::init()
 {
-    dir.reset();
-    dir = std::make_unique<TestDir>();
-    m = std::make_unique<Module1>();
-    ui = std::make_unique<ScriptedUi>();
+    start();
 }
 
 void tst_Accessibility::cleanup()
 {
-    const QStringList left = takeLeftoverWindows();
-    const bool scripted = ui->done();
-    const QString report = ui->report();
-    ui.reset();
-    m.reset();
-    dir.reset();
-    QVERIFY2(scripted, qPrintable(report));
-    QVERIFY2(left.isEmpty(), qPrintable(u"windows left open: "_s + left.join(u", "_s)));
+    FINISH_FIXTURE();
 }
 
 QRadioButton* tst_Accessibility::choice(QWidget* game, const QString& name)

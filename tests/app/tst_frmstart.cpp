@@ -7,6 +7,7 @@
 #include "support/LeftoverWindows.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDir.h"
+#include "support/WindowFixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -34,7 +35,7 @@ const QByteArray SmallFile = "Is it alive\r\na cow\r\na rock\r\n"_ba;
 
 } // namespace
 
-class tst_frmStart : public QObject
+class tst_frmStart : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -52,30 +53,16 @@ private:
     QString storedCount() const;
     void setStoredCount(const QString& value) const;
     QPointer<frmStart> openStartWindow();
-
-    std::unique_ptr<TestDir> dir;
-    std::unique_ptr<Module1> m;
-    std::unique_ptr<ScriptedUi> ui;
 };
 
 void tst_frmStart::init()
 {
-    dir.reset();
-    dir = std::make_unique<TestDir>();
-    m = std::make_unique<Module1>();
-    ui = std::make_unique<ScriptedUi>();
+    start();
 }
 
 void tst_frmStart::cleanup()
 {
-    const QStringList left = takeLeftoverWindows();
-    const bool scripted = ui->done();
-    const QString report = ui->report();
-    ui.reset();
-    m.reset();
-    dir.reset();
-    QVERIFY2(scripted, qPrintable(report));
-    QVERIFY2(left.isEmpty(), qPrintable(u"windows left open: "_s + left.join(u", "_s)));
+    FINISH_FIXTURE();
 }
 
 QString tst_frmStart::storedCount() const

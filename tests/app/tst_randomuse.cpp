@@ -358,10 +358,10 @@ private slots:
 
 void tst_RandomUse::randomClicksAndKeysOverEveryWindow_data()
 {
-    // ASKALOT_RANDOM_RUNS and ASKALOT_RANDOM_STEPS make a longer run; ASKALOT_RANDOM_SEED replays
-    // one seed.
-    const int runs = qEnvironmentVariableIntValue("ASKALOT_RANDOM_RUNS");
-    const int seed = qEnvironmentVariableIntValue("ASKALOT_RANDOM_SEED");
+    // ASKALOT_WINDOWS_RUNS and ASKALOT_WINDOWS_STEPS make a longer run; ASKALOT_WINDOWS_SEED
+    // replays one seed.
+    const int runs = qEnvironmentVariableIntValue("ASKALOT_WINDOWS_RUNS");
+    const int seed = qEnvironmentVariableIntValue("ASKALOT_WINDOWS_SEED");
     QTest::addColumn<quint32>("seed");
     if (seed > 0) {
         QTest::newRow(qPrintable(u"seed %1"_s.arg(seed))) << quint32(seed);
@@ -374,7 +374,7 @@ void tst_RandomUse::randomClicksAndKeysOverEveryWindow_data()
 void tst_RandomUse::randomClicksAndKeysOverEveryWindow()
 {
     QFETCH(quint32, seed);
-    const int steps = qEnvironmentVariableIntValue("ASKALOT_RANDOM_STEPS");
+    const int steps = qEnvironmentVariableIntValue("ASKALOT_WINDOWS_STEPS");
     TestDir dir;
     dir.write(KnowledgeFileName, StartingFile);
 
@@ -388,7 +388,7 @@ void tst_RandomUse::randomClicksAndKeysOverEveryWindow()
           seed, player.events, qPrintable(visits.join(u", "_s)), player.boxes(), player.programRuns,
           player.positionsLearnt());
     QVERIFY2(player.failures.isEmpty(),
-             qPrintable(u"replay with ASKALOT_RANDOM_SEED=%1: "_s.arg(seed) +
+             qPrintable(u"replay with ASKALOT_WINDOWS_SEED=%1: "_s.arg(seed) +
                         player.failures.join(u"; "_s)));
     const QStringList left = takeLeftoverWindows();
     QVERIFY2(left.isEmpty(), qPrintable(u"windows left: "_s + left.join(u", "_s)));

@@ -6,6 +6,7 @@
 #include "support/LeftoverWindows.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDir.h"
+#include "support/WindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,7 +25,7 @@ using Icon = UiServices::Icon;
 
 // A player's whole run, from START to teaching the program a new object and being asked about
 // it in the next game, through the real windows.
-class tst_WholeGame : public QObject
+class tst_WholeGame : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -36,29 +37,16 @@ private slots:
 private:
     static QWidget* window(const QString& name);
     static QString prompt(const QString& gameWindow, int row);
-
-    std::unique_ptr<TestDir> dir;
-    std::unique_ptr<Module1> m;
-    std::unique_ptr<ScriptedUi> ui;
 };
 
 void tst_WholeGame::init()
 {
-    dir.reset();
-    dir = std::make_unique<TestDir>();
-    m = std::make_unique<Module1>();
-    ui = std::make_unique<ScriptedUi>();
+    start();
 }
 
 void tst_WholeGame::cleanup()
 {
-    takeLeftoverWindows();
-    const bool scripted = ui->done();
-    const QString report = ui->report();
-    ui.reset();
-    m.reset();
-    dir.reset();
-    QVERIFY2(scripted, qPrintable(report));
+    FINISH_FIXTURE(true); // some tests leave a window open on purpose
 }
 
 QWidget* tst_WholeGame::window(const QString& name)

@@ -7,11 +7,13 @@
 #include "kb/KnowledgeBase.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
+#include "support/CursorLog.h"
 #include "support/LeftoverWindows.h"
 #include "support/ModalWatcher.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDir.h"
+#include "support/WindowFixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -89,30 +91,6 @@ int noLine(int p)
     return 3 * p;
 }
 
-// Records the window's mouse pointer each time it is set to another shape.
-class CursorLog : public QObject
-{
-public:
-    explicit CursorLog(QWidget* window)
-        : watched(window)
-    {
-        window->installEventFilter(this);
-    }
-    QList<Qt::CursorShape> shapes;
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override
-    {
-        if (object == watched && event->type() == QEvent::CursorChange &&
-            (shapes.isEmpty() || shapes.last() != watched->cursor().shape()))
-            shapes << watched->cursor().shape();
-        return false;
-    }
-
-private:
-    QWidget* watched;
-};
-
 QStyleOptionSlider sliderOption(const QSlider* slider)
 {
     QStyleOptionSlider option;
@@ -136,7 +114,7 @@ QStyleOptionSlider sliderOption(const QSlider* slider)
 
 } // namespace
 
-class tst_frmView : public QObject
+class tst_frmView : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -185,30 +163,17 @@ private:
     void expectShown(int position);
     void goTo(int position);
 
-    std::unique_ptr<TestDir> dir;
-    std::unique_ptr<Module1> m;
-    std::unique_ptr<ScriptedUi> ui;
     QPointer<frmView> window;
 };
 
 void tst_frmView::init()
 {
-    dir.reset();
-    dir = std::make_unique<TestDir>();
-    m = std::make_unique<Module1>();
-    ui = std::make_unique<ScriptedUi>();
+    start();
 }
 
 void tst_frmView::cleanup()
 {
-    const QStringList left = takeLeftoverWindows();
-    const bool scripted = ui->done();
-    const QString report = ui->report();
-    ui.reset();
-    m.reset();
-    dir.reset();
-    QVERIFY2(scripted, qPrintable(report));
-    QVERIFY2(left.isEmpty(), qPrintable(u"windows left open: "_s + left.join(u", "_s)));
+    FINISH_FIXTURE();
 }
 
 void tst_frmView::load(const QStringList& lines)

@@ -7,6 +7,7 @@
 #include "support/LeftoverWindows.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDir.h"
+#include "support/WindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,7 +44,7 @@ public:
 
 } // namespace
 
-class tst_frmMain2 : public QObject
+class tst_frmMain2 : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -77,18 +78,12 @@ private:
     QString choice(int row) const;
     void press(QChar key, QWidget* focus = nullptr);
 
-    std::unique_ptr<TestDir> dir;
-    std::unique_ptr<Module1> m;
-    std::unique_ptr<ScriptedUi> ui;
     QPointer<frmMain2> window;
 };
 
 void tst_frmMain2::init()
 {
-    dir.reset();
-    dir = std::make_unique<TestDir>();
-    m = std::make_unique<Module1>();
-    ui = std::make_unique<ScriptedUi>();
+    start();
     m->PositionCount = 3;
     m->QuestionText[1] = u"is it ALIVE"_s;
     m->YesAnswer[1] = u"*2"_s;
@@ -103,14 +98,7 @@ void tst_frmMain2::init()
 
 void tst_frmMain2::cleanup()
 {
-    const QStringList left = takeLeftoverWindows();
-    const bool scripted = ui->done();
-    const QString report = ui->report();
-    ui.reset();
-    m.reset();
-    dir.reset();
-    QVERIFY2(scripted, qPrintable(report));
-    Q_UNUSED(left); // some tests leave the game window open on purpose
+    FINISH_FIXTURE(true); // some tests leave a window open on purpose
 }
 
 void tst_frmMain2::chain(qint16 count)

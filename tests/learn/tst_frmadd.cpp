@@ -9,6 +9,7 @@
 #include "support/ReadOnlyFolder.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDir.h"
+#include "support/WindowFixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,7 +33,7 @@ const QString Following = u"Please answer the following question:\r\n\r\n"_s;
 
 } // namespace
 
-class tst_frmAdd : public QObject
+class tst_frmAdd : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -77,19 +78,13 @@ private:
     QPushButton* exitButton() const { return window->findChild<QPushButton*>(u"Command2"_s); }
     QWidget* gameWindow() const;
 
-    std::unique_ptr<TestDir> dir;
-    std::unique_ptr<Module1> m;
-    std::unique_ptr<ScriptedUi> ui;
     QPointer<frmAdd> window;
 };
 
 void tst_frmAdd::init()
 {
-    dir.reset();
-    dir = std::make_unique<TestDir>();
+    start();
     dir->write(KnowledgeFileName, AnimalFile);
-    m = std::make_unique<Module1>();
-    ui = std::make_unique<ScriptedUi>();
     QVERIFY(LoadKnowledgeFile(*m).ok());
     // The game guessed "a dog" on the yes side of position 1.
     m->CurrentPosition = 1;
@@ -99,13 +94,7 @@ void tst_frmAdd::init()
 
 void tst_frmAdd::cleanup()
 {
-    takeLeftoverWindows();
-    const bool scripted = ui->done();
-    const QString report = ui->report();
-    ui.reset();
-    m.reset();
-    dir.reset();
-    QVERIFY2(scripted, qPrintable(report));
+    FINISH_FIXTURE(true); // some tests leave a window open on purpose
 }
 
 void tst_frmAdd::open()

@@ -5,6 +5,7 @@
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
 #include "listing/Form1.h"
+#include "support/CursorLog.h"
 #include "support/LeftoverWindows.h"
 #include "support/ModalWatcher.h"
 #include "support/ScriptedUi.h"
@@ -54,30 +55,6 @@ const QStringList TreeQuestions{
 };
 const QStringList TreeObjects{
     QString(), u"A blue whale"_s, u"A cat"_s, u"A cat"_s, u"A rock"_s, u"An owl"_s, u"\u00C9mu"_s,
-};
-
-// Records the window's mouse pointer each time it is set to another shape.
-class CursorLog : public QObject
-{
-public:
-    explicit CursorLog(QWidget* window)
-        : watched(window)
-    {
-        window->installEventFilter(this);
-    }
-    QList<Qt::CursorShape> shapes;
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override
-    {
-        if (object == watched && event->type() == QEvent::CursorChange &&
-            (shapes.isEmpty() || shapes.last() != watched->cursor().shape()))
-            shapes << watched->cursor().shape();
-        return false;
-    }
-
-private:
-    QWidget* watched;
 };
 
 // The order in which the game window's pointer changes and the list window comes and goes.
