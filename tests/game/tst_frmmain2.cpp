@@ -6,6 +6,7 @@
 #include "kb/Module1.h"
 #include "support/LeftoverWindows.h"
 #include "support/ScriptedUi.h"
+#include "support/Tables.h"
 #include "support/TestDir.h"
 #include "support/WindowFixture.h"
 
@@ -68,7 +69,7 @@ private slots:
     void exitEndsTheProgram();
 
 private:
-    void chain(qint16 count);
+    void chain(qint16 count) { makeChain(*m, count); }
     void open();
     QRadioButton* yes(int row) const;
     QRadioButton* no(int row) const;
@@ -99,16 +100,6 @@ void tst_frmMain2::init()
 void tst_frmMain2::cleanup()
 {
     FINISH_FIXTURE(true); // some tests leave a window open on purpose
-}
-
-void tst_frmMain2::chain(qint16 count)
-{
-    m->PositionCount = count;
-    for (qint16 p = 1; p <= count; ++p) {
-        m->QuestionText[p] = u"question %1"_s.arg(p);
-        m->YesAnswer[p] = p < count ? MakeLink(qint16(p + 1)) : u"the end"_s;
-        m->NoAnswer[p] = u"object %1"_s.arg(p);
-    }
 }
 
 void tst_frmMain2::open()

@@ -3,6 +3,7 @@
 #include "game/GameEngine.h"
 #include "kb/KnowledgeBase.h"
 #include "kb/Module1.h"
+#include "support/Tables.h"
 
 #include <QTest>
 
@@ -37,18 +38,6 @@ struct Ladder
     ReplyResult answerCurrent(Side side) { return answer(m.CurrentRow, side); }
     QString current() const { return prompts[m.CurrentRow]; }
 };
-
-// Positions 1 to count in a chain: a yes leads on to the next, a no to an object; the last
-// yes answer is the object "the end".
-void makeChain(Module1& m, qint16 count)
-{
-    m.PositionCount = count;
-    for (qint16 p = 1; p <= count; ++p) {
-        m.QuestionText[p] = u"question %1"_s.arg(p);
-        m.YesAnswer[p] = p < count ? MakeLink(qint16(p + 1)) : u"the end"_s;
-        m.NoAnswer[p] = u"object %1"_s.arg(p);
-    }
-}
 
 } // namespace
 

@@ -1,0 +1,11 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QtGlobal>
+
+struct Module1;
+
+// Positions 1 to count in a chain: a yes leads on to the next question ("question <p>"), a no to
+// the object "object <p>"; the last yes answer is the object "the end".
+void makeChain(Module1& m, qint16 count);
