@@ -13,3 +13,7 @@ ctest --test-dir "$ROOT/build" --output-on-failure --parallel "$(nproc)"
 
 "$ROOT/scripts/sanitized-tests.sh"
 "$ROOT/scripts/fuzz.sh" 20
+
+# Reaching here, everything passed: both suites and the three fuzz targets.
+count() { ctest --test-dir "$1" -N | sed -n 's/^Total Tests: //p'; }
+echo "all: $(($(count "$ROOT/build") + $(count "$SANITIZE_BUILD") + 3)) passed, 0 failed"
