@@ -8,4 +8,4 @@ source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
 ensure_packages "${BUILD_PACKAGES[@]}"
 build "$ROOT/build" >/dev/null
 ASKALOT_PROGRAM="$ROOT/build/src/askalot" ASKALOT_SEED="$ROOT/data/objects.lst" \
-    exec "$ROOT/src/app/askalot-launcher.sh" "$@"
+    exec "$ROOT/build/src/askalot-launcher.sh" "$@"

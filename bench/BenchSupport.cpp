@@ -7,7 +7,7 @@
 
 #include <QFile>
 
-void FillFullTables(Module1& m)
+void fillFullTables(Module1& m)
 {
     m.PositionCount = Module1::MaxPositions;
     for (int p = 1; p <= Module1::MaxPositions; ++p) {
@@ -21,7 +21,7 @@ void FillFullTables(Module1& m)
     }
 }
 
-void FillChain(Module1& m, int count, int guessAt)
+void fillChain(Module1& m, int count, int guessAt)
 {
     m.PositionCount = qint16(count);
     for (int p = 1; p <= count; ++p) {
@@ -32,7 +32,7 @@ void FillChain(Module1& m, int count, int guessAt)
     }
 }
 
-long PeakRssKiB()
+long peakRssKiB()
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "app/QtUiServices.h"
+#include "ui/QtUiServices.h"
 
 #include <QByteArray>
 
@@ -12,12 +12,12 @@ struct Module1;
 class InstantUi : public QtUiServices
 {
 public:
-    Answer MsgBox(QWidget*, const QString&, Buttons buttons, Icon, const QString&) override
+    Answer messageBox(QWidget*, const QString&, Buttons buttons, Icon, const QString&) override
     {
         ++boxes;
         return buttons == Buttons::Ok ? Answer::Ok : Answer::Yes;
     }
-    QString InputBox(QWidget*, const QString&, const QString&, const QString&) override
+    QString inputBox(QWidget*, const QString&, const QString&, const QString&) override
     {
         ++boxes;
         return {};
@@ -27,11 +27,11 @@ public:
 
 // A full table of 1000 positions with texts of everyday length: a balanced tree of questions
 // whose leaves are objects.
-void FillFullTables(Module1& m);
+void fillFullTables(Module1& m);
 
 // Positions 1 to count in a chain: each yes leads on, and the yes answer of position
 // guessAt is an object, so that game takes exactly guessAt replies.
-void FillChain(Module1& m, int count, int guessAt);
+void fillChain(Module1& m, int count, int guessAt);
 
 // Peak resident set of this process, in KiB.
-long PeakRssKiB();
+long peakRssKiB();

@@ -5,7 +5,6 @@
 // end gives the ratios.
 #include "BenchSupport.h"
 
-#include "app/Design.h"
 #include "app/frmStart.h"
 #include "editor/frmView.h"
 #include "game/frmMain2.h"
@@ -15,6 +14,7 @@
 #include "learn/frmAdd.h"
 #include "listing/Form1.h"
 #include "listing/Listing.h"
+#include "ui/Design.h"
 
 #include <QApplication>
 #include <QCollator>
@@ -50,7 +50,7 @@ using namespace Qt::StringLiterals;
 class Collector : public benchmark::ConsoleReporter
 {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
+    void reportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
             if (run.error_occurred || run.run_type != Run::RT_Iteration)
@@ -59,7 +59,7 @@ public:
             millis[run.benchmark_name()] =
                 perIteration / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
         }
-        ConsoleReporter::ReportRuns(runs);
+        ConsoleReporter::reportRuns(runs);
     }
     std::map<std::string, double> millis;
 };
@@ -71,14 +71,14 @@ void deleteClosedWindows()
 
 // --- The knowledge file -------------------------------------------------------------------
 
-void LoadKnowledge(benchmark::State& state)
+void loadKnowledge(benchmark::State& state)
 {
     auto m = std::make_unique<Module1>();
     for (auto _ : state)
         benchmark::DoNotOptimize(LoadKnowledgeFile(*m, u"full.lst"_s).ok());
 }
 
-void LoadFloor(benchmark::State& state)
+void loadFloor(benchmark::State& state)
 {
     for (auto _ : state) {
         QFile file(u"full.lst"_s);
@@ -87,19 +87,19 @@ void LoadFloor(benchmark::State& state)
     }
 }
 
-void SaveKnowledge(benchmark::State& state)
+void saveKnowledge(benchmark::State& state)
 {
     auto m = std::make_unique<Module1>();
-    FillFullTables(*m);
+    fillFullTables(*m);
     for (auto _ : state)
         benchmark::DoNotOptimize(SaveKnowledgeFile(*m, u"saved.lst"_s).ok);
 }
 
-void SaveFloor(benchmark::State& state)
+void saveFloor(benchmark::State& state)
 {
     auto m = std::make_unique<Module1>();
-    FillFullTables(*m);
-    const QByteArray bytes = KnowledgeBytes(*m);
+    fillFullTables(*m);
+    const QByteArray bytes = knowledgeBytes(*m);
     for (auto _ : state) {
         QFile file(u"floor.lst"_s);
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -109,11 +109,11 @@ void SaveFloor(benchmark::State& state)
 
 // The same bytes written as the save writes them, durably: a temporary file beside, flushed to
 // the disk, then renamed over the old one; and the encoding of the tables alone.
-void SaveDurableFloor(benchmark::State& state)
+void saveDurableFloor(benchmark::State& state)
 {
     auto m = std::make_unique<Module1>();
-    FillFullTables(*m);
-    const QByteArray bytes = KnowledgeBytes(*m);
+    fillFullTables(*m);
+    const QByteArray bytes = knowledgeBytes(*m);
     for (auto _ : state) {
         QFile file(u"floor.tmp"_s);
         file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
@@ -124,34 +124,34 @@ void SaveDurableFloor(benchmark::State& state)
     }
 }
 
-void EncodeKnowledge(benchmark::State& state)
+void encodeKnowledge(benchmark::State& state)
 {
     auto m = std::make_unique<Module1>();
-    FillFullTables(*m);
+    fillFullTables(*m);
     for (auto _ : state)
-        benchmark::DoNotOptimize(KnowledgeBytes(*m));
+        benchmark::DoNotOptimize(knowledgeBytes(*m));
 }
 
 // --- The game -----------------------------------------------------------------------------
 
-void ReplyAt200(benchmark::State& state)
+void replyAt200(benchmark::State& state)
 {
     auto m = std::make_unique<Module1>();
-    FillChain(*m, 300, 300);
+    fillChain(*m, 300, 300);
     for (int n = 1; n < 200; ++n)
         m->YesReplies[n] = true;
     const QString prompt = u"Is it number 200?"_s;
     for (auto _ : state) {
         m->PageBase = 199;
         m->CurrentRow = 2;
-        benchmark::DoNotOptimize(GameEngine::Reply(*m, 2, GameEngine::Side::Yes, prompt));
+        benchmark::DoNotOptimize(GameEngine::reply(*m, 2, GameEngine::Side::Yes, prompt));
     }
 }
 
-void LadderGame200(benchmark::State& state)
+void ladderGame200(benchmark::State& state)
 {
     auto m = std::make_unique<Module1>();
-    FillChain(*m, 300, 200);
+    fillChain(*m, 300, 200);
     InstantUi ui;
     for (auto _ : state) {
         state.PauseTiming();
@@ -176,12 +176,12 @@ void LadderGame200(benchmark::State& state)
 std::unique_ptr<Module1> unlinkedLast()
 {
     auto m = std::make_unique<Module1>();
-    FillFullTables(*m);
+    fillFullTables(*m);
     m->YesAnswer[500] = u"an object"_s;
     return m;
 }
 
-void EditorSliderAt1000(benchmark::State& state)
+void editorSliderAt1000(benchmark::State& state)
 {
     auto m = unlinkedLast();
     InstantUi ui;
@@ -199,7 +199,7 @@ void EditorSliderAt1000(benchmark::State& state)
     deleteClosedWindows();
 }
 
-void EditorStepAt1000(benchmark::State& state)
+void editorStepAt1000(benchmark::State& state)
 {
     auto m = unlinkedLast();
     InstantUi ui;
@@ -235,13 +235,13 @@ std::unique_ptr<Module1> listTables()
 
 QStringList sortedEntries(const Module1& m, bool objects)
 {
-    QStringList entries = objects ? Listing::ObjectEntries(m) : Listing::QuestionEntries(m);
-    Listing::SortEntries(entries, Listing::DisplayCollator());
+    QStringList entries = objects ? Listing::objectEntries(m) : Listing::questionEntries(m);
+    Listing::sortEntries(entries, Listing::displayCollator());
     return entries;
 }
 
 template <bool Objects>
-void ListFill(benchmark::State& state)
+void listFill(benchmark::State& state)
 {
     auto m = listTables();
     auto* list = new Form1(*m);
@@ -259,12 +259,12 @@ void ListFill(benchmark::State& state)
 // The same texts, already sorted, added to a bare list on screen: one at a time to a list as
 // Qt makes it, or (the stricter floor) all at once to a list told that its rows are alike.
 template <bool Objects, bool Strict>
-void ListFloor(benchmark::State& state)
+void listFloor(benchmark::State& state)
 {
     auto m = listTables();
     const QStringList entries = sortedEntries(*m, Objects);
     QListWidget list;
-    list.resize(Design::TwipsSize(7665, 3765));
+    list.resize(Design::twipsSize(7665, 3765));
     list.setUniformItemSizes(Strict);
     list.show();
     QCoreApplication::processEvents();
@@ -283,7 +283,7 @@ void ListFloor(benchmark::State& state)
 // --- Opening the windows -------------------------------------------------------------------
 
 template <typename Make>
-void OpenWindow(benchmark::State& state, Make make)
+void openWindow(benchmark::State& state, Make make)
 {
     for (auto _ : state) {
         QWidget* window = make();
@@ -376,34 +376,34 @@ int main(int argc, char* argv[])
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath(u"settings"_s));
 
     auto full = std::make_unique<Module1>();
-    FillFullTables(*full);
+    fillFullTables(*full);
     QFile fixture(u"full.lst"_s);
     fixture.open(QIODevice::WriteOnly);
-    fixture.write(KnowledgeBytes(*full));
+    fixture.write(knowledgeBytes(*full));
     fixture.close();
     QFile::copy(u"full.lst"_s, u"objects.lst"_s);
 
     auto shared = std::make_unique<Module1>();
-    FillFullTables(*shared);
+    fillFullTables(*shared);
     InstantUi ui;
 
-    benchmark::RegisterBenchmark("LoadKnowledgeFile", LoadKnowledge)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("LoadFloor", LoadFloor)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("SaveKnowledgeFile", SaveKnowledge)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("SaveFloor", SaveFloor)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("SaveDurableFloor", SaveDurableFloor)
+    benchmark::RegisterBenchmark("LoadKnowledgeFile", loadKnowledge)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("LoadFloor", loadFloor)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("SaveKnowledgeFile", saveKnowledge)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("SaveFloor", saveFloor)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("SaveDurableFloor", saveDurableFloor)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("EncodeKnowledge", EncodeKnowledge)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("ReplyAt200", ReplyAt200)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("LadderGame200", LadderGame200)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("EncodeKnowledge", encodeKnowledge)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("ReplyAt200", replyAt200)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("LadderGame200", ladderGame200)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Open/frmStart", [&](benchmark::State& s) {
-        OpenWindow(s, [&] { return new frmStart(*shared, ui); });
+        openWindow(s, [&] { return new frmStart(*shared, ui); });
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Open/frmMain2", [&](benchmark::State& s) {
-        OpenWindow(s, [&] { return new frmMain2(*shared, ui); });
+        openWindow(s, [&] { return new frmMain2(*shared, ui); });
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Open/frmAdd", [&](benchmark::State& s) {
-        OpenWindow(s, [&] {
+        openWindow(s, [&] {
             auto* w = new frmAdd(*shared, ui);
             w->setAttribute(Qt::WA_DeleteOnClose);
             return w;
@@ -411,25 +411,25 @@ int main(int argc, char* argv[])
     })->Unit(benchmark::kMillisecond);
 
     benchmark::RegisterBenchmark("Open/frmView", [&](benchmark::State& s) {
-        OpenWindow(s, [&] { return new frmView(*shared, ui); });
+        openWindow(s, [&] { return new frmView(*shared, ui); });
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Open/Form1", [&](benchmark::State& s) {
-        OpenWindow(s, [&] { return new Form1(*shared); });
+        openWindow(s, [&] { return new Form1(*shared); });
     })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("EditorSliderAt1000", EditorSliderAt1000)
+    benchmark::RegisterBenchmark("EditorSliderAt1000", editorSliderAt1000)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("EditorStepAt1000", EditorStepAt1000)
+    benchmark::RegisterBenchmark("EditorStepAt1000", editorStepAt1000)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("ListFill/questions", ListFill<false>)
+    benchmark::RegisterBenchmark("ListFill/questions", listFill<false>)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("ListFloor/questions", ListFloor<false, false>)
+    benchmark::RegisterBenchmark("ListFloor/questions", listFloor<false, false>)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("ListStrictFloor/questions", ListFloor<false, true>)
+    benchmark::RegisterBenchmark("ListStrictFloor/questions", listFloor<false, true>)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("ListFill/objects", ListFill<true>)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("ListFloor/objects", ListFloor<true, false>)
+    benchmark::RegisterBenchmark("ListFill/objects", listFill<true>)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ListFloor/objects", listFloor<true, false>)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("ListStrictFloor/objects", ListFloor<true, true>)
+    benchmark::RegisterBenchmark("ListStrictFloor/objects", listFloor<true, true>)
         ->Unit(benchmark::kMillisecond);
 
     benchmark::Initialize(&argc, argv);

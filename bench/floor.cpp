@@ -22,7 +22,7 @@ public:
             seen = true;
             QTimer::singleShot(0, qApp, [] {
                 std::printf("shown\n");
-                std::printf("peak-rss %ld\n", PeakRssKiB());
+                std::printf("peak-rss %ld\n", peakRssKiB());
                 std::fflush(stdout);
                 QApplication::quit();
             });

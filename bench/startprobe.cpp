@@ -7,8 +7,8 @@
 #include "BenchSupport.h"
 
 #include "app/frmStart.h"
-#include "app/Windows.h"
 #include "kb/Module1.h"
+#include "ui/AppWindows.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -50,7 +50,7 @@ void playAndOpenEverything(QWidget* game)
         });
         action->trigger();
     }
-    std::printf("peak-rss %ld\n", PeakRssKiB());
+    std::printf("peak-rss %ld\n", peakRssKiB());
     std::fflush(stdout);
 }
 
@@ -105,7 +105,7 @@ int main(int argc, char* argv[])
     const bool memory = argc > 1 && std::strcmp(argv[1], "--memory") == 0;
     const bool startOnly = argc > 1 && std::strcmp(argv[1], "--start-only") == 0;
     QApplication app(argc, argv);
-    Windows::SetUpApplication();
+    AppWindows::setUpApplication();
     Probe probe(memory, startOnly);
     app.installEventFilter(&probe);
 

@@ -25,14 +25,14 @@ QByteArray printable(const QString& text)
 
 } // namespace
 
-void Broken(const char* rule, const QString& a, const QString& b)
+void broken(const char* rule, const QString& a, const QString& b)
 {
     std::fprintf(stderr, "Broken: %s\n  first text:  \"%s\"\n  second text: \"%s\"\n", rule,
                  printable(a).constData(), printable(b).constData());
     std::abort();
 }
 
-QString ConsumeText(FuzzedDataProvider& data, std::size_t maxBytes)
+QString consumeText(FuzzedDataProvider& data, std::size_t maxBytes)
 {
     const bool utf16 = data.ConsumeBool();
     const std::string bytes = data.ConsumeRandomLengthString(maxBytes);

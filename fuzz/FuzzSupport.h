@@ -7,14 +7,14 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 // Stops the run with the broken rule and the input's texts, so that libFuzzer keeps the input.
-[[noreturn]] void Broken(const char* rule, const QString& a = {}, const QString& b = {});
+[[noreturn]] void broken(const char* rule, const QString& a = {}, const QString& b = {});
 
-inline void Require(bool holds, const char* rule, const QString& a = {}, const QString& b = {})
+inline void require(bool holds, const char* rule, const QString& a = {}, const QString& b = {})
 {
     if (!holds)
-        Broken(rule, a, b);
+        broken(rule, a, b);
 }
 
 // A text from the fuzzer's bytes: either bytes of the knowledge file's character set, or raw
 // UTF-16 units (surrogates and all), as a text box may hand them over.
-QString ConsumeText(FuzzedDataProvider& data, std::size_t maxBytes = 200);
+QString consumeText(FuzzedDataProvider& data, std::size_t maxBytes = 200);

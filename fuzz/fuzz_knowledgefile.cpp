@@ -24,7 +24,7 @@ LoadResult load(QByteArray bytes, Module1& m)
 {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    return ReadKnowledge(buffer, m);
+    return readKnowledge(buffer, m);
 }
 
 bool sameTables(const Module1& a, const Module1& b)
@@ -50,18 +50,18 @@ bool sentinelsKept(const Module1& m)
 // A game on the loaded tables, the replies taken from the file's own bytes, to its end.
 void playOneGame(Module1& m, const QByteArray& bytes)
 {
-    GameEngine::NewGame(m);
-    QString prompt = GameEngine::FirstPrompt(m);
+    GameEngine::newGame(m);
+    QString prompt = GameEngine::firstPrompt(m);
     for (qsizetype k = 0;; ++k) {
         const bool yes = (bytes.at(k % bytes.size()) >> (k / bytes.size()) % 8) & 1;
         const qint16 row = m.CurrentRow;
         const GameEngine::ReplyResult result =
-            GameEngine::Reply(m, row, yes ? GameEngine::Side::Yes : GameEngine::Side::No, prompt);
+            GameEngine::reply(m, row, yes ? GameEngine::Side::Yes : GameEngine::Side::No, prompt);
         if (result.outcome != GameEngine::ReplyResult::NextPrompt)
             return;
-        Require(m.CurrentPosition >= 0 && m.CurrentPosition <= Module1::MaxPositions,
+        require(m.CurrentPosition >= 0 && m.CurrentPosition <= Module1::MaxPositions,
                 "the game left the tables");
-        Require(m.PageBase + m.CurrentRow - 1 <= Module1::MaxReplies + 1,
+        require(m.PageBase + m.CurrentRow - 1 <= Module1::MaxReplies + 1,
                 "the game went past 200 replies");
         prompt = result.prompt;
     }
@@ -79,52 +79,52 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const LoadResult result = load(bytes, *m);
     if (!result.ok()) {
-        Require(sentinelsKept(*m), "a refused file changed the tables");
-        Require(result.status != LoadResult::CannotOpen && result.status != LoadResult::ReadError,
+        require(sentinelsKept(*m), "a refused file changed the tables");
+        require(result.status != LoadResult::CannotOpen && result.status != LoadResult::ReadError,
                 "a buffer in memory failed to read");
-        Require((result.status == LoadResult::Empty) == bytes.isEmpty(),
+        require((result.status == LoadResult::Empty) == bytes.isEmpty(),
                 "only an empty file is refused as empty");
-        Require(!result.message().isEmpty(), "a refused file has no message");
+        require(!result.message().isEmpty(), "a refused file has no message");
         return 0;
     }
 
     const qint16 count = m->PositionCount;
-    Require(count >= 1 && count <= Module1::MaxPositions, "PositionCount outside 1 to 1000");
-    Require(result.lineCount == 3 * count, "line count and PositionCount disagree");
-    Require(m->QuestionText[0].isEmpty() && m->YesAnswer[0].isEmpty() && m->NoAnswer[0].isEmpty(),
+    require(count >= 1 && count <= Module1::MaxPositions, "PositionCount outside 1 to 1000");
+    require(result.lineCount == 3 * count, "line count and PositionCount disagree");
+    require(m->QuestionText[0].isEmpty() && m->YesAnswer[0].isEmpty() && m->NoAnswer[0].isEmpty(),
             "index 0 was filled");
     for (int p = count + 1; p <= Module1::MaxPositions; ++p) {
-        Require(m->QuestionText[p].isEmpty() && m->YesAnswer[p].isEmpty() &&
+        require(m->QuestionText[p].isEmpty() && m->YesAnswer[p].isEmpty() &&
                     m->NoAnswer[p].isEmpty(),
                 "a position past PositionCount kept a text");
     }
     for (int p = 1; p <= count; ++p) {
         for (const QString* text : {&m->QuestionText[p], &m->YesAnswer[p], &m->NoAnswer[p]})
-            Require(!text->contains(u'\n'), "a loaded text holds a line feed", *text);
+            require(!text->contains(u'\n'), "a loaded text holds a line feed", *text);
     }
 
     // The editor's links and the game stay within the tables, whatever the file holds.
     for (qint16 p = 1; p <= count; ++p) {
         for (const QString* answer : {&m->YesAnswer[p], &m->NoAnswer[p]}) {
-            if (const auto target = Browser::FollowLink(*m, *answer))
-                Require(*target >= 1 && *target <= count, "the editor follows a link outside");
+            if (const auto target = Browser::followLink(*m, *answer))
+                require(*target >= 1 && *target <= count, "the editor follows a link outside");
         }
     }
-    const qint16 back = Browser::BackSearch(*m, count);
-    Require(back >= 0 && back <= count, "back in the thread leaves the file");
-    Require(Listing::QuestionEntries(*m).size() <= count &&
-                Listing::ObjectEntries(*m).size() <= 2 * count,
+    const qint16 back = Browser::backSearch(*m, count);
+    require(back >= 0 && back <= count, "back in the thread leaves the file");
+    require(Listing::questionEntries(*m).size() <= count &&
+                Listing::objectEntries(*m).size() <= 2 * count,
             "the lists hold more than the tables");
     playOneGame(*m, bytes);
 
     QString error;
-    const QByteArray saved = KnowledgeBytes(*m, &error);
-    Require(error.isEmpty() && !saved.isEmpty(), "loaded tables cannot be saved", error);
-    Require(saved.count('\n') == 3 * count && saved.endsWith("\r\n"),
+    const QByteArray saved = knowledgeBytes(*m, &error);
+    require(error.isEmpty() && !saved.isEmpty(), "loaded tables cannot be saved", error);
+    require(saved.count('\n') == 3 * count && saved.endsWith("\r\n"),
             "the saved file is not three CR LF lines a position");
 
-    Require(load(saved, *again).ok(), "a saved file does not load");
-    Require(sameTables(*m, *again), "saving and loading changed the tables");
-    Require(KnowledgeBytes(*again) == saved, "saving twice gave other bytes");
+    require(load(saved, *again).ok(), "a saved file does not load");
+    require(sameTables(*m, *again), "saving and loading changed the tables");
+    require(knowledgeBytes(*again) == saved, "saving twice gave other bytes");
     return 0;
 }

@@ -20,25 +20,25 @@ const QString LineBreak = u"\r\n"_s;
 
 void checkTrimming(const QString& text)
 {
-    const QString trimmed = Learning::TrimSpaces(text);
-    Require(!trimmed.startsWith(u' ') && !trimmed.endsWith(u' '), "a space was left at an end",
+    const QString trimmed = Learning::trimSpaces(text);
+    require(!trimmed.startsWith(u' ') && !trimmed.endsWith(u' '), "a space was left at an end",
             text, trimmed);
     qsizetype lead = 0;
     while (lead < text.size() && text[lead] == u' ')
         ++lead;
-    Require(text.mid(lead, trimmed.size()) == trimmed, "trimming changed the inside", text,
+    require(text.mid(lead, trimmed.size()) == trimmed, "trimming changed the inside", text,
             trimmed);
     const QString removed = text.left(lead) + text.mid(lead + trimmed.size());
-    Require(removed.count(u' ') == removed.size(), "trimming removed more than spaces", text,
+    require(removed.count(u' ') == removed.size(), "trimming removed more than spaces", text,
             trimmed);
 }
 
 void checkQuestionMark(const QString& question)
 {
     QString stripped = question;
-    const bool had = Learning::StripTrailingQuestionMark(stripped);
-    Require(had == question.endsWith(u'?'), "a trailing ? was not seen", question);
-    Require(stripped == (had ? question.chopped(1) : question), "more than one ? was removed",
+    const bool had = Learning::stripTrailingQuestionMark(stripped);
+    require(had == question.endsWith(u'?'), "a trailing ? was not seen", question);
+    require(stripped == (had ? question.chopped(1) : question), "more than one ? was removed",
             question, stripped);
 }
 
@@ -48,17 +48,17 @@ void checkFormCheck(const QString& object)
     const bool accepted = object.isEmpty() || lower.startsWith(u"a "_s) ||
                           lower.startsWith(u"an "_s) || lower.startsWith(u"the "_s) ||
                           lower.endsWith(u's');
-    const std::optional<QString> suggestion = Learning::SuggestedEntry(object);
-    Require(suggestion.has_value() != accepted, "the form check judged wrongly", object);
+    const std::optional<QString> suggestion = Learning::suggestedEntry(object);
+    require(suggestion.has_value() != accepted, "the form check judged wrongly", object);
     if (!suggestion)
         return;
     const bool vowel = QStringView(u"aeiou").contains(lower[0]);
-    Require(*suggestion == (vowel ? u"an "_s : u"a "_s) + object, "a wrong suggestion", object,
+    require(*suggestion == (vowel ? u"an "_s : u"a "_s) + object, "a wrong suggestion", object,
             *suggestion);
-    Require(!Learning::SuggestedEntry(*suggestion), "the suggestion is itself refused", object,
+    require(!Learning::suggestedEntry(*suggestion), "the suggestion is itself refused", object,
             *suggestion);
-    const QString box = Learning::RecommendationText(object, *suggestion);
-    Require(
+    const QString box = Learning::recommendationText(object, *suggestion);
+    require(
         box.startsWith(u"The object you entered does not appear to be in the correct form."_s) &&
             box.endsWith(u"Recommendation: Change \""_s + object + u"\" to \""_s + *suggestion +
                          u"\"."_s),
@@ -72,7 +72,7 @@ std::optional<QString> replaced(const QString& question, const QString& object, 
     if (!question.endsWith(spaced) && !question.contains(spaced + u' '))
         return std::nullopt;
     const qsizetype at = question.indexOf(spaced);
-    Require(at >= 0, "the word was found and not found", question);
+    require(at >= 0, "the word was found and not found", question);
     QString result = question;
     result.replace(at, spaced.size(), u' ' + object);
     return result;
@@ -80,7 +80,7 @@ std::optional<QString> replaced(const QString& question, const QString& object, 
 
 void checkConfirmation(const QString& question, const QString& object)
 {
-    const QString text = Learning::ConfirmationText(question, object);
+    const QString text = Learning::confirmationText(question, object);
     std::optional<QString> phrased = replaced(question, object, u"it"_s);
     if (!phrased)
         phrased = replaced(question, object, u"them"_s);
@@ -88,36 +88,36 @@ void checkConfirmation(const QString& question, const QString& object)
                                                LineBreak + LineBreak + QuestionCaption(*phrased))
                                      : QuestionCaption(question) + LineBreak + LineBreak +
                                            u"Please answer this question for "_s + object + u'.';
-    Require(text == expected, "the confirmation is not phrased by the rules", question, object);
+    require(text == expected, "the confirmation is not phrased by the rules", question, object);
 }
 
 void checkDisplayRules(const QString& text)
 {
     const QString sentence = SentenceCase(text);
-    Require(sentence.size() == text.size(), "SentenceCase changed the length", text, sentence);
+    require(sentence.size() == text.size(), "SentenceCase changed the length", text, sentence);
     const QString caption = QuestionCaption(text);
-    Require(caption.endsWith(u'?') && caption.size() == text.size() + (text.endsWith(u'?') ? 0 : 1),
+    require(caption.endsWith(u'?') && caption.size() == text.size() + (text.endsWith(u'?') ? 0 : 1),
             "QuestionCaption added other than one ?", text, caption);
     if (Charset::canEncode(text)) {
         // What the editor shows as its default comes back unchanged when confirmed.
-        Require(Charset::canEncode(sentence) && SentenceCase(sentence) == sentence,
+        require(Charset::canEncode(sentence) && SentenceCase(sentence) == sentence,
                 "the display form is not stable", text, sentence);
     }
-    Require(IsDeletionMarker(text) == (Charset::toUpper(text) == u"DELETED"_s),
+    require(isDeletionMarker(text) == (Charset::toUpper(text) == u"DELETED"_s),
             "the deletion marker was judged wrongly", text);
 
-    const QString reason = UnstorableReason(text);
+    const QString reason = unstorableReason(text);
     const bool lineBreak = text.contains(u'\r') || text.contains(u'\n');
     const auto unencodable = Charset::firstUnencodable(text);
-    Require(reason.isEmpty() == (!lineBreak && !unencodable), "storable judged wrongly", text,
+    require(reason.isEmpty() == (!lineBreak && !unencodable), "storable judged wrongly", text,
             reason);
     if (!lineBreak && unencodable) {
-        Require(reason.contains(u'"' + *unencodable + u'"'),
+        require(reason.contains(u'"' + *unencodable + u'"'),
                 "the reason does not name the character", text, reason);
         const qsizetype at = text.indexOf(*unencodable);
         const bool pair =
             at + 1 < text.size() && text[at].isHighSurrogate() && text[at + 1].isLowSurrogate();
-        Require(unencodable->size() == (pair ? 2 : 1), "not the whole character was named", text,
+        require(unencodable->size() == (pair ? 2 : 1), "not the whole character was named", text,
                 reason);
     }
 }
@@ -126,22 +126,22 @@ void checkDisplayRules(const QString& text)
 // it, refused with a message otherwise, and an empty one changes nothing.
 void checkEditReply(const QString& reply)
 {
-    const bool storable = UnstorableReason(reply).isEmpty();
-    const Browser::EditReply question = Browser::CheckQuestionReply(reply);
-    const Browser::EditReply answer = Browser::CheckAnswerReply(reply);
+    const bool storable = unstorableReason(reply).isEmpty();
+    const Browser::EditReply question = Browser::checkQuestionReply(reply);
+    const Browser::EditReply answer = Browser::checkAnswerReply(reply);
     auto expected = [&](qsizetype longest) {
         return reply.size() > longest || (!reply.isEmpty() && !storable)
                    ? Browser::EditReply::Refused
                : reply.isEmpty() ? Browser::EditReply::Unchanged
                                  : Browser::EditReply::Store;
     };
-    Require(question.outcome == expected(MaxQuestionLength), "a question reply judged wrongly",
+    require(question.outcome == expected(MaxQuestionLength), "a question reply judged wrongly",
             reply);
-    Require(answer.outcome == expected(MaxObjectLength), "an answer reply judged wrongly", reply);
-    Require((question.outcome == Browser::EditReply::Refused) != question.message.isEmpty() &&
+    require(answer.outcome == expected(MaxObjectLength), "an answer reply judged wrongly", reply);
+    require((question.outcome == Browser::EditReply::Refused) != question.message.isEmpty() &&
                 (answer.outcome == Browser::EditReply::Refused) != answer.message.isEmpty(),
             "a refusal without a message", reply);
-    Require(Browser::AnswerEditDefault(reply) == (IsLink(reply) ? reply : SentenceCase(reply)),
+    require(Browser::answerEditDefault(reply) == (IsLink(reply) ? reply : SentenceCase(reply)),
             "the default of an answer's box is not as shown", reply);
 }
 
@@ -150,25 +150,25 @@ void checkEditReply(const QString& reply)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzedDataProvider provider(data, size);
-    const QString question = ConsumeText(provider);
-    const QString object = ConsumeText(provider);
+    const QString question = consumeText(provider);
+    const QString object = consumeText(provider);
 
     checkTrimming(question);
     checkTrimming(object);
     checkQuestionMark(question);
     checkFormCheck(object);
-    checkFormCheck(Learning::TrimSpaces(object));
+    checkFormCheck(Learning::trimSpaces(object));
     checkConfirmation(question, object);
     checkDisplayRules(question);
     checkDisplayRules(object);
     checkEditReply(question);
     checkEditReply(object);
 
-    const QString prompt = Learning::DistinguishingPrompt(object, question);
-    Require(prompt == (object.isEmpty()
+    const QString prompt = Learning::distinguishingPrompt(object, question);
+    require(prompt == (object.isEmpty()
                            ? Learning::NoObjectPrompt
                            : u"Please type in a question that would distinguish "_s +
-                                 Learning::TrimSpaces(object) + u" from "_s + question + u'.'),
+                                 Learning::trimSpaces(object) + u" from "_s + question + u'.'),
             "the distinguishing prompt is wrong", object, prompt);
     return 0;
 }

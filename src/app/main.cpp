@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Askalot developers
 // SPDX-License-Identifier: MIT
 #include "app/frmStart.h"
-#include "app/QtUiServices.h"
-#include "app/Windows.h"
 #include "kb/Module1.h"
+#include "ui/AppWindows.h"
+#include "ui/QtUiServices.h"
 
 #include <QApplication>
 
@@ -12,7 +12,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    Windows::SetUpApplication();
+    AppWindows::setUpApplication();
 
     auto module = std::make_unique<Module1>();
     QtUiServices ui;

@@ -13,12 +13,12 @@ namespace Browser {
 
 namespace {
 
-bool LinksTo(QStringView answer, qint16 position)
+bool linksTo(QStringView answer, qint16 position)
 {
-    return IsLink(answer) && LinkNumber(answer) == double(position);
+    return IsLink(answer) && linkNumber(answer) == double(position);
 }
 
-EditReply CheckReply(QStringView reply, qsizetype maxLength, const QString& tooLong)
+EditReply checkReply(QStringView reply, qsizetype maxLength, const QString& tooLong)
 {
     EditReply result;
     if (reply.size() > maxLength) {
@@ -26,7 +26,7 @@ EditReply CheckReply(QStringView reply, qsizetype maxLength, const QString& tooL
         result.message = tooLong;
     } else if (reply.isEmpty()) {
         result.outcome = EditReply::Unchanged;
-    } else if (const QString reason = UnstorableReason(reply); !reason.isEmpty()) {
+    } else if (const QString reason = unstorableReason(reply); !reason.isEmpty()) {
         result.outcome = EditReply::Refused;
         result.message = reason;
     } else {
@@ -37,33 +37,33 @@ EditReply CheckReply(QStringView reply, qsizetype maxLength, const QString& tooL
 
 } // namespace
 
-QString PositionCaption(qint16 position)
+QString positionCaption(qint16 position)
 {
     return QStringLiteral("Position number: ") + QString::number(position);
 }
 
-QString AnswerCaption(QStringView answer)
+QString answerCaption(QStringView answer)
 {
     if (IsLink(answer))
-        return QStringLiteral("Position no. ") + FormatNumber(LinkNumber(answer));
+        return QStringLiteral("Position no. ") + formatNumber(linkNumber(answer));
     return SentenceCase(answer);
 }
 
-int TickSpacing(qint16 positionCount)
+int tickSpacing(qint16 positionCount)
 {
     return positionCount / 14;
 }
 
-qint16 BackSearch(const Module1& m, qint16 viewPosition)
+qint16 backSearch(const Module1& m, qint16 viewPosition)
 {
     for (qint16 k = std::min(viewPosition, Module1::MaxPositions); k >= 1; --k) {
-        if (LinksTo(m.YesAnswer[k], viewPosition) || LinksTo(m.NoAnswer[k], viewPosition))
+        if (linksTo(m.YesAnswer[k], viewPosition) || linksTo(m.NoAnswer[k], viewPosition))
             return k;
     }
     return 0;
 }
 
-QString BackCaption(qint16 viewPosition, qint16 backPosition)
+QString backCaption(qint16 viewPosition, qint16 backPosition)
 {
     if (viewPosition == 1)
         return QStringLiteral("Cannot go back");
@@ -72,89 +72,89 @@ QString BackCaption(qint16 viewPosition, qint16 backPosition)
     return QStringLiteral("&Back in thread (No. ") + QString::number(backPosition) + u')';
 }
 
-std::optional<qint16> FollowLink(const Module1& m, QStringView answer)
+std::optional<qint16> followLink(const Module1& m, QStringView answer)
 {
     if (!IsLink(answer))
         return std::nullopt;
-    const auto target = RoundToInt16(LinkNumber(answer));
+    const auto target = roundToInt16(linkNumber(answer));
     const qint16 last = std::min(m.PositionCount, Module1::MaxPositions);
     if (!target || *target < 1 || *target > last)
         return std::nullopt;
     return target;
 }
 
-QString MissingPositionText(QStringView answer, qint16 positionCount)
+QString missingPositionText(QStringView answer, qint16 positionCount)
 {
-    return AnswerCaption(answer) +
+    return answerCaption(answer) +
            QStringLiteral(" does not exist.\r\nThe positions go from 1 to ") +
            QString::number(positionCount) + u'.';
 }
 
-QString EditQuestionTitle(qint16 position)
+QString editQuestionTitle(qint16 position)
 {
     return QStringLiteral("Edit question number ") + QString::number(position);
 }
 
-QString EditYesPrompt()
+QString editYesPrompt()
 {
     return QStringLiteral("Enter in the object for if the user chooses yes.\r\nIf you wish to type "
                           "in a position number, type a *, then the number, e.g. *450 to go to "
                           "position 450.");
 }
 
-QString EditNoPrompt()
+QString editNoPrompt()
 {
     return QStringLiteral("Enter in the object for if the user chooses no.\r\nIf you wish to type "
                           "in a position number, type a *, then the number, e.g. *511 to go to "
                           "position 511.");
 }
 
-QString EditYesTitle(qint16 position)
+QString editYesTitle(qint16 position)
 {
     return QStringLiteral("Edit YES answer, number ") + QString::number(position);
 }
 
-QString EditNoTitle(qint16 position)
+QString editNoTitle(qint16 position)
 {
     return QStringLiteral("Edit NO answer, number ") + QString::number(position);
 }
 
-QString AnswerEditDefault(QStringView answer)
+QString answerEditDefault(QStringView answer)
 {
     return IsLink(answer) ? answer.toString() : SentenceCase(answer);
 }
 
-EditReply CheckQuestionReply(QStringView reply)
+EditReply checkQuestionReply(QStringView reply)
 {
-    return CheckReply(reply, MaxQuestionLength, QuestionTooLong);
+    return checkReply(reply, MaxQuestionLength, QuestionTooLong);
 }
 
-EditReply CheckAnswerReply(QStringView reply)
+EditReply checkAnswerReply(QStringView reply)
 {
-    return CheckReply(reply, MaxObjectLength, ObjectTooLong);
+    return checkReply(reply, MaxObjectLength, ObjectTooLong);
 }
 
-std::optional<double> ReadPositionNumber(QStringView reply)
+std::optional<double> readPositionNumber(QStringView reply)
 {
     static const QRegularExpression number(QStringLiteral(
         "\\A[ \\t]*[+-]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?[ \\t]*\\z"));
     if (!number.match(reply).hasMatch())
         return std::nullopt;
-    return ReadLenientNumber(reply).value;
+    return readLenientNumber(reply).value;
 }
 
-PositionReply ReadPositionReply(QStringView reply, qint16 positionCount)
+PositionReply readPositionReply(QStringView reply, qint16 positionCount)
 {
     PositionReply result;
     if (reply.isEmpty())
         return result;
-    const std::optional<double> number = ReadPositionNumber(reply);
+    const std::optional<double> number = readPositionNumber(reply);
     if (!number || !(*number >= 1.0 && *number <= double(positionCount))) {
         result.outcome = PositionReply::OutOfRange;
         return result;
     }
     result.outcome = PositionReply::Go;
-    result.position = RoundToInt16(*number).value_or(0);
+    result.position = roundToInt16(*number).value_or(0);
     return result;
 }
 

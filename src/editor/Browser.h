@@ -15,37 +15,37 @@ struct Module1;
 namespace Browser {
 
 // "Position number: 12"
-QString PositionCaption(qint16 position);
+QString positionCaption(qint16 position);
 
 // A link as "Position no. " and its number as written (unrounded); an object in sentence case.
-QString AnswerCaption(QStringView answer);
+QString answerCaption(QStringView answer);
 
 // Tick marks every PositionCount / 14 positions (whole part); 0 means none.
-int TickSpacing(qint16 positionCount);
+int tickSpacing(qint16 positionCount);
 constexpr int SliderPageStep = 3;
 constexpr int SliderSingleStep = 1;
 
 // The highest position from viewPosition down to 1 with a yes or no link whose number, as
 // written, is viewPosition; 0 when there is none.
-qint16 BackSearch(const Module1& m, qint16 viewPosition);
+qint16 backSearch(const Module1& m, qint16 viewPosition);
 
-// The caption of "Back in thread" for backPosition as BackSearch found it (not looked at for
+// The caption of "Back in thread" for backPosition as backSearch found it (not looked at for
 // position 1).
-QString BackCaption(qint16 viewPosition, qint16 backPosition);
+QString backCaption(qint16 viewPosition, qint16 backPosition);
 
 // The position a link answer leads to, when that is a position in use (1 to PositionCount).
-std::optional<qint16> FollowLink(const Module1& m, QStringView answer);
+std::optional<qint16> followLink(const Module1& m, QStringView answer);
 
-// What the player is told when FollowLink finds no position to go to.
-QString MissingPositionText(QStringView answer, qint16 positionCount);
+// What the player is told when followLink finds no position to go to.
+QString missingPositionText(QStringView answer, qint16 positionCount);
 
 // Input box texts of the edit commands.
 inline const QString EditQuestionPrompt = QStringLiteral("Enter in the new question.");
-QString EditQuestionTitle(qint16 position);
-QString EditYesPrompt();
-QString EditNoPrompt();
-QString EditYesTitle(qint16 position);
-QString EditNoTitle(qint16 position);
+QString editQuestionTitle(qint16 position);
+QString editYesPrompt();
+QString editNoPrompt();
+QString editYesTitle(qint16 position);
+QString editNoTitle(qint16 position);
 inline const QString SelectPrompt = QStringLiteral("Enter the position number to go to.");
 inline const QString SelectTitle = QStringLiteral("New position number");
 
@@ -55,7 +55,7 @@ inline const QString ObjectTooLong = QStringLiteral("That object is too long.");
 inline const QString OutOfRange = QStringLiteral("Out of range.");
 
 // The default text of an answer's input box: a link as stored, an object as shown.
-QString AnswerEditDefault(QStringView answer);
+QString answerEditDefault(QStringView answer);
 
 // What becomes of a reply to an edit command.
 struct EditReply
@@ -69,8 +69,8 @@ struct EditReply
     QString message; // for Refused
 };
 
-EditReply CheckQuestionReply(QStringView reply);
-EditReply CheckAnswerReply(QStringView reply);
+EditReply checkQuestionReply(QStringView reply);
+EditReply checkAnswerReply(QStringView reply);
 
 // A reply to "Re-select position".
 struct PositionReply
@@ -86,9 +86,9 @@ struct PositionReply
 
 // A whole reply that is one decimal number: blanks around it, an optional sign, digits with an
 // optional fraction (either side of the point may be empty, not both), an optional exponent.
-std::optional<double> ReadPositionNumber(QStringView reply);
+std::optional<double> readPositionNumber(QStringView reply);
 
 // The range test is made on the number as typed, then it is rounded half to even.
-PositionReply ReadPositionReply(QStringView reply, qint16 positionCount);
+PositionReply readPositionReply(QStringView reply, qint16 positionCount);
 
 } // namespace Browser

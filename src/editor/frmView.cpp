@@ -2,15 +2,15 @@
 // SPDX-License-Identifier: MIT
 #include "editor/frmView.h"
 
-#include "app/Design.h"
-#include "app/FittingButton.h"
-#include "app/FittingLabel.h"
-#include "app/UiServices.h"
-#include "app/Windows.h"
 #include "editor/Browser.h"
 #include "kb/KnowledgeBase.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
+#include "ui/AppWindows.h"
+#include "ui/Design.h"
+#include "ui/FittingButton.h"
+#include "ui/FittingLabel.h"
+#include "ui/UiServices.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -20,7 +20,7 @@
 
 #include <algorithm>
 
-using Design::TwipsRect;
+using Design::twipsRect;
 
 namespace {
 
@@ -30,15 +30,14 @@ constexpr int Label1Height = 195;
 } // namespace
 
 frmView::frmView(Module1& module, UiServices& services, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent, AppWindows::fixedWindowFlags(AppWindows::Minimize::No))
     , m(module)
     , ui(services)
 {
     setObjectName(QStringLiteral("frmView"));
     setWindowTitle(QStringLiteral("Edit the list"));
-    setFixedSize(Design::TwipsSize(5640, 5490));
-    setFont(Design::Font(Design::SansSerif, 8.25));
+    setFixedSize(Design::twipsSize(5640, 5490));
+    setFont(Design::font(Design::SansSerif, 8.25));
     setAttribute(Qt::WA_DeleteOnClose);
 
     createControls();
@@ -50,12 +49,12 @@ void frmView::createControls()
 {
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(Design::Font(Design::SansSerif, 8.25, true));
-    Label1->setGeometry(TwipsRect(90, 90, Label1Width, Label1Height));
+    Label1->setFont(Design::font(Design::SansSerif, 8.25, true));
+    Label1->setGeometry(twipsRect(90, 90, Label1Width, Label1Height));
 
     Slider1 = new QSlider(Qt::Horizontal, this);
     Slider1->setObjectName(QStringLiteral("Slider1"));
-    Slider1->setGeometry(TwipsRect(2070, 90, 3435, 375));
+    Slider1->setGeometry(twipsRect(2070, 90, 3435, 375));
     // The value changes when the thumb is let go; while it is dragged only sliderMoved comes.
     Slider1->setTracking(false);
     Slider1->setRange(1, std::max<int>(1, m.PositionCount));
@@ -84,7 +83,7 @@ QPushButton* frmView::createButton(const char* name, const QString& caption, int
 {
     auto* button = new FittingButton(caption, this); // captions longer in the fallback font
     button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(TwipsRect(left, top, 2625, 375));
+    button->setGeometry(twipsRect(left, top, 2625, 375));
     button->setAutoDefault(false);
     return button;
 }
@@ -94,14 +93,14 @@ QGroupBox* frmView::createFrame(const char* name, const QString& caption, int to
 {
     auto* frame = new QGroupBox(caption, this);
     frame->setObjectName(QString::fromLatin1(name));
-    frame->setFont(Design::Font(Design::SansSerif, 8.25, true));
-    frame->setGeometry(TwipsRect(90, top, 5415, 645));
+    frame->setFont(Design::font(Design::SansSerif, 8.25, true));
+    frame->setGeometry(twipsRect(90, top, 5415, 645));
 
     label = new FittingLabel(frame); // questions and answers of any length
     label->setObjectName(QString::fromLatin1(labelName));
-    label->setFont(Design::Font(Design::SansSerif, 8.25)); // the caption alone is bold
+    label->setFont(Design::font(Design::SansSerif, 8.25)); // the caption alone is bold
     label->setTextFormat(Qt::PlainText);
-    label->setGeometry(TwipsRect(180, 270, 5055, 195));
+    label->setGeometry(twipsRect(180, 270, 5055, 195));
     return frame;
 }
 
@@ -139,26 +138,26 @@ void frmView::Form_Unload()
     if (saved.ok)
         return;
     // The tables keep the edits for the rest of the run; the old file is still in place.
-    ui.MsgBox(this, saved.message(), UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
-              SaveFailedTitle);
+    ui.messageBox(this, saved.message(), UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
+                  SaveFailedTitle);
 }
 
 void frmView::ShowPosition()
 {
-    Windows::SetWaitCursor(this);
+    AppWindows::setWaitCursor(this);
 
-    ShowLabel1(Browser::PositionCaption(ViewPosition));
+    showLabel1(Browser::positionCaption(ViewPosition));
 
     const QString& question = m.QuestionText[ViewPosition];
     const QString& yes = m.YesAnswer[ViewPosition];
     const QString& no = m.NoAnswer[ViewPosition];
     Label2->setText(QuestionCaption(question));
-    Label3->setText(Browser::AnswerCaption(yes));
-    Label4->setText(Browser::AnswerCaption(no));
+    Label3->setText(Browser::answerCaption(yes));
+    Label4->setText(Browser::answerCaption(no));
 
     Slider1->setMaximum(m.PositionCount);
     Slider1->setMinimum(1);
-    const int spacing = Browser::TickSpacing(m.PositionCount);
+    const int spacing = Browser::tickSpacing(m.PositionCount);
     Slider1->setTickInterval(spacing);
     Slider1->setTickPosition(spacing > 0 ? QSlider::TicksBelow : QSlider::NoTicks);
     Slider1->setPageStep(Browser::SliderPageStep);
@@ -167,9 +166,9 @@ void frmView::ShowPosition()
     Command1->setEnabled(true);
     Command2->setEnabled(IsLink(yes));
     Command3->setEnabled(IsLink(no));
-    Command4->setEnabled(!IsDeletionMarker(question));
-    Command5->setEnabled(!IsDeletionMarker(yes));
-    Command6->setEnabled(!IsDeletionMarker(no));
+    Command4->setEnabled(!isDeletionMarker(question));
+    Command5->setEnabled(!isDeletionMarker(yes));
+    Command6->setEnabled(!isDeletionMarker(no));
     Command7->setEnabled(ViewPosition != m.PositionCount);
     Command8->setEnabled(ViewPosition != 1);
     Command9->setEnabled(true);
@@ -178,28 +177,29 @@ void frmView::ShowPosition()
     Command11->setText(QStringLiteral("&Search again"));
 
     if (ViewPosition != 1)
-        BackPosition = Browser::BackSearch(m, ViewPosition);
-    Command12->setText(Browser::BackCaption(ViewPosition, BackPosition));
+        BackPosition = Browser::backSearch(m, ViewPosition);
+    Command12->setText(Browser::backCaption(ViewPosition, BackPosition));
     Command12->setEnabled(ViewPosition != 1 && BackPosition != 0);
 
-    Windows::SetArrowCursor(this);
+    AppWindows::setArrowCursor(this);
 }
 
-void frmView::NavigateTo(qint16 position)
+void frmView::navigateTo(qint16 position)
 {
     ViewPosition = position;
     Slider1->setValue(position); // raises Slider1_Change when the value moves
     ShowPosition();
 }
 
-void frmView::FollowLink(const QString& answer)
+void frmView::followLink(const QString& answer)
 {
-    if (const auto target = Browser::FollowLink(m, answer)) {
-        NavigateTo(*target);
+    if (const auto target = Browser::followLink(m, answer)) {
+        navigateTo(*target);
         return;
     }
-    ui.MsgBox(this, Browser::MissingPositionText(answer, m.PositionCount), UiServices::Buttons::Ok,
-              UiServices::Icon::Exclamation, QStringLiteral("Askalot"));
+    ui.messageBox(this, Browser::missingPositionText(answer, m.PositionCount),
+                  UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
+                  QStringLiteral("Askalot"));
 }
 
 void frmView::Command1_Click()
@@ -209,12 +209,12 @@ void frmView::Command1_Click()
 
 void frmView::Command2_Click()
 {
-    FollowLink(m.YesAnswer[ViewPosition]);
+    followLink(m.YesAnswer[ViewPosition]);
 }
 
 void frmView::Command3_Click()
 {
-    FollowLink(m.NoAnswer[ViewPosition]);
+    followLink(m.NoAnswer[ViewPosition]);
 }
 
 void frmView::Command4_Click()
@@ -222,9 +222,9 @@ void frmView::Command4_Click()
     QString& question = m.QuestionText[ViewPosition];
     for (;;) {
         const QString reply =
-            ui.InputBox(this, Browser::EditQuestionPrompt, Browser::EditQuestionTitle(ViewPosition),
+            ui.inputBox(this, Browser::EditQuestionPrompt, Browser::editQuestionTitle(ViewPosition),
                         QuestionCaption(question));
-        const Browser::EditReply checked = Browser::CheckQuestionReply(reply);
+        const Browser::EditReply checked = Browser::checkQuestionReply(reply);
         if (checked.outcome == Browser::EditReply::Unchanged)
             return;
         if (checked.outcome == Browser::EditReply::Store) {
@@ -232,17 +232,17 @@ void frmView::Command4_Click()
             ShowPosition();
             return;
         }
-        ui.MsgBox(this, checked.message, UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
-                  Browser::TryAgainTitle);
+        ui.messageBox(this, checked.message, UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
+                      Browser::TryAgainTitle);
     }
 }
 
-void frmView::EditAnswer(QString& answer, const QString& prompt, const QString& title)
+void frmView::editAnswer(QString& answer, const QString& prompt, const QString& title)
 {
-    const QString defaultText = Browser::AnswerEditDefault(answer);
+    const QString defaultText = Browser::answerEditDefault(answer);
     for (;;) {
-        const QString reply = ui.InputBox(this, prompt, title, defaultText);
-        const Browser::EditReply checked = Browser::CheckAnswerReply(reply);
+        const QString reply = ui.inputBox(this, prompt, title, defaultText);
+        const Browser::EditReply checked = Browser::checkAnswerReply(reply);
         if (checked.outcome == Browser::EditReply::Unchanged)
             return;
         if (checked.outcome == Browser::EditReply::Store) {
@@ -250,54 +250,54 @@ void frmView::EditAnswer(QString& answer, const QString& prompt, const QString& 
             ShowPosition();
             return;
         }
-        ui.MsgBox(this, checked.message, UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
-                  Browser::TryAgainTitle);
+        ui.messageBox(this, checked.message, UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
+                      Browser::TryAgainTitle);
     }
 }
 
 void frmView::Command5_Click()
 {
-    EditAnswer(m.YesAnswer[ViewPosition], Browser::EditYesPrompt(),
-               Browser::EditYesTitle(ViewPosition));
+    editAnswer(m.YesAnswer[ViewPosition], Browser::editYesPrompt(),
+               Browser::editYesTitle(ViewPosition));
 }
 
 void frmView::Command6_Click()
 {
-    EditAnswer(m.NoAnswer[ViewPosition], Browser::EditNoPrompt(),
-               Browser::EditNoTitle(ViewPosition));
+    editAnswer(m.NoAnswer[ViewPosition], Browser::editNoPrompt(),
+               Browser::editNoTitle(ViewPosition));
 }
 
 void frmView::Command7_Click()
 {
-    NavigateTo(qint16(ViewPosition + 1));
+    navigateTo(qint16(ViewPosition + 1));
 }
 
 void frmView::Command8_Click()
 {
-    NavigateTo(qint16(ViewPosition - 1));
+    navigateTo(qint16(ViewPosition - 1));
 }
 
 void frmView::Command9_Click()
 {
-    const QString reply = ui.InputBox(this, Browser::SelectPrompt, Browser::SelectTitle,
+    const QString reply = ui.inputBox(this, Browser::SelectPrompt, Browser::SelectTitle,
                                       QString::number(ViewPosition));
-    const Browser::PositionReply chosen = Browser::ReadPositionReply(reply, m.PositionCount);
+    const Browser::PositionReply chosen = Browser::readPositionReply(reply, m.PositionCount);
     switch (chosen.outcome) {
     case Browser::PositionReply::Unchanged:
         return;
     case Browser::PositionReply::OutOfRange:
-        ui.MsgBox(this, Browser::OutOfRange, UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
-                  Browser::TryAgainTitle);
+        ui.messageBox(this, Browser::OutOfRange, UiServices::Buttons::Ok,
+                      UiServices::Icon::Exclamation, Browser::TryAgainTitle);
         return;
     case Browser::PositionReply::Go:
-        NavigateTo(chosen.position);
+        navigateTo(chosen.position);
         return;
     }
 }
 
 void frmView::Command12_Click()
 {
-    NavigateTo(BackPosition);
+    navigateTo(BackPosition);
 }
 
 void frmView::Slider1_Change(int value)
@@ -308,13 +308,13 @@ void frmView::Slider1_Change(int value)
 
 void frmView::Slider1_Scroll(int value)
 {
-    ShowLabel1(Browser::PositionCaption(qint16(value)));
+    showLabel1(Browser::positionCaption(qint16(value)));
 }
 
-void frmView::ShowLabel1(const QString& text)
+void frmView::showLabel1(const QString& text)
 {
     Label1->setText(text);
     const QSize fit = Label1->sizeHint(); // the label grows to fit its text
-    Label1->resize(std::max(Design::Twips(Label1Width), fit.width()),
-                   std::max(Design::Twips(Label1Height), fit.height()));
+    Label1->resize(std::max(Design::twips(Label1Width), fit.width()),
+                   std::max(Design::twips(Label1Height), fit.height()));
 }

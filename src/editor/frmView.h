@@ -34,9 +34,9 @@ private:
     void Form_Load();
     void Form_Unload();
     void ShowPosition();
-    void ShowLabel1(const QString& text);
-    void NavigateTo(qint16 position);
-    void FollowLink(const QString& answer);
+    void showLabel1(const QString& text);
+    void navigateTo(qint16 position);
+    void followLink(const QString& answer);
 
     void Command1_Click();
     void Command2_Click();
@@ -52,7 +52,7 @@ private:
     void Slider1_Scroll(int value);
 
     // Asks for an answer until the reply fits; stores a reply that is not empty.
-    void EditAnswer(QString& answer, const QString& prompt, const QString& title);
+    void editAnswer(QString& answer, const QString& prompt, const QString& title);
 
     Module1& m;
     UiServices& ui;

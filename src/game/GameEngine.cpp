@@ -9,24 +9,24 @@
 
 namespace GameEngine {
 
-void NewGame(Module1& m)
+void newGame(Module1& m)
 {
     m.PageBase = 1;
     m.CurrentPosition = 1;
     m.CurrentRow = 1;
 }
 
-QString FirstPrompt(const Module1& m)
+QString firstPrompt(const Module1& m)
 {
     return QuestionCaption(m.QuestionText[m.CurrentPosition]);
 }
 
-QString GuessPrompt(QStringView object)
+QString guessPrompt(QStringView object)
 {
     return QStringLiteral("Is it ") + object + QStringLiteral("? ");
 }
 
-bool IsGuessPrompt(QStringView prompt)
+bool isGuessPrompt(QStringView prompt)
 {
     return prompt.endsWith(u"? ");
 }
@@ -38,20 +38,20 @@ void ReplayPath(Module1& m, qint16 n)
     for (qint16 k = 1; k <= last; ++k) {
         const QString& answer =
             m.YesReplies[k] ? m.YesAnswer[m.CurrentPosition] : m.NoAnswer[m.CurrentPosition];
-        m.CurrentPosition = LinkedPosition(answer);
+        m.CurrentPosition = linkedPosition(answer);
     }
 }
 
 QString NextPrompt(Module1& m)
 {
     if (IsLink(m.PendingAnswer)) {
-        m.CurrentPosition = LinkedPosition(m.PendingAnswer);
+        m.CurrentPosition = linkedPosition(m.PendingAnswer);
         return QuestionCaption(m.QuestionText[m.CurrentPosition]);
     }
-    return GuessPrompt(m.PendingAnswer);
+    return guessPrompt(m.PendingAnswer);
 }
 
-ReplyResult Reply(Module1& m, qint16 index, Side side, QStringView rowPrompt)
+ReplyResult reply(Module1& m, qint16 index, Side side, QStringView rowPrompt)
 {
     const bool yes = side == Side::Yes;
     const int n = index + m.PageBase - 1;
@@ -59,7 +59,7 @@ ReplyResult Reply(Module1& m, qint16 index, Side side, QStringView rowPrompt)
         m.YesReplies[n] = yes;
 
     ReplyResult result;
-    if (IsGuessPrompt(rowPrompt)) {
+    if (isGuessPrompt(rowPrompt)) {
         result.outcome = yes ? ReplyResult::AlreadyKnown : ReplyResult::Learn;
         return result;
     }
@@ -79,7 +79,7 @@ ReplyResult Reply(Module1& m, qint16 index, Side side, QStringView rowPrompt)
     }
     result.prompt = NextPrompt(m);
     // After the last reply a game can record, only a guess may still be answered.
-    if (n == Module1::MaxReplies && !IsGuessPrompt(result.prompt))
+    if (n == Module1::MaxReplies && !isGuessPrompt(result.prompt))
         result.outcome = ReplyResult::TooLong;
     return result;
 }

@@ -29,14 +29,14 @@ struct ReplyResult
 };
 
 // A fresh ladder: page 1, row 1, position 1.
-void NewGame(Module1& m);
+void newGame(Module1& m);
 
 // The prompt of row 1 of a fresh ladder.
-QString FirstPrompt(const Module1& m);
+QString firstPrompt(const Module1& m);
 
 // The prompt of a guess: the object exactly as stored between "Is it " and "? ".
-QString GuessPrompt(QStringView object);
-bool IsGuessPrompt(QStringView prompt);
+QString guessPrompt(QStringView object);
+bool isGuessPrompt(QStringView prompt);
 
 // Sets CurrentPosition to the position that reply n answers.
 void ReplayPath(Module1& m, qint16 n);
@@ -45,6 +45,6 @@ void ReplayPath(Module1& m, qint16 n);
 QString NextPrompt(Module1& m);
 
 // A reply on ladder row index (1 to 22), whose prompt is rowPrompt.
-ReplyResult Reply(Module1& m, qint16 index, Side side, QStringView rowPrompt);
+ReplyResult reply(Module1& m, qint16 index, Side side, QStringView rowPrompt);
 
 } // namespace GameEngine

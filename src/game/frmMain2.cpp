@@ -2,14 +2,14 @@
 // SPDX-License-Identifier: MIT
 #include "game/frmMain2.h"
 
-#include "app/Design.h"
-#include "app/FittingLabel.h"
-#include "app/UiServices.h"
-#include "app/Windows.h"
 #include "editor/frmView.h"
 #include "kb/Module1.h"
 #include "learn/frmAdd.h"
 #include "listing/Form1.h"
+#include "ui/AppWindows.h"
+#include "ui/Design.h"
+#include "ui/FittingLabel.h"
+#include "ui/UiServices.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -24,9 +24,7 @@ using GameEngine::ReplyResult;
 using GameEngine::Side;
 
 frmMain2::frmMain2(Module1& module, UiServices& services, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                              Qt::WindowCloseButtonHint)
+    : QMainWindow(parent, AppWindows::fixedWindowFlags(AppWindows::Minimize::Yes))
     , m(module)
     , ui(services)
 {
@@ -36,7 +34,7 @@ frmMain2::frmMain2(Module1& module, UiServices& services, QWidget* parent)
     createMenu();
     createLadder();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    Windows::CentreWhenShown(this);
+    AppWindows::centreWhenShown(this);
 
     // Key preview: the window sees every typed character before the control with the focus.
     qApp->installEventFilter(this);
@@ -47,8 +45,8 @@ void frmMain2::createLadder()
 {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(Design::TwipsSize(7800, 6135));
-    client->setFont(Design::Font(Design::SansSerif, 8.25));
+    client->setFixedSize(Design::twipsSize(7800, 6135));
+    client->setFont(Design::font(Design::SansSerif, 8.25));
     setCentralWidget(client);
 
     QRect framePlace, yesPlace, noPlace, labelPlace;
@@ -67,13 +65,13 @@ void frmMain2::createLadder()
         // One line each; the row is as high as its option buttons need. Every row is alike,
         // so the places are worked out on the first one.
         if (r == 1) {
-            yesPlace = Design::LineRect(0, 0, 645, 195, Yes[1]);
-            noPlace = Design::LineRect(630, 0, 735, 195, No[1]);
-            labelPlace = Design::LineRect(1350, 0, 6295, 195, Yes[1]);
-            framePlace = Design::LineRect(90, 180, 7485, 195, Yes[1]);
+            yesPlace = Design::lineRect(0, 0, 645, 195, Yes[1]);
+            noPlace = Design::lineRect(630, 0, 735, 195, No[1]);
+            labelPlace = Design::lineRect(1350, 0, 6295, 195, Yes[1]);
+            framePlace = Design::lineRect(90, 180, 7485, 195, Yes[1]);
         }
         QRect frame = framePlace;
-        frame.moveTop(Design::Twips(180 + 270 * (r - 1)));
+        frame.moveTop(Design::twips(180 + 270 * (r - 1)));
         Frame1[r]->setGeometry(frame);
         Yes[r]->setGeometry(yesPlace);
         No[r]->setGeometry(noPlace);
@@ -103,13 +101,13 @@ void frmMain2::createMenu()
 
 void frmMain2::Form_Load()
 {
-    GameEngine::NewGame(m);
+    GameEngine::newGame(m);
     for (int r = 1; r <= Rows; ++r) {
         Frame1[r]->hide();
         clearChoice(r);
         setRowBold(r, false);
     }
-    setPrompt(1, GameEngine::FirstPrompt(m));
+    setPrompt(1, GameEngine::firstPrompt(m));
     setRowBold(1, true);
     Frame1[1]->show();
 }
@@ -157,23 +155,24 @@ void frmMain2::reply(int index, Side side)
     QRadioButton* chosen = side == Side::Yes ? Yes[index] : No[index];
     chosen->setChecked(true);
 
-    const ReplyResult result = GameEngine::Reply(m, qint16(index), side, Label1[index]->text());
+    const ReplyResult result = GameEngine::reply(m, qint16(index), side, Label1[index]->text());
     switch (result.outcome) {
     case ReplyResult::AlreadyKnown:
-        ui.MsgBox(this, QStringLiteral("I already know that object.\r\nWhy not try another one."),
-                  UiServices::Buttons::Ok, UiServices::Icon::Exclamation, QStringLiteral("Narf"));
+        ui.messageBox(
+            this, QStringLiteral("I already know that object.\r\nWhy not try another one."),
+            UiServices::Buttons::Ok, UiServices::Icon::Exclamation, QStringLiteral("Narf"));
         Form_Load();
         return;
     case ReplyResult::Learn:
-        Windows::ShowModeless(new frmAdd(m, ui));
+        AppWindows::showModeless(new frmAdd(m, ui));
         close();
         return;
     case ReplyResult::TooLong:
-        ui.MsgBox(this,
-                  QStringLiteral("This game is too long to go on: it has taken 200 answers "
-                                 "without reaching a guess.\r\nA new game begins."),
-                  UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
-                  QStringLiteral("Askalot"));
+        ui.messageBox(this,
+                      QStringLiteral("This game is too long to go on: it has taken 200 answers "
+                                     "without reaching a guess.\r\nA new game begins."),
+                      UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
+                      QStringLiteral("Askalot"));
         Form_Load();
         return;
     case ReplyResult::NextPrompt:
@@ -205,17 +204,17 @@ void frmMain2::ClearLadderPage()
 
 void frmMain2::mnuEdit_Click()
 {
-    Windows::ShowModal(new frmView(m, ui), this);
+    AppWindows::showModal(new frmView(m, ui), this);
 }
 
 void frmMain2::mnuShow_Click()
 {
-    Windows::SetWaitCursor(this);
+    AppWindows::setWaitCursor(this);
     // The game window may be closed from code while the list is up (the program ending).
     QPointer<frmMain2> self(this);
-    Windows::ShowModal(new Form1(m), this);
+    AppWindows::showModal(new Form1(m), this);
     if (self)
-        Windows::SetArrowCursor(this);
+        AppWindows::setArrowCursor(this);
 }
 
 void frmMain2::mnuExit_Click()

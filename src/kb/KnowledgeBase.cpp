@@ -34,7 +34,7 @@ double parseCDouble(const std::string& number)
 
 } // namespace
 
-LenientNumber ReadLenientNumber(QStringView text)
+LenientNumber readLenientNumber(QStringView text)
 {
     std::string number; // ASCII of the accepted characters, blanks removed
     bool hasDigits = false;
@@ -81,7 +81,7 @@ LenientNumber ReadLenientNumber(QStringView text)
     return {parseCDouble(number), true};
 }
 
-std::optional<qint16> RoundToInt16(double value)
+std::optional<qint16> roundToInt16(double value)
 {
     if (!std::isfinite(value))
         return std::nullopt;
@@ -96,17 +96,17 @@ bool IsLink(QStringView answer)
     return answer.startsWith(u'*');
 }
 
-double LinkNumber(QStringView answer)
+double linkNumber(QStringView answer)
 {
-    return ReadLenientNumber(answer.mid(1)).value;
+    return readLenientNumber(answer.mid(1)).value;
 }
 
 qint16 LinkTarget(QStringView answer)
 {
-    return RoundToInt16(LinkNumber(answer)).value_or(0);
+    return roundToInt16(linkNumber(answer)).value_or(0);
 }
 
-qint16 LinkedPosition(QStringView answer)
+qint16 linkedPosition(QStringView answer)
 {
     const qint16 target = LinkTarget(answer);
     return target >= 0 && target <= Module1::MaxPositions ? target : 0;
@@ -117,7 +117,7 @@ QString MakeLink(qint16 position)
     return u'*' + QString::number(position);
 }
 
-QString FormatNumber(double value)
+QString formatNumber(double value)
 {
     if (value == 0.0)
         return QStringLiteral("0"); // no "-0"
@@ -141,12 +141,12 @@ QString QuestionCaption(QStringView text)
     return caption;
 }
 
-bool IsDeletionMarker(QStringView text)
+bool isDeletionMarker(QStringView text)
 {
     return text.size() == DeletedMarker.size() && Charset::toUpper(text) == DeletedMarker;
 }
 
-QString UnstorableReason(QStringView text)
+QString unstorableReason(QStringView text)
 {
     if (text.contains(u'\r') || text.contains(u'\n'))
         return QStringLiteral("The knowledge file cannot store a line break.\r\nPlease type the "

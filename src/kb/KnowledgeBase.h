@@ -16,11 +16,11 @@ struct LenientNumber
     bool hasDigits = false;
 };
 
-LenientNumber ReadLenientNumber(QStringView text);
+LenientNumber readLenientNumber(QStringView text);
 
 // Rounds to the nearest whole number, an exact half to the even neighbour; empty when the
 // result lies outside the 16-bit signed range.
-std::optional<qint16> RoundToInt16(double value);
+std::optional<qint16> roundToInt16(double value);
 
 // Answers whose first character is "*" name another position.
 bool IsLink(QStringView answer);
@@ -30,28 +30,28 @@ bool IsLink(QStringView answer);
 qint16 LinkTarget(QStringView answer);
 
 // The number after the star as written, before rounding.
-double LinkNumber(QStringView answer);
+double linkNumber(QStringView answer);
 
 // The position a link leads to in play: its target when it lies within the tables (0 to 1000),
 // otherwise the empty record 0.
-qint16 LinkedPosition(QStringView answer);
+qint16 linkedPosition(QStringView answer);
 
 QString MakeLink(qint16 position);
 
 // Shortest decimal form of a number as read, as in "Position no. 12".
-QString FormatNumber(double value);
+QString formatNumber(double value);
 
 QString SentenceCase(QStringView text);
 QString QuestionCaption(QStringView text);
 
 // The deletion marker in any mix of capitals.
-bool IsDeletionMarker(QStringView text);
+bool isDeletionMarker(QStringView text);
 
 inline const QString DeletedMarker = QStringLiteral("DELETED");
 
 // Why a typed text cannot go into the knowledge file as it stands (a line break, or a character
 // its character set has no byte for), as the player is told; empty when it can.
-QString UnstorableReason(QStringView text);
+QString unstorableReason(QStringView text);
 
 // The longest texts a player may type: an object (or, in the editor, a link typed as an
 // answer) and a question.

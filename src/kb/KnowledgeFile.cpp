@@ -65,7 +65,7 @@ QString SaveResult::message() const
                           "the file can be written by then.");
 }
 
-LoadResult ReadKnowledge(QIODevice& device, Module1& m)
+LoadResult readKnowledge(QIODevice& device, Module1& m)
 {
     LoadResult result;
     if (device.size() > MaxKnowledgeFileSize) {
@@ -149,10 +149,10 @@ LoadResult LoadKnowledgeFile(Module1& m, const QString& fileName)
         result.detail = file.errorString();
         return result;
     }
-    return ReadKnowledge(file, m);
+    return readKnowledge(file, m);
 }
 
-QByteArray KnowledgeBytes(const Module1& m, QString* error)
+QByteArray knowledgeBytes(const Module1& m, QString* error)
 {
     auto fail = [error](const QString& why) {
         if (error)
@@ -195,7 +195,7 @@ QByteArray KnowledgeBytes(const Module1& m, QString* error)
 SaveResult SaveKnowledgeFile(const Module1& m, const QString& fileName)
 {
     SaveResult result;
-    const QByteArray bytes = KnowledgeBytes(m, &result.error);
+    const QByteArray bytes = knowledgeBytes(m, &result.error);
     if (!result.error.isEmpty())
         return result;
 

@@ -49,7 +49,7 @@ constexpr qint64 MaxKnowledgeFileSize = 256LL * 1024 * 1024;
 // Fills the tables and PositionCount only when the whole file fits; otherwise they stay as
 // they were.
 LoadResult LoadKnowledgeFile(Module1& m, const QString& fileName = KnowledgeFileName);
-LoadResult ReadKnowledge(QIODevice& device, Module1& m);
+LoadResult readKnowledge(QIODevice& device, Module1& m);
 
 // Writes positions 1 to PositionCount. The old file is replaced only once the new one is
 // complete, so a failure leaves it as it was.
@@ -58,4 +58,4 @@ SaveResult SaveKnowledgeFile(const Module1& m, const QString& fileName = Knowled
 // The bytes of the file for the tables as they stand; empty with error set when they would not
 // load back the same: PositionCount outside 1 to 1000, or a text that holds a line feed or a
 // character the file's character set has no byte for.
-QByteArray KnowledgeBytes(const Module1& m, QString* error = nullptr);
+QByteArray knowledgeBytes(const Module1& m, QString* error = nullptr);

@@ -30,7 +30,7 @@ std::optional<QString> substituted(QStringView question, QStringView object, QSt
 
 } // namespace
 
-QString TrimSpaces(QStringView text)
+QString trimSpaces(QStringView text)
 {
     qsizetype first = 0;
     qsizetype last = text.size();
@@ -41,15 +41,15 @@ QString TrimSpaces(QStringView text)
     return text.mid(first, last - first).toString();
 }
 
-QString DistinguishingPrompt(QStringView objectBox, QStringView guessed)
+QString distinguishingPrompt(QStringView objectBox, QStringView guessed)
 {
     if (objectBox.isEmpty())
         return NoObjectPrompt;
     return QStringLiteral("Please type in a question that would distinguish ") +
-           TrimSpaces(objectBox) + QStringLiteral(" from ") + guessed + u'.';
+           trimSpaces(objectBox) + QStringLiteral(" from ") + guessed + u'.';
 }
 
-std::optional<QString> SuggestedEntry(QStringView object)
+std::optional<QString> suggestedEntry(QStringView object)
 {
     if (object.isEmpty())
         return std::nullopt;
@@ -60,7 +60,7 @@ std::optional<QString> SuggestedEntry(QStringView object)
     return (isVowel(lower[0]) ? QStringLiteral("an ") : QStringLiteral("a ")) + object;
 }
 
-QString RecommendationText(QStringView object, QStringView suggestion)
+QString recommendationText(QStringView object, QStringView suggestion)
 {
     return QStringLiteral("The object you entered does not appear to be in the correct form.") +
            LineBreak +
@@ -80,7 +80,7 @@ QString RecommendationText(QStringView object, QStringView suggestion)
            QStringLiteral("\" to \"") + suggestion + QStringLiteral("\".");
 }
 
-bool StripTrailingQuestionMark(QString& question)
+bool stripTrailingQuestionMark(QString& question)
 {
     if (!question.endsWith(u'?'))
         return false;
@@ -88,7 +88,7 @@ bool StripTrailingQuestionMark(QString& question)
     return true;
 }
 
-QString ConfirmationText(QStringView question, QStringView object)
+QString confirmationText(QStringView question, QStringView object)
 {
     auto phrased = substituted(question, object, u"it");
     if (!phrased)
@@ -101,7 +101,7 @@ QString ConfirmationText(QStringView question, QStringView object)
            QStringLiteral("Please answer this question for ") + object + u'.';
 }
 
-InsertResult CanLearn(const Module1& m)
+InsertResult canLearn(const Module1& m)
 {
     if (m.PositionCount >= Module1::MaxPositions)
         return InsertResult::MemoryFull;
@@ -110,7 +110,7 @@ InsertResult CanLearn(const Module1& m)
     return InsertResult::Inserted;
 }
 
-QString CannotLearnMessage(InsertResult why)
+QString cannotLearnMessage(InsertResult why)
 {
     switch (why) {
     case InsertResult::Inserted:
@@ -128,7 +128,7 @@ QString CannotLearnMessage(InsertResult why)
     return {};
 }
 
-QString UnusableObjectReason(QStringView object)
+QString unusableObjectReason(QStringView object)
 {
     if (IsLink(object))
         return QStringLiteral("An object cannot begin with \"*\": the game would take it for a "
@@ -136,10 +136,10 @@ QString UnusableObjectReason(QStringView object)
     return {};
 }
 
-InsertResult InsertPosition(Module1& m, const QString& question, const QString& object,
+InsertResult insertPosition(Module1& m, const QString& question, const QString& object,
                             bool objectIsYes)
 {
-    if (const InsertResult why = CanLearn(m); why != InsertResult::Inserted)
+    if (const InsertResult why = canLearn(m); why != InsertResult::Inserted)
         return why;
 
     const auto n = qint16(m.PositionCount + 1);

@@ -2,15 +2,15 @@
 // SPDX-License-Identifier: MIT
 #include "learn/frmAdd.h"
 
-#include "app/Design.h"
-#include "app/FittingLabel.h"
-#include "app/UiServices.h"
-#include "app/Windows.h"
 #include "game/frmMain2.h"
 #include "kb/KnowledgeBase.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
 #include "learn/Learning.h"
+#include "ui/AppWindows.h"
+#include "ui/Design.h"
+#include "ui/FittingLabel.h"
+#include "ui/UiServices.h"
 
 #include <QFocusEvent>
 #include <QLabel>
@@ -18,12 +18,10 @@
 #include <QPushButton>
 #include <QShortcut>
 
-using Design::TwipsRect;
+using Design::twipsRect;
 
 frmAdd::frmAdd(Module1& module, UiServices& services, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint)
+    : QWidget(parent, AppWindows::fixedWindowFlags(AppWindows::Minimize::Yes))
     , m(module)
     , ui(services)
     , Label1(new QLabel(QStringLiteral("What was the object?"), this))
@@ -36,9 +34,9 @@ frmAdd::frmAdd(Module1& module, UiServices& services, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmAdd"));
     setWindowTitle(QStringLiteral("Add item"));
-    setFixedSize(Design::TwipsSize(7050, 3150));
+    setFixedSize(Design::twipsSize(7050, 3150));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFont(Design::Font(Design::SansSerif, 8.25));
+    setFont(Design::font(Design::SansSerif, 8.25));
     createControls();
 
     connect(Text1, &QLineEdit::textChanged, this, &frmAdd::Text1_Change);
@@ -61,10 +59,10 @@ frmAdd::frmAdd(Module1& module, UiServices& services, QWidget* parent)
 void frmAdd::createControls()
 {
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(TwipsRect(90, 90, 4875, 195));
+    Label1->setGeometry(twipsRect(90, 90, 4875, 195));
 
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(TwipsRect(90, 360, 6855, 285));
+    Text1->setGeometry(twipsRect(90, 360, 6855, 285));
     Text1->setMaxLength(int(MaxObjectLength));
     Label1->setBuddy(Text1); // a screen reader names the box by its label
 
@@ -72,34 +70,34 @@ void frmAdd::createControls()
     Label4->setText(QStringLiteral(
         "Note: type the object in the form 'a ......' or 'an ........', or make it a plural.  "
         "E.G. 'a cow', 'an umbrella', or 'grass'.  Not: 'cow', or 'umbrella'."));
-    Label4->setGeometry(TwipsRect(90, 720, 6675, 465));
+    Label4->setGeometry(twipsRect(90, 720, 6675, 465));
     Text1->setAccessibleDescription(Label4->text());
     Label4->setWordWrap(true);
-    Label4->setFont(Design::Font(Design::SansSerif, 8.25, true));
+    Label4->setFont(Design::font(Design::SansSerif, 8.25, true));
     QPalette red = Label4->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     Label4->setPalette(red);
 
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setText(Learning::NoObjectPrompt);
-    Label2->setGeometry(TwipsRect(90, 1350, 6855, 465));
+    Label2->setGeometry(twipsRect(90, 1350, 6855, 465));
     Label2->setWordWrap(true);
     Label2->setTextFormat(Qt::PlainText);
     Label2->setEnabled(false);
 
     Text2->setObjectName(QStringLiteral("Text2"));
-    Text2->setGeometry(TwipsRect(90, 1890, 6855, 285));
+    Text2->setGeometry(twipsRect(90, 1890, 6855, 285));
     Text2->setMaxLength(int(MaxQuestionLength));
     Text2->setEnabled(false);
     Text2->setAccessibleName(Label2->text());
 
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(TwipsRect(2250, 2610, 1095, 375));
+    Command1->setGeometry(twipsRect(2250, 2610, 1095, 375));
     Command1->setEnabled(false);
     Command1->setAutoDefault(false);
 
     Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setGeometry(TwipsRect(3420, 2610, 1005, 375));
+    Command2->setGeometry(twipsRect(3420, 2610, 1005, 375));
     Command2->setAutoDefault(false);
 }
 
@@ -121,16 +119,16 @@ bool frmAdd::eventFilter(QObject* watched, QEvent* event)
 
 bool frmAdd::refuseUnusable(QLineEdit* box, QString& lastUsable)
 {
-    QString why = UnstorableReason(box->text());
+    QString why = unstorableReason(box->text());
     if (why.isEmpty() && box == Text1)
-        why = Learning::UnusableObjectReason(box->text());
+        why = Learning::unusableObjectReason(box->text());
     if (why.isEmpty()) {
         lastUsable = box->text();
         return false;
     }
     box->setText(lastUsable); // raises the change event again, with a usable text
-    ui.MsgBox(this, why, UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
-              QStringLiteral("Try again"));
+    ui.messageBox(this, why, UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
+                  QStringLiteral("Try again"));
     return true;
 }
 
@@ -140,7 +138,7 @@ void frmAdd::Text1_Change()
         return;
     const bool any = !Text1->text().isEmpty();
     Label2->setEnabled(any);
-    Label2->setText(Learning::DistinguishingPrompt(Text1->text(), m.PendingAnswer));
+    Label2->setText(Learning::distinguishingPrompt(Text1->text(), m.PendingAnswer));
     Text2->setAccessibleName(Label2->text());
     Text2->setEnabled(any);
 }
@@ -154,7 +152,7 @@ void frmAdd::Text2_Change()
 
 void frmAdd::trim(QLineEdit* box)
 {
-    const QString trimmed = Learning::TrimSpaces(box->text());
+    const QString trimmed = Learning::trimSpaces(box->text());
     if (trimmed != box->text())
         box->setText(trimmed);
 }
@@ -163,12 +161,12 @@ void frmAdd::Text1_LostFocus()
 {
     trim(Text1);
     const QString object = Text1->text();
-    const auto suggestion = Learning::SuggestedEntry(object);
+    const auto suggestion = Learning::suggestedEntry(object);
     if (!suggestion)
         return;
-    const auto answer = ui.MsgBox(this, Learning::RecommendationText(object, *suggestion),
-                                  UiServices::Buttons::YesNo, UiServices::Icon::Exclamation,
-                                  QStringLiteral("Change entry"));
+    const auto answer = ui.messageBox(this, Learning::recommendationText(object, *suggestion),
+                                      UiServices::Buttons::YesNo, UiServices::Icon::Exclamation,
+                                      QStringLiteral("Change entry"));
     if (answer == UiServices::Answer::Yes)
         Text1->setText(*suggestion); // cut to the box's limit
 }
@@ -187,34 +185,34 @@ void frmAdd::Command1_Click()
 
     // Told before the player is asked anything: with a full memory the window stays for the
     // player to leave; a guess no lesson can be made from goes back to a new game.
-    if (const auto why = Learning::CanLearn(m); why != Learning::InsertResult::Inserted) {
-        ui.MsgBox(this, Learning::CannotLearnMessage(why), UiServices::Buttons::Ok,
-                  UiServices::Icon::Exclamation, QStringLiteral("Askalot"));
+    if (const auto why = Learning::canLearn(m); why != Learning::InsertResult::Inserted) {
+        ui.messageBox(this, Learning::cannotLearnMessage(why), UiServices::Buttons::Ok,
+                      UiServices::Icon::Exclamation, QStringLiteral("Askalot"));
         if (why == Learning::InsertResult::OutsideTheFile) {
-            Windows::ShowModeless(new frmMain2(m, ui));
+            AppWindows::showModeless(new frmMain2(m, ui));
             close();
         }
         return;
     }
 
     QString question = Text2->text();
-    if (Learning::StripTrailingQuestionMark(question))
+    if (Learning::stripTrailingQuestionMark(question))
         Text2->setText(question);
     const QString object = Text1->text();
 
-    const auto answer = ui.MsgBox(this, Learning::ConfirmationText(question, object),
-                                  UiServices::Buttons::YesNoCancel, UiServices::Icon::Question,
-                                  QStringLiteral("Add - Step 2"));
+    const auto answer = ui.messageBox(this, Learning::confirmationText(question, object),
+                                      UiServices::Buttons::YesNoCancel, UiServices::Icon::Question,
+                                      QStringLiteral("Add - Step 2"));
     if (answer == UiServices::Answer::Cancel)
         return;
 
-    Learning::InsertPosition(m, question, object, answer == UiServices::Answer::Yes);
+    Learning::insertPosition(m, question, object, answer == UiServices::Answer::Yes);
     const SaveResult saved = SaveKnowledgeFile(m);
     if (!saved.ok) {
-        ui.MsgBox(this, saved.message(), UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
-                  SaveFailedTitle);
+        ui.messageBox(this, saved.message(), UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
+                      SaveFailedTitle);
     }
-    Windows::ShowModeless(new frmMain2(m, ui));
+    AppWindows::showModeless(new frmMain2(m, ui));
     close();
 }
 

@@ -2,20 +2,19 @@
 // SPDX-License-Identifier: MIT
 #include "listing/Form1.h"
 
-#include "app/Design.h"
-#include "app/Windows.h"
 #include "listing/Listing.h"
+#include "ui/AppWindows.h"
+#include "ui/Design.h"
 
 #include <QCollator>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
 
-using Design::TwipsRect;
+using Design::twipsRect;
 
 Form1::Form1(Module1& module, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent, AppWindows::fixedWindowFlags(AppWindows::Minimize::No))
     , m(module)
     , Label1(new QLabel(QStringLiteral("Display the list of:"), this))
     , Option1(new QRadioButton(QStringLiteral("Questions"), this))
@@ -24,22 +23,22 @@ Form1::Form1(Module1& module, QWidget* parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Display"));
-    setFixedSize(Design::TwipsSize(7650, 4755));
-    setFont(Design::Font(Design::SansSerif, 8.25));
+    setFixedSize(Design::twipsSize(7650, 4755));
+    setFont(Design::font(Design::SansSerif, 8.25));
     setAttribute(Qt::WA_DeleteOnClose);
 
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(TwipsRect(90, 90, 7485, 195));
+    Label1->setGeometry(twipsRect(90, 90, 7485, 195));
 
     // One group: the two are the window's only option buttons, and auto-exclusive.
     Option1->setObjectName(QStringLiteral("Option1"));
-    Option1->setGeometry(Design::LineRect(90, 360, 1635, 195, Option1));
+    Option1->setGeometry(Design::lineRect(90, 360, 1635, 195, Option1));
     Option2->setObjectName(QStringLiteral("Option2"));
-    Option2->setGeometry(Design::LineRect(90, 630, 1725, 195, Option2));
+    Option2->setGeometry(Design::lineRect(90, 630, 1725, 195, Option2));
 
     // The entries come sorted from Fill; the widget's own sorting would re-sort on every insert.
     List->setObjectName(QStringLiteral("List"));
-    List->setGeometry(TwipsRect(0, 900, 7665, 3765));
+    List->setGeometry(twipsRect(0, 900, 7665, 3765));
     List->setSortingEnabled(false);
     List->setUniformItemSizes(true);
 
@@ -52,28 +51,28 @@ Form1::Form1(Module1& module, QWidget* parent)
 
 void Form1::Form_Load()
 {
-    Windows::SetArrowCursor(this);
+    AppWindows::setArrowCursor(this);
     Option1->setChecked(true);
     Option1_Click(); // selecting from code counts as a click
 }
 
 void Form1::Option1_Click()
 {
-    Windows::SetWaitCursor(this);
-    Fill(Listing::QuestionEntries(m));
-    Windows::SetArrowCursor(this);
+    AppWindows::setWaitCursor(this);
+    fill(Listing::questionEntries(m));
+    AppWindows::setArrowCursor(this);
 }
 
 void Form1::Option2_Click()
 {
-    Windows::SetWaitCursor(this);
-    Fill(Listing::ObjectEntries(m));
-    Windows::SetArrowCursor(this);
+    AppWindows::setWaitCursor(this);
+    fill(Listing::objectEntries(m));
+    AppWindows::setArrowCursor(this);
 }
 
-void Form1::Fill(QStringList entries)
+void Form1::fill(QStringList entries)
 {
-    Listing::SortEntries(entries, Listing::DisplayCollator());
+    Listing::sortEntries(entries, Listing::displayCollator());
     List->clear();
     List->addItems(entries);
 }

@@ -24,7 +24,7 @@ private:
     void Form_Load();
     void Option1_Click();
     void Option2_Click();
-    void Fill(QStringList entries);
+    void fill(QStringList entries);
 
     const Module1& m;
     QLabel* Label1;

@@ -14,17 +14,17 @@ namespace Listing {
 
 namespace {
 
-qint16 LastPosition(const Module1& m)
+qint16 lastPosition(const Module1& m)
 {
     return qBound<qint16>(0, m.PositionCount, Module1::MaxPositions);
 }
 
 } // namespace
 
-QStringList QuestionEntries(const Module1& m)
+QStringList questionEntries(const Module1& m)
 {
     QStringList entries;
-    const qint16 last = LastPosition(m);
+    const qint16 last = lastPosition(m);
     entries.reserve(last);
     for (qint16 p = 1; p <= last; ++p) {
         if (m.QuestionText[p] != DeletedMarker)
@@ -33,11 +33,11 @@ QStringList QuestionEntries(const Module1& m)
     return entries;
 }
 
-QStringList ObjectEntries(const Module1& m)
+QStringList objectEntries(const Module1& m)
 {
     static const QString deleted = SentenceCase(DeletedMarker);
     QStringList entries;
-    const qint16 last = LastPosition(m);
+    const qint16 last = lastPosition(m);
     entries.reserve(2 * last);
     for (qint16 p = 1; p <= last; ++p) {
         for (const QString* answer : {&m.YesAnswer[p], &m.NoAnswer[p]}) {
@@ -49,7 +49,7 @@ QStringList ObjectEntries(const Module1& m)
     return entries;
 }
 
-QCollator DisplayCollator()
+QCollator displayCollator()
 {
     QLocale locale;
     if (locale.language() == QLocale::C)
@@ -59,7 +59,7 @@ QCollator DisplayCollator()
     return collator;
 }
 
-void SortEntries(QStringList& entries, const QCollator& collator)
+void sortEntries(QStringList& entries, const QCollator& collator)
 {
     std::stable_sort(
         entries.begin(), entries.end(),

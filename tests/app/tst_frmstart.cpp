@@ -1,6 +1,5 @@
 // SPDX-FileCopyrightText: 2026 The Askalot developers
 // SPDX-License-Identifier: MIT
-#include "app/Design.h"
 #include "app/frmStart.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
@@ -8,6 +7,7 @@
 #include "support/ScriptedUi.h"
 #include "support/TestDir.h"
 #include "support/WindowFixture.h"
+#include "ui/Design.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -88,7 +88,7 @@ void tst_frmStart::looksAsDesigned()
 {
     QPointer<frmStart> window = openStartWindow();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    QCOMPARE(window->size(), Design::TwipsSize(5220, 3195));
+    QCOMPARE(window->size(), Design::twipsSize(5220, 3195));
     QCOMPARE(window->minimumSize(), window->maximumSize());
     QVERIFY(window->windowTitle().startsWith(u"Askalot"_s));
     QVERIFY(window->windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -99,14 +99,14 @@ void tst_frmStart::looksAsDesigned()
     QCOMPARE(label->text(), u"Askalot"_s);
     QVERIFY(label->font().bold());
     QCOMPARE(label->font().pointSizeF(), 48.0);
-    QCOMPARE(label->geometry(), Design::TwipsRect(0, 0, 5175, 2250));
+    QCOMPARE(label->geometry(), Design::twipsRect(0, 0, 5175, 2250));
 
     auto* start = window->findChild<QPushButton*>(u"Command1"_s);
     QVERIFY(start);
     QCOMPARE(start->text(), u"START"_s);
     QVERIFY(start->font().bold());
     QCOMPARE(start->font().pointSizeF(), 13.5);
-    QCOMPARE(start->geometry(), Design::TwipsRect(1440, 2340, 2265, 735));
+    QCOMPARE(start->geometry(), Design::twipsRect(1440, 2340, 2265, 735));
 
     const QPoint centre = window->screen()->availableGeometry().center();
     QVERIFY((window->frameGeometry().center() - centre).manhattanLength() <= 2);

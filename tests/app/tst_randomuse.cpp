@@ -4,11 +4,11 @@
 // random, checking after each step that the shared state stays sound and, after each run of the
 // program, that the knowledge file still loads and has lost no position.
 #include "app/frmStart.h"
-#include "app/QtUiServices.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
 #include "support/LeftoverWindows.h"
 #include "support/TestDir.h"
+#include "ui/QtUiServices.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -89,7 +89,7 @@ public:
         : random(random)
     {}
 
-    Answer MsgBox(QWidget*, const QString&, Buttons buttons, Icon, const QString&) override
+    Answer messageBox(QWidget*, const QString&, Buttons buttons, Icon, const QString&) override
     {
         ++boxes;
         switch (buttons) {
@@ -103,7 +103,7 @@ public:
         return Answer::Ok;
     }
 
-    QString InputBox(QWidget*, const QString&, const QString&, const QString& defaultText) override
+    QString inputBox(QWidget*, const QString&, const QString&, const QString& defaultText) override
     {
         ++boxes;
         // A long run of too-long replies would loop; give up after a few as a player would.

@@ -200,7 +200,7 @@ void tst_ShippedKnowledge::objectsAreInTheLearningWindowsForm()
 {
     QSet<QString> massNounsUsed;
     for (const Guess& guess : tree.guesses) {
-        const std::optional<QString> suggestion = Learning::SuggestedEntry(guess.object);
+        const std::optional<QString> suggestion = Learning::suggestedEntry(guess.object);
         if (!suggestion)
             continue;
         QVERIFY2(MassNouns.contains(guess.object),
@@ -222,13 +222,13 @@ void tst_ShippedKnowledge::textsShowAsTheyAreStored()
         const QString& question = m->QuestionText[p];
         QVERIFY2(question.size() <= MaxQuestionLength, qPrintable(question));
         QVERIFY2(!question.endsWith(u'?'), qPrintable(question));
-        QVERIFY2(Learning::TrimSpaces(question) == question, qPrintable(question));
+        QVERIFY2(Learning::trimSpaces(question) == question, qPrintable(question));
         QVERIFY2(QuestionCaption(question) == question + u'?', qPrintable(question));
     }
     for (const Guess& guess : tree.guesses) {
         const QString& object = guess.object;
         QVERIFY2(object.size() <= MaxObjectLength, qPrintable(object));
-        QVERIFY2(Learning::TrimSpaces(object) == object, qPrintable(object));
+        QVERIFY2(Learning::trimSpaces(object) == object, qPrintable(object));
         QVERIFY2(object == object.toLower(), qPrintable(object));
     }
 }

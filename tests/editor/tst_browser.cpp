@@ -66,8 +66,8 @@ private slots:
 
 void tst_Browser::positionCaption()
 {
-    QCOMPARE(Browser::PositionCaption(12), u"Position number: 12"_s);
-    QCOMPARE(Browser::PositionCaption(1000), u"Position number: 1000"_s);
+    QCOMPARE(Browser::positionCaption(12), u"Position number: 12"_s);
+    QCOMPARE(Browser::positionCaption(1000), u"Position number: 1000"_s);
 }
 
 void tst_Browser::answerCaption_data()
@@ -93,7 +93,7 @@ void tst_Browser::answerCaption()
 {
     QFETCH(QString, answer);
     QFETCH(QString, caption);
-    QCOMPARE(Browser::AnswerCaption(answer), caption);
+    QCOMPARE(Browser::answerCaption(answer), caption);
 }
 
 void tst_Browser::tickSpacing_data()
@@ -113,7 +113,7 @@ void tst_Browser::tickSpacing()
 {
     QFETCH(int, count);
     QFETCH(int, spacing);
-    QCOMPARE(Browser::TickSpacing(qint16(count)), spacing);
+    QCOMPARE(Browser::tickSpacing(qint16(count)), spacing);
 }
 
 void tst_Browser::backSearch_data()
@@ -152,16 +152,16 @@ void tst_Browser::backSearch()
     QFETCH(int, view);
     QFETCH(int, back);
     const auto m = tables(qint16(count), answers);
-    QCOMPARE(int(Browser::BackSearch(*m, qint16(view))), back);
+    QCOMPARE(int(Browser::backSearch(*m, qint16(view))), back);
 }
 
 void tst_Browser::backSearchStaysInTheTables()
 {
     auto m = tables(1000, {{u"1000:yes"_s, u"*1000"_s}});
-    QCOMPARE(int(Browser::BackSearch(*m, 1000)), 1000);
+    QCOMPARE(int(Browser::backSearch(*m, 1000)), 1000);
     // A position beyond the tables is looked for from the last one down.
     m->NoAnswer[3] = u"*2000"_s;
-    QCOMPARE(int(Browser::BackSearch(*m, 2000)), 3);
+    QCOMPARE(int(Browser::backSearch(*m, 2000)), 3);
 }
 
 void tst_Browser::backCaption_data()
@@ -181,7 +181,7 @@ void tst_Browser::backCaption()
     QFETCH(int, view);
     QFETCH(int, back);
     QFETCH(QString, caption);
-    QCOMPARE(Browser::BackCaption(qint16(view), qint16(back)), caption);
+    QCOMPARE(Browser::backCaption(qint16(view), qint16(back)), caption);
 }
 
 void tst_Browser::followLinkOnlyToPositionsInUse_data()
@@ -214,7 +214,7 @@ void tst_Browser::followLinkOnlyToPositionsInUse()
     QFETCH(QString, answer);
     QFETCH(int, target);
     const auto m = tables(12);
-    const std::optional<qint16> followed = Browser::FollowLink(*m, answer);
+    const std::optional<qint16> followed = Browser::followLink(*m, answer);
     QCOMPARE(followed.has_value(), target != 0);
     if (followed)
         QCOMPARE(int(*followed), target);
@@ -222,21 +222,21 @@ void tst_Browser::followLinkOnlyToPositionsInUse()
 
 void tst_Browser::missingPositionTextNamesTheLinkAndTheRange()
 {
-    QCOMPARE(Browser::MissingPositionText(u"*450", 12),
+    QCOMPARE(Browser::missingPositionText(u"*450", 12),
              u"Position no. 450 does not exist.\r\nThe positions go from 1 to 12."_s);
-    QCOMPARE(Browser::MissingPositionText(u"*", 3),
+    QCOMPARE(Browser::missingPositionText(u"*", 3),
              u"Position no. 0 does not exist.\r\nThe positions go from 1 to 3."_s);
 }
 
 void tst_Browser::editTexts()
 {
-    QCOMPARE(Browser::EditQuestionTitle(12), u"Edit question number 12"_s);
-    QCOMPARE(Browser::EditYesTitle(3), u"Edit YES answer, number 3"_s);
-    QCOMPARE(Browser::EditNoTitle(450), u"Edit NO answer, number 450"_s);
-    QCOMPARE(Browser::EditYesPrompt(),
+    QCOMPARE(Browser::editQuestionTitle(12), u"Edit question number 12"_s);
+    QCOMPARE(Browser::editYesTitle(3), u"Edit YES answer, number 3"_s);
+    QCOMPARE(Browser::editNoTitle(450), u"Edit NO answer, number 450"_s);
+    QCOMPARE(Browser::editYesPrompt(),
              u"Enter in the object for if the user chooses yes.\r\nIf you wish to type in a "
              "position number, type a *, then the number, e.g. *450 to go to position 450."_s);
-    QCOMPARE(Browser::EditNoPrompt(),
+    QCOMPARE(Browser::editNoPrompt(),
              u"Enter in the object for if the user chooses no.\r\nIf you wish to type in a "
              "position number, type a *, then the number, e.g. *511 to go to position 511."_s);
 }
@@ -255,7 +255,7 @@ void tst_Browser::answerEditDefault()
 {
     QFETCH(QString, answer);
     QFETCH(QString, defaultText);
-    QCOMPARE(Browser::AnswerEditDefault(answer), defaultText);
+    QCOMPARE(Browser::answerEditDefault(answer), defaultText);
 }
 
 namespace {
@@ -281,11 +281,11 @@ void tst_Browser::checkQuestionReply_data()
     QTest::newRow("an answer's limit does not apply")
         << QString(61, u'q') << int(EditReply::Store) << QString();
     QTest::newRow("line break") << u"is it\r\nred"_s << int(EditReply::Refused)
-                                << UnstorableReason(u"is it\r\nred");
+                                << unstorableReason(u"is it\r\nred");
     QTest::newRow("lone line feed")
-        << u"is it\nred"_s << int(EditReply::Refused) << UnstorableReason(u"\n");
+        << u"is it\nred"_s << int(EditReply::Refused) << unstorableReason(u"\n");
     QTest::newRow("outside the character set")
-        << pi << int(EditReply::Refused) << UnstorableReason(pi);
+        << pi << int(EditReply::Refused) << unstorableReason(pi);
     QTest::newRow("too long comes first")
         << QString(76, u'\u03C0') << int(EditReply::Refused) << u"That question is too long."_s;
     QTest::newRow("windows-1252 letters")
@@ -297,7 +297,7 @@ void tst_Browser::checkQuestionReply()
     QFETCH(QString, reply);
     QFETCH(int, outcome);
     QFETCH(QString, message);
-    const EditReply checked = Browser::CheckQuestionReply(reply);
+    const EditReply checked = Browser::checkQuestionReply(reply);
     QCOMPARE(int(checked.outcome), outcome);
     QCOMPARE(checked.message, message);
     if (outcome == EditReply::Refused)
@@ -314,9 +314,9 @@ void tst_Browser::checkAnswerReply_data()
     QTest::newRow("no form checks") << u"cow"_s << int(EditReply::Store) << QString();
     QTest::newRow("empty") << QString() << int(EditReply::Unchanged) << QString();
     QTest::newRow("line break") << u"a\r\ncow"_s << int(EditReply::Refused)
-                                << UnstorableReason(u"\r\n");
+                                << unstorableReason(u"\r\n");
     QTest::newRow("outside the character set")
-        << u"a \u4E00"_s << int(EditReply::Refused) << UnstorableReason(u"a \u4E00");
+        << u"a \u4E00"_s << int(EditReply::Refused) << unstorableReason(u"a \u4E00");
 }
 
 void tst_Browser::checkAnswerReply()
@@ -324,7 +324,7 @@ void tst_Browser::checkAnswerReply()
     QFETCH(QString, reply);
     QFETCH(int, outcome);
     QFETCH(QString, message);
-    const EditReply checked = Browser::CheckAnswerReply(reply);
+    const EditReply checked = Browser::checkAnswerReply(reply);
     QCOMPARE(int(checked.outcome), outcome);
     QCOMPARE(checked.message, message);
 }
@@ -376,7 +376,7 @@ void tst_Browser::readPositionReply()
     QFETCH(QString, reply);
     QFETCH(int, outcome);
     QFETCH(int, position);
-    const PositionReply read = Browser::ReadPositionReply(reply, 12);
+    const PositionReply read = Browser::readPositionReply(reply, 12);
     QCOMPARE(int(read.outcome), outcome);
     if (outcome == PositionReply::Go)
         QCOMPARE(int(read.position), position);

@@ -1,6 +1,5 @@
 // SPDX-FileCopyrightText: 2026 The Askalot developers
 // SPDX-License-Identifier: MIT
-#include "app/Design.h"
 #include "editor/frmView.h"
 #include "game/frmMain2.h"
 #include "kb/Charset.h"
@@ -14,6 +13,7 @@
 #include "support/ScriptedUi.h"
 #include "support/TestDir.h"
 #include "support/WindowFixture.h"
+#include "ui/Design.h"
 
 #include <QApplication>
 #include <QDir>
@@ -241,7 +241,7 @@ void tst_frmView::looksAsDesigned()
     load(knowledgeLines(3));
     open();
     QCOMPARE(window->windowTitle(), u"Edit the list"_s);
-    QCOMPARE(window->size(), Design::TwipsSize(5640, 5490));
+    QCOMPARE(window->size(), Design::twipsSize(5640, 5490));
     QCOMPARE(window->minimumSize(), window->maximumSize());
     QVERIFY(!(window->windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -269,15 +269,15 @@ void tst_frmView::looksAsDesigned()
     };
     for (const Placed& d : buttons) {
         QCOMPARE(button(d.name)->text(), d.caption);
-        QCOMPARE(button(d.name)->geometry(), Design::TwipsRect(d.left, d.top, 2625, 375));
+        QCOMPARE(button(d.name)->geometry(), Design::twipsRect(d.left, d.top, 2625, 375));
     }
 
     auto* label1 = window->findChild<QLabel*>(u"Label1"_s);
     QVERIFY(label1->font().bold());
-    QCOMPARE(label1->pos(), Design::TwipsRect(90, 90, 0, 0).topLeft());
-    QVERIFY(label1->width() >= Design::Twips(1590));
+    QCOMPARE(label1->pos(), Design::twipsRect(90, 90, 0, 0).topLeft());
+    QVERIFY(label1->width() >= Design::twips(1590));
     QVERIFY(label1->width() >= label1->sizeHint().width()); // grown to its text
-    QCOMPARE(slider()->geometry(), Design::TwipsRect(2070, 90, 3435, 375));
+    QCOMPARE(slider()->geometry(), Design::twipsRect(2070, 90, 3435, 375));
     QCOMPARE(slider()->orientation(), Qt::Horizontal);
 
     const QList<std::tuple<const char*, const char*, QString, int>> frames{
@@ -290,11 +290,11 @@ void tst_frmView::looksAsDesigned()
         QVERIFY(frame);
         QCOMPARE(frame->title(), caption);
         QVERIFY(frame->font().bold());
-        QCOMPARE(frame->geometry(), Design::TwipsRect(90, top, 5415, 645));
+        QCOMPARE(frame->geometry(), Design::twipsRect(90, top, 5415, 645));
         auto* label = frame->findChild<QLabel*>(QString::fromLatin1(labelName));
         QVERIFY2(label, labelName);
         QCOMPARE(label->parentWidget(), frame);
-        QCOMPARE(label->geometry(), Design::TwipsRect(180, 270, 5055, 195));
+        QCOMPARE(label->geometry(), Design::twipsRect(180, 270, 5055, 195));
         QVERIFY(!label->font().bold());
     }
     closeWithButton();
@@ -670,10 +670,10 @@ void tst_frmView::editQuestion_data()
         << u"deleted"_s << false;
     QTest::newRow("a line break is refused")
         << u"is it red"_s << u"Is it red?"_s << QStringList{u"is it\r\nred"_s, u"is it pink"_s}
-        << QStringList{UnstorableReason(u"\r\n"), QString()} << u"is it pink"_s << true;
+        << QStringList{unstorableReason(u"\r\n"), QString()} << u"is it pink"_s << true;
     QTest::newRow("a character the file cannot store is refused")
         << u"is it red"_s << u"Is it red?"_s << QStringList{pi, QString()}
-        << QStringList{UnstorableReason(pi), QString()} << u"is it red"_s << true;
+        << QStringList{unstorableReason(pi), QString()} << u"is it red"_s << true;
     QTest::newRow("windows-1252 letters are stored")
         << u"is it red"_s << u"Is it red?"_s << QStringList{u"\u00C7a co\u00FBte \u20AC"_s}
         << QStringList{QString()} << u"\u00C7a co\u00FBte \u20AC"_s << true;
@@ -762,11 +762,11 @@ void tst_frmView::editAnswer_data()
             << QStringList{QString()} << u"DELETED"_s << u"Deleted"_s << false << false;
         *row("a line break is refused")
             << yes << u"a cow"_s << u"A cow"_s << QStringList{u"a\ncow"_s, QString()}
-            << QStringList{UnstorableReason(u"\n"), QString()} << u"a cow"_s << u"A cow"_s << false
+            << QStringList{unstorableReason(u"\n"), QString()} << u"a cow"_s << u"A cow"_s << false
             << true;
         *row("a character the file cannot store is refused")
             << yes << u"a cow"_s << u"A cow"_s << QStringList{pi, u"a pie"_s}
-            << QStringList{UnstorableReason(pi), QString()} << u"a pie"_s << u"A pie"_s << false
+            << QStringList{unstorableReason(pi), QString()} << u"a pie"_s << u"A pie"_s << false
             << true;
     }
 }

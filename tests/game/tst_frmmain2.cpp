@@ -1,6 +1,5 @@
 // SPDX-FileCopyrightText: 2026 The Askalot developers
 // SPDX-License-Identifier: MIT
-#include "app/Design.h"
 #include "game/frmMain2.h"
 #include "kb/KnowledgeBase.h"
 #include "kb/Module1.h"
@@ -9,6 +8,7 @@
 #include "support/Tables.h"
 #include "support/TestDir.h"
 #include "support/WindowFixture.h"
+#include "ui/Design.h"
 
 #include <QAction>
 #include <QApplication>
@@ -149,23 +149,23 @@ void tst_frmMain2::looksAsDesigned()
 {
     open();
     QCOMPARE(window->windowTitle(), u"Askalot"_s);
-    QCOMPARE(window->centralWidget()->size(), Design::TwipsSize(7800, 6135));
+    QCOMPARE(window->centralWidget()->size(), Design::twipsSize(7800, 6135));
     QCOMPARE(window->minimumSize(), window->maximumSize());
     QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
 
     for (int r : {1, 22}) {
         // As designed, but as high as the option buttons need, and never into the next row.
         const int height = yes(r)->height();
-        QVERIFY(height >= Design::Twips(195) && height < Design::Twips(270));
+        QVERIFY(height >= Design::twips(195) && height < Design::twips(270));
         const auto designed = [height](QRect rect) {
             rect.setHeight(height);
             return rect;
         };
         QCOMPARE(window->findChild<QFrame*>(u"Frame1%1"_s.arg(r))->geometry(),
-                 designed(Design::TwipsRect(90, 180 + 270 * (r - 1), 7485, 195)));
-        QCOMPARE(yes(r)->geometry(), designed(Design::TwipsRect(0, 0, 645, 195)));
-        QCOMPARE(no(r)->geometry(), designed(Design::TwipsRect(630, 0, 735, 195)));
-        QCOMPARE(prompt(r)->geometry(), designed(Design::TwipsRect(1350, 0, 6295, 195)));
+                 designed(Design::twipsRect(90, 180 + 270 * (r - 1), 7485, 195)));
+        QCOMPARE(yes(r)->geometry(), designed(Design::twipsRect(0, 0, 645, 195)));
+        QCOMPARE(no(r)->geometry(), designed(Design::twipsRect(630, 0, 735, 195)));
+        QCOMPARE(prompt(r)->geometry(), designed(Design::twipsRect(1350, 0, 6295, 195)));
         QCOMPARE(yes(r)->text(), u"Yes"_s);
         QCOMPARE(no(r)->text(), u"No"_s);
     }

@@ -24,13 +24,13 @@ struct Ladder
     explicit Ladder(Module1& module)
         : m(module)
     {
-        NewGame(m);
-        prompts[1] = FirstPrompt(m);
+        newGame(m);
+        prompts[1] = firstPrompt(m);
     }
 
     ReplyResult answer(qint16 row, Side side)
     {
-        ReplyResult result = Reply(m, row, side, prompts[row]);
+        ReplyResult result = reply(m, row, side, prompts[row]);
         if (result.outcome == ReplyResult::NextPrompt)
             prompts[m.CurrentRow] = result.prompt;
         return result;
@@ -131,7 +131,7 @@ void tst_GameEngine::objectAnswerIsGuessedAsStored()
     ladder.answer(1, first ? Side::Yes : Side::No);
     const ReplyResult result = ladder.answer(2, second ? Side::Yes : Side::No);
     QCOMPARE(result.prompt, guess);
-    QVERIFY(IsGuessPrompt(result.prompt));
+    QVERIFY(isGuessPrompt(result.prompt));
     QCOMPARE(int(m->LastBranch), branch);
     QCOMPARE(int(m->CurrentPosition), first ? 2 : 3); // the position whose answer is guessed
 }
@@ -228,7 +228,7 @@ void tst_GameEngine::loneStarLeadsToTheEmptyRecord()
     const ReplyResult result = ladder.answer(1, Side::Yes);
     QCOMPARE(int(m->CurrentPosition), 0);
     QCOMPARE(result.prompt, u"?"_s);
-    QVERIFY(!IsGuessPrompt(result.prompt));
+    QVERIFY(!isGuessPrompt(result.prompt));
 
     // The empty record's answers are empty objects.
     const ReplyResult guess = ladder.answer(2, Side::No);

@@ -209,7 +209,7 @@ void Round::makeTree()
                               : kind < 9 ? 1 + rng.bounded(1000)
                                          : 995 + rng.bounded(6));
     auto storable = [this](QString text) {
-        while (!UnstorableReason(text).isEmpty())
+        while (!unstorableReason(text).isEmpty())
             text = words(3);
         return text;
     };
@@ -304,9 +304,9 @@ bool Round::play()
 
 bool Round::playGame()
 {
-    GameEngine::NewGame(*m);
+    GameEngine::newGame(*m);
     rows.fill(QString());
-    rows[1] = GameEngine::FirstPrompt(*m);
+    rows[1] = GameEngine::firstPrompt(*m);
     // Some players keep to one side and never go back, which follows a loop of links to the end
     // of the game.
     const int keepsTo = rng.bounded(3) == 0 ? 1 + int(rng.bounded(2)) : 0;
@@ -328,13 +328,13 @@ bool Round::playGame()
         const QString prompt = rows[row];
         CHECK(!prompt.isNull(), u"a reply on row %1, which is not shown"_s.arg(row));
         // The guess that reply 200 leads to may still be answered; nothing more.
-        const bool guess = GameEngine::IsGuessPrompt(prompt);
+        const bool guess = GameEngine::isGuessPrompt(prompt);
         CHECK(n >= 1 && (n <= Module1::MaxReplies || (guess && n == Module1::MaxReplies + 1)),
               u"reply %1 is shown"_s.arg(n));
         if (row != m->CurrentRow)
             ++totals.changedAnswers;
 
-        const ReplyResult result = GameEngine::Reply(*m, row, side, prompt);
+        const ReplyResult result = GameEngine::reply(*m, row, side, prompt);
         ++totals.replies;
         CHECK(n > Module1::MaxReplies || m->YesReplies[std::size_t(n)] == yes,
               u"reply %1 was not recorded"_s.arg(n));
@@ -356,7 +356,7 @@ bool Round::playGame()
             return true;
         }
         CHECK(result.outcome == ReplyResult::NextPrompt, u"a question ended the game"_s);
-        CHECK(n < Module1::MaxReplies || GameEngine::IsGuessPrompt(result.prompt),
+        CHECK(n < Module1::MaxReplies || GameEngine::isGuessPrompt(result.prompt),
               u"reply 200 asks for a 201st"_s);
         sides[std::size_t(n)] = side;
         editedSinceReply = false;
@@ -365,20 +365,20 @@ bool Round::playGame()
         // they stand now.
         qint16 at = 1;
         for (int k = 1; k < n; ++k)
-            at = LinkedPosition(answerOf(*m, at, sides[std::size_t(k)] == Side::Yes));
+            at = linkedPosition(answerOf(*m, at, sides[std::size_t(k)] == Side::Yes));
         CHECK(m->LastBranch == (yes ? 1 : -1), u"LastBranch is not the side replied"_s);
         CHECK(m->PendingAnswer == answerOf(*m, at, yes),
               u"PendingAnswer is not the answer replied to"_s);
         CHECK(m->CurrentPosition >= 0 && m->CurrentPosition <= Module1::MaxPositions,
               u"the game left the tables"_s);
         if (IsLink(m->PendingAnswer)) {
-            CHECK(m->CurrentPosition == LinkedPosition(m->PendingAnswer),
+            CHECK(m->CurrentPosition == linkedPosition(m->PendingAnswer),
                   u"the game did not follow the link"_s);
             CHECK(result.prompt == QuestionCaption(m->QuestionText[m->CurrentPosition]),
                   u"the next question is not the linked position's"_s);
         } else {
             CHECK(m->CurrentPosition == at, u"a guess names another position"_s);
-            CHECK(result.prompt == GameEngine::GuessPrompt(m->PendingAnswer),
+            CHECK(result.prompt == GameEngine::guessPrompt(m->PendingAnswer),
                   u"the guess is not the object as stored"_s);
         }
 
@@ -408,23 +408,23 @@ bool Round::lesson()
 
     for (int attempt = 0; attempt < 4; ++attempt) {
         // What the boxes hold once the focus has left them.
-        QString objectBox = Learning::TrimSpaces(object().left(MaxObjectLength));
-        if (const auto suggestion = Learning::SuggestedEntry(objectBox)) {
-            CHECK(!Learning::SuggestedEntry(*suggestion),
+        QString objectBox = Learning::trimSpaces(object().left(MaxObjectLength));
+        if (const auto suggestion = Learning::suggestedEntry(objectBox)) {
+            CHECK(!Learning::suggestedEntry(*suggestion),
                   u"the suggestion "_s + *suggestion + u" is refused in turn"_s);
             if (rng.bounded(2))
                 objectBox = suggestion->left(MaxObjectLength);
         }
-        QString questionBox = Learning::TrimSpaces(question().left(MaxQuestionLength));
-        if (!UnstorableReason(objectBox).isEmpty() || !UnstorableReason(questionBox).isEmpty()) {
+        QString questionBox = Learning::trimSpaces(question().left(MaxQuestionLength));
+        if (!unstorableReason(objectBox).isEmpty() || !unstorableReason(questionBox).isEmpty()) {
             ++totals.refusedTexts; // refused as typed; the player types again
             continue;
         }
         if (questionBox.isEmpty())
             continue; // "Add" stays disabled
 
-        Learning::StripTrailingQuestionMark(questionBox);
-        const QString confirmation = Learning::ConfirmationText(questionBox, objectBox);
+        Learning::stripTrailingQuestionMark(questionBox);
+        const QString confirmation = Learning::confirmationText(questionBox, objectBox);
         CHECK(confirmation.endsWith(u'?') || confirmation.endsWith(objectBox + u'.'),
               u"the confirmation is neither a question nor a request for the object"_s);
         const int button = int(rng.bounded(10));
@@ -436,7 +436,7 @@ bool Round::lesson()
         const bool objectIsYes = button % 2 == 1;
         const auto before = std::make_unique<Module1>(*m);
         const InsertResult inserted =
-            Learning::InsertPosition(*m, questionBox, objectBox, objectIsYes);
+            Learning::insertPosition(*m, questionBox, objectBox, objectIsYes);
         if (before->PositionCount >= Module1::MaxPositions || guessed < 1 ||
             guessed > before->PositionCount) {
             CHECK(inserted == (before->PositionCount >= Module1::MaxPositions
@@ -500,7 +500,7 @@ bool Round::editorSession()
         case 1: {
             ++totals.editorMoves;
             const QString& answer = rng.bounded(2) ? m->YesAnswer[view] : m->NoAnswer[view];
-            if (const auto target = Browser::FollowLink(*m, answer)) {
+            if (const auto target = Browser::followLink(*m, answer)) {
                 CHECK(*target >= 1 && *target <= m->PositionCount && IsLink(answer),
                       u"the editor followed "_s + answer + u" outside the file"_s);
                 view = *target;
@@ -509,12 +509,12 @@ bool Round::editorSession()
         }
         case 2: {
             ++totals.editorMoves;
-            const qint16 back = Browser::BackSearch(*m, view);
+            const qint16 back = Browser::backSearch(*m, view);
             CHECK(back >= 0 && back <= view,
                   u"back in the thread from %1 is %2"_s.arg(view).arg(back));
             if (back > 0) {
-                CHECK(LinkNumber(m->YesAnswer[back]) == view ||
-                          LinkNumber(m->NoAnswer[back]) == view,
+                CHECK(linkNumber(m->YesAnswer[back]) == view ||
+                          linkNumber(m->NoAnswer[back]) == view,
                       u"position %1 does not link back to %2"_s.arg(back).arg(view));
                 view = back;
             }
@@ -523,7 +523,7 @@ bool Round::editorSession()
         case 3: {
             const QString reply =
                 rng.bounded(2) ? u" %1.5 "_s.arg(rng.bounded(1100) - 50) : link().mid(1);
-            const Browser::PositionReply go = Browser::ReadPositionReply(reply, m->PositionCount);
+            const Browser::PositionReply go = Browser::readPositionReply(reply, m->PositionCount);
             if (go.outcome == Browser::PositionReply::Go) {
                 CHECK(go.position >= 1 && go.position <= m->PositionCount,
                       u"re-selecting "_s + reply + u" went outside the file"_s);
@@ -548,8 +548,8 @@ bool Round::editorSession()
         for (const QString* answer : {&m->YesAnswer[p], &m->NoAnswer[p]})
             objects += !IsLink(*answer) && SentenceCase(*answer) != u"Deleted"_s ? 1 : 0;
     }
-    CHECK(Listing::QuestionEntries(*m).size() == questions, u"the question list is wrong"_s);
-    CHECK(Listing::ObjectEntries(*m).size() == objects, u"the object list is wrong"_s);
+    CHECK(Listing::questionEntries(*m).size() == questions, u"the question list is wrong"_s);
+    CHECK(Listing::objectEntries(*m).size() == objects, u"the object list is wrong"_s);
     return true;
 }
 
@@ -561,9 +561,9 @@ bool Round::edit(qint16 view)
     QString& text = field == 0   ? m->QuestionText[view]
                     : field == 1 ? m->YesAnswer[view]
                                  : m->NoAnswer[view];
-    if (IsDeletionMarker(text))
+    if (isDeletionMarker(text))
         return true; // its edit command is disabled
-    const QString shown = field == 0 ? QuestionCaption(text) : Browser::AnswerEditDefault(text);
+    const QString shown = field == 0 ? QuestionCaption(text) : Browser::answerEditDefault(text);
     for (;;) {
         QString reply;
         switch (rng.bounded(9)) {
@@ -590,9 +590,9 @@ bool Round::edit(qint16 view)
             break;
         }
         const Browser::EditReply checked =
-            field == 0 ? Browser::CheckQuestionReply(reply) : Browser::CheckAnswerReply(reply);
+            field == 0 ? Browser::checkQuestionReply(reply) : Browser::checkAnswerReply(reply);
         const qsizetype longest = field == 0 ? MaxQuestionLength : MaxObjectLength;
-        const bool refuse = reply.size() > longest || !UnstorableReason(reply).isEmpty();
+        const bool refuse = reply.size() > longest || !unstorableReason(reply).isEmpty();
         CHECK((checked.outcome == Browser::EditReply::Refused) == refuse,
               u"the editor judged the reply "_s + reply + u" wrongly"_s);
         if (refuse) {

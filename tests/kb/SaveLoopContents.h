@@ -8,7 +8,7 @@
 
 // The contents that the save loop writes in turn, by version: one position, 1000 long ones, and
 // 400 others, so that each save replaces the file with one of another size.
-inline std::unique_ptr<Module1> SaveLoopContents(int version)
+inline std::unique_ptr<Module1> saveLoopContents(int version)
 {
     auto m = std::make_unique<Module1>();
     const int kind = version % 3;

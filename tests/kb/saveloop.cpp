@@ -21,7 +21,7 @@ int main(int argc, char** argv)
     }
     const QString file = QString::fromLocal8Bit(argv[1]);
     const int first = std::atoi(argv[2]);
-    const std::array contents = {SaveLoopContents(0), SaveLoopContents(1), SaveLoopContents(2)};
+    const std::array contents = {saveLoopContents(0), saveLoopContents(1), saveLoopContents(2)};
     // Never killed, it still stops by itself.
     for (int version = first; version < first + 100000; ++version) {
         std::printf("saving %d\n", version);

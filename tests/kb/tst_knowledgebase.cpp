@@ -167,7 +167,7 @@ void tst_KnowledgeBase::linkedPositionStaysInTheTables()
 {
     QFETCH(QString, answer);
     QFETCH(int, position);
-    QCOMPARE(int(LinkedPosition(answer)), position);
+    QCOMPARE(int(linkedPosition(answer)), position);
 }
 
 void tst_KnowledgeBase::roundToInt16_data()
@@ -189,7 +189,7 @@ void tst_KnowledgeBase::roundToInt16()
     QFETCH(double, value);
     QFETCH(bool, inRange);
     QFETCH(int, expected);
-    const auto rounded = RoundToInt16(value);
+    const auto rounded = ::roundToInt16(value);
     QCOMPARE(rounded.has_value(), inRange);
     if (inRange)
         QCOMPARE(int(*rounded), expected);
@@ -214,7 +214,7 @@ void tst_KnowledgeBase::lenientNumberTellsWhetherDigitsWereRead()
     QFETCH(QString, text);
     QFETCH(bool, hasDigits);
     QFETCH(double, value);
-    const LenientNumber number = ReadLenientNumber(text);
+    const LenientNumber number = readLenientNumber(text);
     QCOMPARE(number.hasDigits, hasDigits);
     QCOMPARE(number.value, value);
 }
@@ -235,7 +235,7 @@ void tst_KnowledgeBase::formatNumber()
 {
     QFETCH(QString, answer);
     QFETCH(QString, shown);
-    QCOMPARE(FormatNumber(LinkNumber(answer)), shown);
+    QCOMPARE(::formatNumber(linkNumber(answer)), shown);
 }
 
 void tst_KnowledgeBase::deletionMarker_data()
@@ -253,7 +253,7 @@ void tst_KnowledgeBase::deletionMarker()
 {
     QFETCH(QString, text);
     QFETCH(bool, marker);
-    QCOMPARE(IsDeletionMarker(text), marker);
+    QCOMPARE(isDeletionMarker(text), marker);
 }
 
 void tst_KnowledgeBase::everyByteDecodesAndEncodesBack()
@@ -349,7 +349,7 @@ void tst_KnowledgeBase::unstorableReasonNamesTheWholeCharacter()
 {
     QFETCH(QString, text);
     QFETCH(QString, reason);
-    QCOMPARE(UnstorableReason(text), reason);
+    QCOMPARE(unstorableReason(text), reason);
 }
 
 QTEST_GUILESS_MAIN(tst_KnowledgeBase)

@@ -198,14 +198,14 @@ void tst_KnowledgeFile::hugeFileIsRefusedWithoutReadingItAll()
         lines += "a line of text\r\n";
     QBuffer buffer(&lines);
     QVERIFY(buffer.open(QIODevice::ReadOnly));
-    QCOMPARE(ReadKnowledge(buffer, *m).status, LoadResult::TooManyPositions);
+    QCOMPARE(readKnowledge(buffer, *m).status, LoadResult::TooManyPositions);
     QVERIFY(buffer.pos() < 1024 * 1024);
 
     // A 10 MB single line is only one line.
     QByteArray oneLine(10 * 1024 * 1024, 'x');
     QBuffer single(&oneLine);
     QVERIFY(single.open(QIODevice::ReadOnly));
-    const LoadResult result = ReadKnowledge(single, *m);
+    const LoadResult result = readKnowledge(single, *m);
     QCOMPARE(result.status, LoadResult::BadLineCount);
     QCOMPARE(result.lineCount, qint64(1));
     QCOMPARE(int(m->PositionCount), 0);
@@ -387,7 +387,7 @@ void tst_KnowledgeFile::textTheFileCannotHoldFailsTheSave()
     QCOMPARE(saved.error, error);
     QCOMPARE(dir->read(KnowledgeFileName), old);
     QString bytesError;
-    QVERIFY(KnowledgeBytes(*m, &bytesError).isEmpty());
+    QVERIFY(knowledgeBytes(*m, &bytesError).isEmpty());
     QCOMPARE(bytesError, error);
 }
 

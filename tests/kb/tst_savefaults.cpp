@@ -76,7 +76,7 @@ private:
 void tst_SaveFaults::readOnlyFolderKeepsTheOldFileAndSaysSo()
 {
     TestDir dir;
-    const QByteArray old = KnowledgeBytes(*tablesOf(2, 10, 0));
+    const QByteArray old = knowledgeBytes(*tablesOf(2, 10, 0));
     ReadOnlyFolder folder(dir.filePath(u"ro"_s), {{KnowledgeFileName, old}});
     if (!folder.isReadOnly())
         QSKIP(qPrintable(u"no read-only folder: "_s + folder.whyNot()));
@@ -111,7 +111,7 @@ void tst_SaveFaults::fullDiskKeepsTheOldFileAndSaysSo()
             other.write(QByteArray(int(rng.bounded(64 * 1024)), 'f')); // as much as fits
         }
         const auto m = tablesOf(1 + int(rng.bounded(400)), 1 + int(rng.bounded(60)), char(i));
-        const QByteArray wanted = KnowledgeBytes(*m);
+        const QByteArray wanted = knowledgeBytes(*m);
         const SaveResult result = SaveKnowledgeFile(*m, file);
         const QByteArray now = readFile(file);
         if (result.ok) {
@@ -161,8 +161,8 @@ void tst_SaveFaults::killedWhileSavingLeavesTheOldFileOrTheNew()
     const QString file = dir.filePath(KnowledgeFileName);
     std::array<QByteArray, 3> versions;
     for (int v = 0; v < 3; ++v)
-        versions[std::size_t(v)] = KnowledgeBytes(*SaveLoopContents(v));
-    QVERIFY(SaveKnowledgeFile(*SaveLoopContents(0), file).ok);
+        versions[std::size_t(v)] = knowledgeBytes(*saveLoopContents(v));
+    QVERIFY(SaveKnowledgeFile(*saveLoopContents(0), file).ok);
     int version = 0;
 
     QRandomGenerator rng(9);

@@ -1,6 +1,5 @@
 // SPDX-FileCopyrightText: 2026 The Askalot developers
 // SPDX-License-Identifier: MIT
-#include "app/Design.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
 #include "learn/frmAdd.h"
@@ -10,6 +9,7 @@
 #include "support/ScriptedUi.h"
 #include "support/TestDir.h"
 #include "support/WindowFixture.h"
+#include "ui/Design.h"
 
 #include <QApplication>
 #include <QDir>
@@ -136,7 +136,7 @@ void tst_frmAdd::opensInItsFirstState()
 {
     open();
     QCOMPARE(window->windowTitle(), u"Add item"_s);
-    QCOMPARE(window->size(), Design::TwipsSize(7050, 3150));
+    QCOMPARE(window->size(), Design::twipsSize(7050, 3150));
     QCOMPARE(window->minimumSize(), window->maximumSize());
 
     QCOMPARE(label("Label1")->text(), u"What was the object?"_s);
@@ -162,10 +162,10 @@ void tst_frmAdd::opensInItsFirstState()
     QVERIFY(!add()->isDefault() && !add()->autoDefault());
     QVERIFY(!exitButton()->isDefault() && !exitButton()->autoDefault());
 
-    QCOMPARE(text1()->geometry(), Design::TwipsRect(90, 360, 6855, 285));
-    QCOMPARE(text2()->geometry(), Design::TwipsRect(90, 1890, 6855, 285));
-    QCOMPARE(add()->geometry(), Design::TwipsRect(2250, 2610, 1095, 375));
-    QCOMPARE(exitButton()->geometry(), Design::TwipsRect(3420, 2610, 1005, 375));
+    QCOMPARE(text1()->geometry(), Design::twipsRect(90, 360, 6855, 285));
+    QCOMPARE(text2()->geometry(), Design::twipsRect(90, 1890, 6855, 285));
+    QCOMPARE(add()->geometry(), Design::twipsRect(2250, 2610, 1095, 375));
+    QCOMPARE(exitButton()->geometry(), Design::twipsRect(3420, 2610, 1005, 375));
 
     // Tab order: object, question, Add, Exit.
     QTest::keyClicks(text1(), u"a cat"_s);
@@ -249,8 +249,8 @@ void tst_frmAdd::leavingTheObjectBoxTrimsAndChecksItsForm()
     open();
     QTest::keyClicks(text1(), typed);
     if (!suggestion.isEmpty()) {
-        const QString trimmed = Learning::TrimSpaces(typed);
-        ui->expectMessage(u"Change entry"_s, Learning::RecommendationText(trimmed, suggestion),
+        const QString trimmed = Learning::trimSpaces(typed);
+        ui->expectMessage(u"Change entry"_s, Learning::recommendationText(trimmed, suggestion),
                           Buttons::YesNo, Icon::Exclamation, accept ? Answer::Yes : Answer::No);
     }
     leave(text1());
@@ -270,7 +270,7 @@ void tst_frmAdd::recommendationComesBackEachTimeTheBoxIsLeft()
 {
     open();
     QTest::keyClicks(text1(), u"water"_s);
-    const QString text = Learning::RecommendationText(u"water", u"a water");
+    const QString text = Learning::recommendationText(u"water", u"a water");
     ui->expectMessage(u"Change entry"_s, text, Buttons::YesNo, Icon::Exclamation, Answer::No)
         .expectMessage(u"Change entry"_s, text, Buttons::YesNo, Icon::Exclamation, Answer::No);
     leave(text1());
@@ -320,7 +320,7 @@ void tst_frmAdd::boxesHoldNoMoreThanTheirLimits()
     // The suggestion would be 62 characters long; the box keeps its first 60.
     ui->expectMessage(
         u"Change entry"_s,
-        Learning::RecommendationText(QString(60, u'b'), QString(u"a "_s + QString(60, u'b'))),
+        Learning::recommendationText(QString(60, u'b'), QString(u"a "_s + QString(60, u'b'))),
         Buttons::YesNo, Icon::Exclamation, Answer::Yes);
     leave(text1());
     VERIFY_SCRIPT(*ui);

@@ -52,7 +52,7 @@ void tst_Learning::trimsSpacesOnly()
 {
     QFETCH(QString, text);
     QFETCH(QString, trimmed);
-    QCOMPARE(TrimSpaces(text), trimmed);
+    QCOMPARE(trimSpaces(text), trimmed);
 }
 
 void tst_Learning::distinguishingPromptNamesBothObjects_data()
@@ -73,7 +73,7 @@ void tst_Learning::distinguishingPromptNamesBothObjects()
 {
     QFETCH(QString, typed);
     QFETCH(QString, prompt);
-    QCOMPARE(DistinguishingPrompt(typed, u"a dog"), prompt);
+    QCOMPARE(distinguishingPrompt(typed, u"a dog"), prompt);
 }
 
 void tst_Learning::formCheck_data()
@@ -102,12 +102,12 @@ void tst_Learning::formCheck()
 {
     QFETCH(QString, object);
     QFETCH(QString, suggestion);
-    QCOMPARE(SuggestedEntry(object).value_or(QString()), suggestion);
+    QCOMPARE(suggestedEntry(object).value_or(QString()), suggestion);
 }
 
 void tst_Learning::recommendationReadsAsWritten()
 {
-    QCOMPARE(RecommendationText(u"Cat", u"a Cat"),
+    QCOMPARE(recommendationText(u"Cat", u"a Cat"),
              u"The object you entered does not appear to be in the correct form.\r\n"
              "You must enter things in the following form: \"a house\", \"an elephant\", "
              "\"a flower\".  Entering \"house\", \"elephant\", or \"flower\" is not "
@@ -138,7 +138,7 @@ void tst_Learning::oneTrailingQuestionMarkIsRemoved()
     QFETCH(QString, question);
     QFETCH(QString, stripped);
     QFETCH(bool, removed);
-    QCOMPARE(StripTrailingQuestionMark(question), removed);
+    QCOMPARE(stripTrailingQuestionMark(question), removed);
     QCOMPARE(question, stripped);
 }
 
@@ -184,7 +184,7 @@ void tst_Learning::confirmationPhrasing()
     QFETCH(QString, question);
     QFETCH(QString, object);
     QFETCH(QString, text);
-    QCOMPARE(ConfirmationText(question, object), text);
+    QCOMPARE(confirmationText(question, object), text);
 }
 
 void tst_Learning::insertionPutsEachObjectOnItsSide_data()
@@ -224,7 +224,7 @@ void tst_Learning::insertionPutsEachObjectOnItsSide()
     m->CurrentPosition = 2;
     m->LastBranch = qint16(branch);
 
-    QCOMPARE(InsertPosition(*m, u"Does it purr"_s, u"a cat"_s, objectIsYes),
+    QCOMPARE(insertPosition(*m, u"Does it purr"_s, u"a cat"_s, objectIsYes),
              InsertResult::Inserted);
     QCOMPARE(int(m->PositionCount), 3);
     QCOMPARE(m->YesAnswer[2], linkedYes);
@@ -246,7 +246,7 @@ void tst_Learning::insertionMovesTheAnswerAsItStandsNow()
     m->CurrentPosition = 1;
     m->LastBranch = 1;
     m->PendingAnswer = u"a dog"_s;
-    InsertPosition(*m, u"Can it fly"_s, u"a bird"_s, true);
+    insertPosition(*m, u"Can it fly"_s, u"a bird"_s, true);
     QCOMPARE(m->NoAnswer[2], u"a goldfish"_s);
 }
 
@@ -262,10 +262,10 @@ void tst_Learning::catThatPurrsGivesTheTwoPositionFile()
     m->LastBranch = 1;
 
     QString question = u"Does it purr?"_s;
-    QVERIFY(StripTrailingQuestionMark(question));
-    QCOMPARE(ConfirmationText(question, u"a cat"),
+    QVERIFY(stripTrailingQuestionMark(question));
+    QCOMPARE(confirmationText(question, u"a cat"),
              u"Please answer the following question:\r\n\r\nDoes a cat purr?"_s);
-    QCOMPARE(InsertPosition(*m, question, u"a cat"_s, true), InsertResult::Inserted);
+    QCOMPARE(insertPosition(*m, question, u"a cat"_s, true), InsertResult::Inserted);
     QVERIFY(SaveKnowledgeFile(*m).ok);
     QCOMPARE(dir.read(KnowledgeFileName),
              "Is it an animal\r\n*2\r\na car\r\nDoes it purr\r\na cat\r\na dog\r\n"_ba);
@@ -278,13 +278,13 @@ void tst_Learning::fullMemoryRefusesTheLesson()
     m->YesAnswer[7] = u"a dog"_s;
     m->CurrentPosition = 7;
     m->LastBranch = 1;
-    QCOMPARE(InsertPosition(*m, u"Does it purr"_s, u"a cat"_s, true), InsertResult::MemoryFull);
+    QCOMPARE(insertPosition(*m, u"Does it purr"_s, u"a cat"_s, true), InsertResult::MemoryFull);
     QCOMPARE(int(m->PositionCount), 1000);
     QCOMPARE(m->YesAnswer[7], u"a dog"_s);
 
     // The last free position is still taken.
     m->PositionCount = 999;
-    QCOMPARE(InsertPosition(*m, u"Does it purr"_s, u"a cat"_s, true), InsertResult::Inserted);
+    QCOMPARE(insertPosition(*m, u"Does it purr"_s, u"a cat"_s, true), InsertResult::Inserted);
     QCOMPARE(m->YesAnswer[7], u"*1000"_s);
     QCOMPARE(m->QuestionText[1000], u"Does it purr"_s);
 }
@@ -314,7 +314,7 @@ void tst_Learning::guessOutsideTheFileIsNotLearnt()
     m->LastBranch = -1;
     const Module1 before = *m;
 
-    QCOMPARE(InsertPosition(*m, u"Does it purr"_s, u"a cat"_s, true), InsertResult::OutsideTheFile);
+    QCOMPARE(insertPosition(*m, u"Does it purr"_s, u"a cat"_s, true), InsertResult::OutsideTheFile);
     QCOMPARE(int(m->PositionCount), 2);
     QVERIFY(m->QuestionText == before.QuestionText);
     QVERIFY(m->YesAnswer == before.YesAnswer);

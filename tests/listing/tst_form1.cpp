@@ -1,6 +1,5 @@
 // SPDX-FileCopyrightText: 2026 The Askalot developers
 // SPDX-License-Identifier: MIT
-#include "app/Design.h"
 #include "game/frmMain2.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
@@ -10,6 +9,7 @@
 #include "support/ModalWatcher.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDir.h"
+#include "ui/Design.h"
 
 #include <QApplication>
 #include <QCollator>
@@ -168,7 +168,7 @@ void tst_Form1::looksAsDesigned()
     fill(*m, Tree);
     open();
     QCOMPARE(window->windowTitle(), u"Display"_s);
-    QCOMPARE(window->size(), Design::TwipsSize(7650, 4755));
+    QCOMPARE(window->size(), Design::twipsSize(7650, 4755));
     QCOMPARE(window->minimumSize(), window->maximumSize());
     QVERIFY(!(window->windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -177,18 +177,18 @@ void tst_Form1::looksAsDesigned()
     auto* label = window->findChild<QLabel*>(u"Label1"_s);
     QVERIFY(label);
     QCOMPARE(label->text(), u"Display the list of:"_s);
-    QCOMPARE(label->geometry(), Design::TwipsRect(90, 90, 7485, 195));
+    QCOMPARE(label->geometry(), Design::twipsRect(90, 90, 7485, 195));
     QCOMPARE(option("Option1")->text(), u"Questions"_s);
     // As designed, but as high as an option button needs.
     QCOMPARE(option("Option1")->geometry(),
-             Design::LineRect(90, 360, 1635, 195, option("Option1")));
-    QVERIFY(option("Option1")->height() >= Design::Twips(195));
+             Design::lineRect(90, 360, 1635, 195, option("Option1")));
+    QVERIFY(option("Option1")->height() >= Design::twips(195));
     QCOMPARE(option("Option2")->text(), u"Objects"_s);
     QCOMPARE(option("Option2")->geometry(),
-             Design::LineRect(90, 630, 1725, 195, option("Option2")));
+             Design::lineRect(90, 630, 1725, 195, option("Option2")));
     QVERIFY(option("Option1")->geometry().bottom() < option("Option2")->y());
     QCOMPARE(window->findChild<QListWidget*>(u"List"_s)->geometry(),
-             Design::TwipsRect(0, 900, 7665, 3765));
+             Design::twipsRect(0, 900, 7665, 3765));
 }
 
 void tst_Form1::opensWithTheQuestionsSorted()

@@ -36,7 +36,7 @@ QStringList sorted(QStringList entries, const QLocale& locale)
 {
     QCollator collator(locale);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    Listing::SortEntries(entries, collator);
+    Listing::sortEntries(entries, collator);
     return entries;
 }
 
@@ -86,7 +86,7 @@ void tst_Listing::questionEntries()
     QFETCH(QString, stored);
     QFETCH(QStringList, listed);
     const auto m = tables({{stored, u"a cow"_s, u"a rock"_s}});
-    QCOMPARE(Listing::QuestionEntries(*m), listed);
+    QCOMPARE(Listing::questionEntries(*m), listed);
 }
 
 void tst_Listing::objectEntries_data()
@@ -116,7 +116,7 @@ void tst_Listing::objectEntries()
     QFETCH(QString, no);
     QFETCH(QStringList, listed);
     const auto m = tables({{u"is it alive"_s, yes, no}});
-    QCOMPARE(Listing::ObjectEntries(*m), listed);
+    QCOMPARE(Listing::objectEntries(*m), listed);
 }
 
 void tst_Listing::onlyPositionsInUseAreListed()
@@ -125,8 +125,8 @@ void tst_Listing::onlyPositionsInUseAreListed()
         {{u"is it alive"_s, u"*2"_s, u"a rock"_s}, {u"does it bark"_s, u"a dog"_s, u"a cat"_s}});
     m->QuestionText[3] = u"left over"_s;
     m->YesAnswer[3] = u"a ghost"_s;
-    QCOMPARE(Listing::QuestionEntries(*m), (QStringList{u"Is it alive?"_s, u"Does it bark?"_s}));
-    QCOMPARE(Listing::ObjectEntries(*m), (QStringList{u"A rock"_s, u"A dog"_s, u"A cat"_s}));
+    QCOMPARE(Listing::questionEntries(*m), (QStringList{u"Is it alive?"_s, u"Does it bark?"_s}));
+    QCOMPARE(Listing::objectEntries(*m), (QStringList{u"A rock"_s, u"A dog"_s, u"A cat"_s}));
 }
 
 void tst_Listing::sortOrder_data()
@@ -169,11 +169,11 @@ void tst_Listing::sortIsTheCollatorsOrderWhateverTheInputOrder()
     QStringList entries;
     for (int i = 0; i < 500; ++i)
         entries << u"Entry %1 %2"_s.arg((i * 7919) % 500).arg(QChar(u'a' + i % 26));
-    const QCollator collator = Listing::DisplayCollator();
+    const QCollator collator = Listing::displayCollator();
     QStringList forward = entries;
-    Listing::SortEntries(forward, collator);
+    Listing::sortEntries(forward, collator);
     QStringList backward(entries.crbegin(), entries.crend());
-    Listing::SortEntries(backward, collator);
+    Listing::sortEntries(backward, collator);
     QCOMPARE(forward, backward);
     QCOMPARE(forward.size(), entries.size());
     for (qsizetype i = 1; i < forward.size(); ++i)
@@ -183,15 +183,15 @@ void tst_Listing::sortIsTheCollatorsOrderWhateverTheInputOrder()
 void tst_Listing::displayCollatorFollowsTheLocaleAndIgnoresCase()
 {
     QLocale::setDefault(QLocale::c());
-    QCOMPARE(Listing::DisplayCollator().locale().language(), QLocale::English);
-    QCOMPARE(Listing::DisplayCollator().caseSensitivity(), Qt::CaseInsensitive);
+    QCOMPARE(Listing::displayCollator().locale().language(), QLocale::English);
+    QCOMPARE(Listing::displayCollator().caseSensitivity(), Qt::CaseInsensitive);
     QStringList entries{u"\u00C9mu"_s, u"apple"_s, u"Zoo"_s, u"Banana"_s};
-    Listing::SortEntries(entries, Listing::DisplayCollator());
+    Listing::sortEntries(entries, Listing::displayCollator());
     QCOMPARE(entries, (QStringList{u"apple"_s, u"Banana"_s, u"\u00C9mu"_s, u"Zoo"_s}));
 
     QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
-    QCOMPARE(Listing::DisplayCollator().locale().language(), QLocale::Swedish);
-    QCOMPARE(Listing::DisplayCollator().caseSensitivity(), Qt::CaseInsensitive);
+    QCOMPARE(Listing::displayCollator().locale().language(), QLocale::Swedish);
+    QCOMPARE(Listing::displayCollator().caseSensitivity(), Qt::CaseInsensitive);
 }
 
 QTEST_GUILESS_MAIN(tst_Listing)

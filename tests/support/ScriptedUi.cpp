@@ -92,8 +92,8 @@ QString ScriptedUi::describe(const Box& box)
              QString::fromLatin1(name(box.icon)));
 }
 
-UiServices::Answer ScriptedUi::MsgBox(QWidget* owner, const QString& prompt, Buttons buttons,
-                                      Icon icon, const QString& title)
+UiServices::Answer ScriptedUi::messageBox(QWidget* owner, const QString& prompt, Buttons buttons,
+                                          Icon icon, const QString& title)
 {
     ++shown;
     owners.append(owner);
@@ -124,7 +124,7 @@ UiServices::Answer ScriptedUi::MsgBox(QWidget* owner, const QString& prompt, But
     return expected.answer;
 }
 
-QString ScriptedUi::InputBox(QWidget* owner, const QString& prompt, const QString& title,
+QString ScriptedUi::inputBox(QWidget* owner, const QString& prompt, const QString& title,
                              const QString& defaultText)
 {
     ++shown;

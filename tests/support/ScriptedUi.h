@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "app/QtUiServices.h"
+#include "ui/QtUiServices.h"
 
 #include <QList>
 #include <QPointer>
@@ -31,9 +31,9 @@ public:
     ScriptedUi& expectInput(const QString& title, const QString& prompt, const QString& defaultText,
                             const QString& reply, Action during = {});
 
-    Answer MsgBox(QWidget* owner, const QString& prompt, Buttons buttons, Icon icon,
-                  const QString& title) override;
-    QString InputBox(QWidget* owner, const QString& prompt, const QString& title,
+    Answer messageBox(QWidget* owner, const QString& prompt, Buttons buttons, Icon icon,
+                      const QString& title) override;
+    QString inputBox(QWidget* owner, const QString& prompt, const QString& title,
                      const QString& defaultText) override;
 
     // Every expected box came, in order, as scripted, and no other.

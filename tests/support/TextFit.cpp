@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "support/TextFit.h"
 
-#include "app/FittingButton.h"
-#include "app/FittingLabel.h"
+#include "ui/FittingButton.h"
+#include "ui/FittingLabel.h"
 
 #include <QAbstractButton>
 #include <QAction>

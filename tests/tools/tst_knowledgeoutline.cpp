@@ -63,7 +63,7 @@ void tst_KnowledgeOutline::cleanup()
 
 void tst_KnowledgeOutline::numbersQuestionsInTheOrderTheyStand()
 {
-    const OutlineResult result = ReadOutline(SmallTree, *m);
+    const OutlineResult result = readOutline(SmallTree, *m);
     QVERIFY2(result.ok(), qPrintable(result.message()));
     QCOMPARE(m->PositionCount, 4);
     // Each question's yes branch comes before its no branch, so every link leads forward.
@@ -88,9 +88,9 @@ void tst_KnowledgeOutline::notesBlankLinesAndLineEndsDoNotMatter()
                                  "  - Can you drink from it?\r\n"
                                  "    + a cup\r\n"
                                  "    - a spoon"_ba;
-    QVERIFY(ReadOutline(annotated, *m).ok());
+    QVERIFY(readOutline(annotated, *m).ok());
     const QStringList annotatedTexts = positions(*m);
-    QVERIFY(ReadOutline(SmallTree, *m).ok());
+    QVERIFY(readOutline(SmallTree, *m).ok());
     QCOMPARE(annotatedTexts, positions(*m));
 }
 
@@ -157,7 +157,7 @@ void tst_KnowledgeOutline::faultsAreReportedWithTheirLine()
     QFETCH(int, line);
     QFETCH(QString, error);
 
-    const OutlineResult result = ReadOutline(outline, *m);
+    const OutlineResult result = readOutline(outline, *m);
     QVERIFY(!result.ok());
     QCOMPARE(result.line, line);
     QVERIFY2(result.error.contains(error), qPrintable(result.error));
@@ -179,26 +179,26 @@ void tst_KnowledgeOutline::treeLargerThanTheTablesIsRefused()
         return outline + QByteArray(2 * (questions - 1), ' ') + "- the last object\n";
     };
 
-    OutlineResult result = ReadOutline(chain(Module1::MaxPositions), *m);
+    OutlineResult result = readOutline(chain(Module1::MaxPositions), *m);
     QVERIFY2(result.ok(), qPrintable(result.message()));
     QCOMPARE(m->PositionCount, Module1::MaxPositions);
 
-    result = ReadOutline(chain(Module1::MaxPositions + 1), *m);
+    result = readOutline(chain(Module1::MaxPositions + 1), *m);
     QCOMPARE(result.line, 2 * Module1::MaxPositions + 1);
     QVERIFY(result.error.contains(u"more than 1000 positions"_s));
 }
 
 void tst_KnowledgeOutline::measuresTheQuestionsBeforeEachGuess()
 {
-    QVERIFY(ReadOutline(SmallTree, *m).ok());
-    TreeFigures figures = MeasureTree(*m);
+    QVERIFY(readOutline(SmallTree, *m).ok());
+    TreeFigures figures = measureTree(*m);
     QCOMPARE(figures.objects, 5);
     QCOMPARE(figures.positions, 4);
     QCOMPARE(figures.deepest, 3);
     QCOMPARE(figures.average, (2 + 2 + 2 + 3 + 3) / 5.0);
 
-    QVERIFY(ReadOutline("Is it alive?\n+ a dog\n- a stone\n"_ba, *m).ok());
-    figures = MeasureTree(*m);
+    QVERIFY(readOutline("Is it alive?\n+ a dog\n- a stone\n"_ba, *m).ok());
+    figures = measureTree(*m);
     QCOMPARE(figures.objects, 2);
     QCOMPARE(figures.deepest, 1);
     QCOMPARE(figures.average, 1.0);

@@ -208,7 +208,7 @@ QString OutlineResult::message() const
     return QStringLiteral("line %1: %2").arg(line).arg(error);
 }
 
-OutlineResult ReadOutline(QByteArrayView outline, Module1& m)
+OutlineResult readOutline(QByteArrayView outline, Module1& m)
 {
     OutlineResult result;
     try {
@@ -221,7 +221,7 @@ OutlineResult ReadOutline(QByteArrayView outline, Module1& m)
     return result;
 }
 
-TreeFigures MeasureTree(const Module1& m)
+TreeFigures measureTree(const Module1& m)
 {
     TreeFigures figures;
     if (m.PositionCount < 1)

@@ -30,7 +30,7 @@ struct OutlineResult
 };
 
 // Replaces the tables and PositionCount with the tree. On failure they hold what was read so far.
-OutlineResult ReadOutline(QByteArrayView outline, Module1& m);
+OutlineResult readOutline(QByteArrayView outline, Module1& m);
 
 struct TreeFigures
 {
@@ -40,5 +40,5 @@ struct TreeFigures
     double average = 0.0; // questions asked before a guess, over all objects
 };
 
-// The figures of the tree that ReadOutline made.
-TreeFigures MeasureTree(const Module1& m);
+// The figures of the tree that readOutline made.
+TreeFigures measureTree(const Module1& m);

@@ -67,12 +67,12 @@ int main(int argc, char* argv[])
         return 1;
     }
     auto m = std::make_unique<Module1>();
-    const OutlineResult read = ReadOutline(outline.readAll(), *m);
+    const OutlineResult read = readOutline(outline.readAll(), *m);
     if (!read.ok()) {
         err() << outlineName << ": " << read.message() << '\n';
         return 1;
     }
-    const QByteArray bytes = KnowledgeBytes(*m);
+    const QByteArray bytes = knowledgeBytes(*m);
 
     if (check) {
         QFile file(fileName);
@@ -96,7 +96,7 @@ int main(int argc, char* argv[])
         err() << fileName << ": " << saved.error << '\n';
         return 1;
     }
-    const TreeFigures figures = MeasureTree(*m);
+    const TreeFigures figures = measureTree(*m);
     out() << "Wrote " << fileName << ": " << figures.objects << " objects, " << figures.positions
           << " positions, " << QString::number(figures.average, 'f', 2)
           << " questions on average before a guess, at most " << figures.deepest << '\n';

@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Askalot developers
 // SPDX-License-Identifier: MIT
-#include "app/Design.h"
-#include "app/QtUiServices.h"
-#include "app/StartupCounter.h"
-#include "app/Windows.h"
+#include "kb/StartupCounter.h"
 #include "support/LeftoverWindows.h"
 #include "support/ModalWatcher.h"
 #include "support/TestDir.h"
+#include "ui/AppWindows.h"
+#include "ui/Design.h"
+#include "ui/QtUiServices.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -131,7 +131,7 @@ void tst_UiServices::messageBoxShowsWhatItIsGiven()
         QTest::mouseClick(box->button(QMessageBox::StandardButton(click)), Qt::LeftButton);
     });
     const Answer given =
-        ui.MsgBox(nullptr, u"First line.\r\nSecond line."_s, buttons, icon, u"A title"_s);
+        ui.messageBox(nullptr, u"First line.\r\nSecond line."_s, buttons, icon, u"A title"_s);
     QVERIFY(watcher.ran());
     QCOMPARE(title, u"A title"_s);
     QCOMPARE(text, u"First line.\nSecond line."_s);
@@ -149,7 +149,7 @@ void tst_UiServices::messageBoxTextIsNeverMarkup()
         if (auto* box = qobject_cast<QMessageBox*>(modal))
             format = box->textFormat();
     });
-    ui.MsgBox(nullptr, u"<b>a cat</b>"_s, Buttons::Ok, Icon::Information, u"t"_s);
+    ui.messageBox(nullptr, u"<b>a cat</b>"_s, Buttons::Ok, Icon::Information, u"t"_s);
     QVERIFY(watcher.ran());
     QCOMPARE(format, Qt::PlainText);
 }
@@ -185,7 +185,7 @@ void tst_UiServices::inputBoxGivesTextOnOkAndEmptyOnCancel()
         QTest::keyClick(edit, ok ? Qt::Key_Return : Qt::Key_Escape);
     });
     const QString given =
-        ui.InputBox(nullptr, u"Line one.\r\nLine two."_s, u"Edit"_s, u"the default"_s);
+        ui.inputBox(nullptr, u"Line one.\r\nLine two."_s, u"Edit"_s, u"the default"_s);
     QVERIFY(watcher.ran());
     QCOMPARE(title, u"Edit"_s);
     QCOMPARE(label, u"Line one.\nLine two."_s);
@@ -195,11 +195,11 @@ void tst_UiServices::inputBoxGivesTextOnOkAndEmptyOnCancel()
 
 void tst_UiServices::settingsStoreKeepsTextsPerKey()
 {
-    QCOMPARE(ui.GetSetting(u"Askalot"_s, u"Settings"_s, u"Data"_s, u"0"_s), u"0"_s);
-    ui.SaveSetting(u"Askalot"_s, u"Settings"_s, u"Data"_s, u" 1"_s);
-    ui.SaveSetting(u"Askalot"_s, u"Other"_s, u"Data"_s, u"x"_s);
-    QCOMPARE(ui.GetSetting(u"Askalot"_s, u"Settings"_s, u"Data"_s, u"0"_s), u" 1"_s);
-    QCOMPARE(ui.GetSetting(u"Askalot"_s, u"Other"_s, u"Data"_s, u"0"_s), u"x"_s);
+    QCOMPARE(ui.readSetting(u"Askalot"_s, u"Settings"_s, u"Data"_s, u"0"_s), u"0"_s);
+    ui.saveSetting(u"Askalot"_s, u"Settings"_s, u"Data"_s, u" 1"_s);
+    ui.saveSetting(u"Askalot"_s, u"Other"_s, u"Data"_s, u"x"_s);
+    QCOMPARE(ui.readSetting(u"Askalot"_s, u"Settings"_s, u"Data"_s, u"0"_s), u" 1"_s);
+    QCOMPARE(ui.readSetting(u"Askalot"_s, u"Other"_s, u"Data"_s, u"0"_s), u"x"_s);
     QVERIFY(QFile::exists(dir->settingsFile())); // inside the test's own folder
 }
 
@@ -237,9 +237,9 @@ void tst_UiServices::startCountReadsWhateverTheEntryHolds()
     file.write("[Settings]\n" + line + "\n");
     file.close();
 
-    const QString stored = ui.GetSetting(StartupCounter::Application, StartupCounter::Section,
-                                         StartupCounter::Key, StartupCounter::Default);
-    QCOMPARE(int(StartupCounter::CountThisStart(stored)), count);
+    const QString stored = ui.readSetting(StartupCounter::Application, StartupCounter::Section,
+                                          StartupCounter::Key, StartupCounter::Default);
+    QCOMPARE(int(StartupCounter::countThisStart(stored)), count);
 }
 
 void tst_UiServices::modalWindowBlocksUntilClosedAndIsDeleted()
@@ -254,7 +254,7 @@ void tst_UiServices::modalWindowBlocksUntilClosedAndIsDeleted()
         modalWhileOpen = active == modal;
         parentWhileOpen = active->parentWidget();
     });
-    Windows::ShowModal(modal, owner);
+    AppWindows::showModal(modal, owner);
     QVERIFY(watcher.ran());
     QVERIFY(modalWhileOpen);
     QCOMPARE(parentWhileOpen, owner);
@@ -265,18 +265,18 @@ void tst_UiServices::modalWindowBlocksUntilClosedAndIsDeleted()
 void tst_UiServices::waitCursorAndArrow()
 {
     QWidget window;
-    Windows::SetWaitCursor(&window);
+    AppWindows::setWaitCursor(&window);
     QCOMPARE(window.cursor().shape(), Qt::WaitCursor);
-    Windows::SetArrowCursor(&window);
+    AppWindows::setArrowCursor(&window);
     QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
 }
 
 void tst_UiServices::twipsFollowTheLogicalDpi()
 {
     const qreal dpi = QGuiApplication::primaryScreen()->logicalDotsPerInch();
-    QCOMPARE(Design::Twips(1440), qRound(dpi));
-    QCOMPARE(Design::Twips(0), 0);
-    QCOMPARE(Design::TwipsRect(1440, 720, 2880, 15),
+    QCOMPARE(Design::twips(1440), qRound(dpi));
+    QCOMPARE(Design::twips(0), 0);
+    QCOMPARE(Design::twipsRect(1440, 720, 2880, 15),
              QRect(qRound(dpi), qRound(dpi / 2), qRound(2 * dpi), qRound(15 * dpi / 1440)));
 }
 
@@ -285,31 +285,31 @@ void tst_UiServices::oneLineControlsAreAsHighAsTheirContentNeeds()
     QWidget window;
     // A designed height that is ample stays as designed.
     auto* roomy = new QLabel(u"Roomy"_s, &window);
-    QCOMPARE(Design::LineRect(90, 90, 1500, 600, roomy), Design::TwipsRect(90, 90, 1500, 600));
+    QCOMPARE(Design::lineRect(90, 90, 1500, 600, roomy), Design::twipsRect(90, 90, 1500, 600));
 
     // A font taller than the designed line: the control grows downwards, nothing else moves.
     auto* tall = new QLabel(u"Tall"_s, &window);
-    tall->setFont(Design::Font(Design::SansSerif, 24));
-    const QRect grown = Design::LineRect(90, 90, 1500, 195, tall);
-    QCOMPARE(grown.topLeft(), Design::TwipsRect(90, 90, 1500, 195).topLeft());
-    QCOMPARE(grown.width(), Design::Twips(1500));
+    tall->setFont(Design::font(Design::SansSerif, 24));
+    const QRect grown = Design::lineRect(90, 90, 1500, 195, tall);
+    QCOMPARE(grown.topLeft(), Design::twipsRect(90, 90, 1500, 195).topLeft());
+    QCOMPARE(grown.width(), Design::twips(1500));
     QCOMPARE(grown.height(), QFontMetrics(tall->font()).height());
 
     // An option button holds its whole indicator.
     auto* option = new QRadioButton(u"Yes"_s, &window);
-    option->setFont(Design::Font(Design::SansSerif, 8.25));
+    option->setFont(Design::font(Design::SansSerif, 8.25));
     QStyleOptionButton style;
     style.initFrom(option);
     const int indicator =
         option->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, &style, option);
-    QVERIFY(Design::LineRect(0, 0, 645, 15, option).height() >= indicator);
+    QVERIFY(Design::lineRect(0, 0, 645, 15, option).height() >= indicator);
 }
 
 void tst_UiServices::programIconHasEverySize()
 {
     // A window's icon comes in the sizes title bars and task switchers use; the larger ones
     // are installed for launchers in the icon theme.
-    const QIcon icon = Windows::ProgramIcon();
+    const QIcon icon = AppWindows::programIcon();
     QVERIFY(!icon.isNull());
     for (int size : {16, 22, 24, 32, 48, 64}) {
         QVERIFY2(icon.availableSizes().contains(QSize(size, size)),
@@ -317,7 +317,7 @@ void tst_UiServices::programIconHasEverySize()
         QCOMPARE(icon.pixmap(size).size(), QSize(size, size));
     }
     QVERIFY(!icon.pixmap(128).isNull());
-    QCOMPARE(Windows::DesktopFileName(), u"io.github.askalot.Askalot"_s);
+    QCOMPARE(AppWindows::desktopFileName(), u"io.github.askalot.Askalot"_s);
 }
 
 QTEST_MAIN(tst_UiServices)

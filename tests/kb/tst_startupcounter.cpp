@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Askalot developers
 // SPDX-License-Identifier: MIT
-#include "app/StartupCounter.h"
+#include "kb/StartupCounter.h"
 
 #include <QTest>
 
@@ -55,7 +55,7 @@ void tst_StartupCounter::countsThisStart()
 {
     QFETCH(QString, stored);
     QFETCH(int, count);
-    QCOMPARE(int(StartupCounter::CountThisStart(stored)), count);
+    QCOMPARE(int(StartupCounter::countThisStart(stored)), count);
 }
 
 void tst_StartupCounter::wrapsPast30000_data()
@@ -72,7 +72,7 @@ void tst_StartupCounter::wrapsPast30000()
 {
     QFETCH(int, count);
     QFETCH(int, kept);
-    QCOMPARE(int(StartupCounter::Wrap(qint16(count))), kept);
+    QCOMPARE(int(StartupCounter::wrap(qint16(count))), kept);
 }
 
 void tst_StartupCounter::storedForm_data()
@@ -89,8 +89,8 @@ void tst_StartupCounter::storedForm()
 {
     QFETCH(int, count);
     QFETCH(QString, text);
-    QCOMPARE(StartupCounter::ToText(qint16(count)), text);
-    QCOMPARE(int(StartupCounter::CountThisStart(text)), count + 1);
+    QCOMPARE(StartupCounter::toText(qint16(count)), text);
+    QCOMPARE(int(StartupCounter::countThisStart(text)), count + 1);
 }
 
 QTEST_GUILESS_MAIN(tst_StartupCounter)

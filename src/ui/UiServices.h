@@ -18,16 +18,16 @@ public:
     virtual ~UiServices() = default;
 
     // Modal; a CR LF in the prompt starts a new line.
-    virtual Answer MsgBox(QWidget* owner, const QString& prompt, Buttons buttons, Icon icon,
-                          const QString& title) = 0;
+    virtual Answer messageBox(QWidget* owner, const QString& prompt, Buttons buttons, Icon icon,
+                              const QString& title) = 0;
 
     // Modal; OK gives the field's text, Cancel the empty text.
-    virtual QString InputBox(QWidget* owner, const QString& prompt, const QString& title,
+    virtual QString inputBox(QWidget* owner, const QString& prompt, const QString& title,
                              const QString& defaultText) = 0;
 
     // The per-user settings store; defaultValue when the entry does not exist.
-    virtual QString GetSetting(const QString& application, const QString& section,
-                               const QString& key, const QString& defaultValue) = 0;
-    virtual void SaveSetting(const QString& application, const QString& section, const QString& key,
+    virtual QString readSetting(const QString& application, const QString& section,
+                                const QString& key, const QString& defaultValue) = 0;
+    virtual void saveSetting(const QString& application, const QString& section, const QString& key,
                              const QString& value) = 0;
 };

@@ -15,12 +15,12 @@ inline const QString Default = QStringLiteral("0");
 
 // The count of this start: the stored value read leniently, plus one, rounded half to even.
 // A sum beyond the 16-bit range is held at its nearest end.
-qint16 CountThisStart(const QString& stored);
+qint16 countThisStart(const QString& stored);
 
 // The count is kept between 20000 and 30000 once it has passed 30000.
-qint16 Wrap(qint16 runCount);
+qint16 wrap(qint16 runCount);
 
 // The stored form: a space or a minus sign, then the digits.
-QString ToText(qint16 runCount);
+QString toText(qint16 runCount);
 
 } // namespace StartupCounter

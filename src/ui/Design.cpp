@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Askalot developers
 // SPDX-License-Identifier: MIT
-#include "app/Design.h"
+#include "ui/Design.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>
@@ -17,24 +17,24 @@
 
 namespace Design {
 
-int Twips(int twips)
+int twips(int twips)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const qreal dpi = screen ? screen->logicalDotsPerInch() : 96.0;
     return int(std::lround(twips * dpi / 1440.0));
 }
 
-QSize TwipsSize(int width, int height)
+QSize twipsSize(int width, int height)
 {
-    return {Twips(width), Twips(height)};
+    return {twips(width), twips(height)};
 }
 
-QRect TwipsRect(int left, int top, int width, int height)
+QRect twipsRect(int left, int top, int width, int height)
 {
-    return {Twips(left), Twips(top), Twips(width), Twips(height)};
+    return {twips(left), twips(top), twips(width), twips(height)};
 }
 
-QRect LineRect(int left, int top, int width, int height, const QWidget* control)
+QRect lineRect(int left, int top, int width, int height, const QWidget* control)
 {
     int needed = QFontMetrics(control->font()).height();
     if (auto* button = qobject_cast<const QAbstractButton*>(control);
@@ -47,12 +47,12 @@ QRect LineRect(int left, int top, int width, int height, const QWidget* control)
                                                              : QStyle::PM_IndicatorHeight,
                                                        &option, button));
     }
-    QRect rect = TwipsRect(left, top, width, height);
+    QRect rect = twipsRect(left, top, width, height);
     rect.setHeight(std::max(rect.height(), needed));
     return rect;
 }
 
-QFont SmallerToFit(const QFont& font, const std::function<bool(const QFont&)>& fits, bool* cut)
+QFont smallerToFit(const QFont& font, const std::function<bool(const QFont&)>& fits, bool* cut)
 {
     if (cut)
         *cut = false;
@@ -70,13 +70,13 @@ QFont SmallerToFit(const QFont& font, const std::function<bool(const QFont&)>& f
     return smaller;
 }
 
-QFont Font(const QString& family, qreal pointSize, bool bold)
+QFont font(const QString& family, qreal pointSize, bool bold)
 {
-    QFont font(family);
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(pointSize);
-    font.setBold(bold);
-    return font;
+    QFont designed(family);
+    designed.setStyleHint(QFont::SansSerif);
+    designed.setPointSizeF(pointSize);
+    designed.setBold(bold);
+    return designed;
 }
 
 } // namespace Design

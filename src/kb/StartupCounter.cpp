@@ -1,25 +1,25 @@
 // SPDX-FileCopyrightText: 2026 The Askalot developers
 // SPDX-License-Identifier: MIT
-#include "app/StartupCounter.h"
+#include "kb/StartupCounter.h"
 
 #include "kb/KnowledgeBase.h"
 
 namespace StartupCounter {
 
-qint16 CountThisStart(const QString& stored)
+qint16 countThisStart(const QString& stored)
 {
-    const double sum = ReadLenientNumber(stored).value + 1.0;
-    if (const auto count = RoundToInt16(sum))
+    const double sum = readLenientNumber(stored).value + 1.0;
+    if (const auto count = roundToInt16(sum))
         return *count;
     return sum < 0 ? qint16(-32768) : qint16(32767);
 }
 
-qint16 Wrap(qint16 runCount)
+qint16 wrap(qint16 runCount)
 {
     return runCount > 30000 ? qint16(20000) : runCount;
 }
 
-QString ToText(qint16 runCount)
+QString toText(qint16 runCount)
 {
     return runCount < 0 ? QString::number(runCount) : u' ' + QString::number(runCount);
 }

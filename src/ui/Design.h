@@ -15,26 +15,26 @@ class QWidget;
 // that turns them into pixels, at the primary screen's logical DPI.
 namespace Design {
 
-int Twips(int twips);
-QSize TwipsSize(int width, int height);
-QRect TwipsRect(int left, int top, int width, int height);
+int twips(int twips);
+QSize twipsSize(int width, int height);
+QRect twipsRect(int left, int top, int width, int height);
 
 // A one-line control's place: as designed, but never less high than the toolkit needs for
 // control, its line of text and, for an option button or check box, its indicator. Where the
 // fallback font or the style's indicator is taller than the designed line, the control grows
 // downwards; its top and width stay as designed.
-QRect LineRect(int left, int top, int width, int height, const QWidget* control);
+QRect lineRect(int left, int top, int width, int height, const QWidget* control);
 
 // Texts from the knowledge file, or captions longer in the fallback font than in the designed
 // one, may be drawn smaller where they do not fit: font itself when fits(font), else the
 // largest size of it, in steps of a twentieth, down to MinimumFitScale of it, that fits; the
 // smallest one, with *cut set, when none does.
 inline constexpr qreal MinimumFitScale = 0.7;
-QFont SmallerToFit(const QFont& font, const std::function<bool(const QFont&)>& fits,
+QFont smallerToFit(const QFont& font, const std::function<bool(const QFont&)>& fits,
                    bool* cut = nullptr);
 
 // A design font; a sans-serif face stands in where the family is not installed.
-QFont Font(const QString& family, qreal pointSize, bool bold = false);
+QFont font(const QString& family, qreal pointSize, bool bold = false);
 
 inline const QString SansSerif = QStringLiteral("MS Sans Serif");
 

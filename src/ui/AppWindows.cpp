@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Askalot developers
 // SPDX-License-Identifier: MIT
-#include "app/Windows.h"
+#include "ui/AppWindows.h"
 
 #include <QEvent>
 #include <QEventLoop>
@@ -27,7 +27,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Show) {
-            Windows::CentreOnScreen(static_cast<QWidget*>(watched));
+            AppWindows::centreOnScreen(static_cast<QWidget*>(watched));
             watched->removeEventFilter(this);
             deleteLater();
         }
@@ -37,15 +37,24 @@ public:
 
 } // namespace
 
-namespace Windows {
+namespace AppWindows {
 
-void ShowModeless(QWidget* window)
+Qt::WindowFlags fixedWindowFlags(Minimize minimize)
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (minimize == Minimize::Yes)
+        flags |= Qt::WindowMinimizeButtonHint;
+    return flags;
+}
+
+void showModeless(QWidget* window)
 {
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
 }
 
-void ShowModal(QWidget* window, QWidget* owner)
+void showModal(QWidget* window, QWidget* owner)
 {
     if (owner)
         window->setParent(owner, window->windowFlags() | Qt::Window);
@@ -60,7 +69,7 @@ void ShowModal(QWidget* window, QWidget* owner)
         loop.exec(QEventLoop::DialogExec);
 }
 
-void CentreOnScreen(QWidget* window)
+void centreOnScreen(QWidget* window)
 {
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
@@ -70,12 +79,12 @@ void CentreOnScreen(QWidget* window)
     window->move(frame.topLeft());
 }
 
-void CentreWhenShown(QWidget* window)
+void centreWhenShown(QWidget* window)
 {
     new CentreOnFirstShow(window);
 }
 
-QIcon ProgramIcon()
+QIcon programIcon()
 {
     // Window icons need no more than 64 pixels (launchers take theirs from the icon theme), and
     // the built-in PNG reader is asked directly, so that no image plugin is loaded to look at
@@ -92,26 +101,26 @@ QIcon ProgramIcon()
     return icon;
 }
 
-QString DesktopFileName()
+QString desktopFileName()
 {
     return QStringLiteral(ASKALOT_APP_ID);
 }
 
-void SetUpApplication()
+void setUpApplication()
 {
     QGuiApplication::setApplicationName(QStringLiteral("Askalot"));
-    QGuiApplication::setDesktopFileName(DesktopFileName());
-    QGuiApplication::setWindowIcon(ProgramIcon());
+    QGuiApplication::setDesktopFileName(desktopFileName());
+    QGuiApplication::setWindowIcon(programIcon());
 }
 
-void SetWaitCursor(QWidget* window)
+void setWaitCursor(QWidget* window)
 {
     window->setCursor(Qt::WaitCursor);
 }
 
-void SetArrowCursor(QWidget* window)
+void setArrowCursor(QWidget* window)
 {
     window->setCursor(Qt::ArrowCursor);
 }
 
-} // namespace Windows
+} // namespace AppWindows

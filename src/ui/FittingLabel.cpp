@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Askalot developers
 // SPDX-License-Identifier: MIT
-#include "app/FittingLabel.h"
+#include "ui/FittingLabel.h"
 
-#include "app/Design.h"
+#include "ui/Design.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -44,7 +44,7 @@ void FittingLabel::refit() const
     lastRoom = r.size();
     elided = false;
     shown = text().isEmpty() ? font()
-                             : Design::SmallerToFit(
+                             : Design::smallerToFit(
                                    font(), [&](const QFont& f) { return fits(f, r); }, &elided);
 }
 

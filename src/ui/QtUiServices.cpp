@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Askalot developers
 // SPDX-License-Identifier: MIT
-#include "app/QtUiServices.h"
+#include "ui/QtUiServices.h"
 
 #include <QInputDialog>
 #include <QMessageBox>
@@ -61,8 +61,8 @@ UiServices::Answer answerFor(int button)
 
 } // namespace
 
-UiServices::Answer QtUiServices::MsgBox(QWidget* owner, const QString& prompt, Buttons buttons,
-                                        Icon icon, const QString& title)
+UiServices::Answer QtUiServices::messageBox(QWidget* owner, const QString& prompt, Buttons buttons,
+                                            Icon icon, const QString& title)
 {
     QMessageBox box(boxIcon(icon), title, displayText(prompt), boxButtons(buttons), owner);
     box.setTextFormat(Qt::PlainText); // texts typed by the player must never become markup
@@ -71,7 +71,7 @@ UiServices::Answer QtUiServices::MsgBox(QWidget* owner, const QString& prompt, B
     return answerFor(box.exec());
 }
 
-QString QtUiServices::InputBox(QWidget* owner, const QString& prompt, const QString& title,
+QString QtUiServices::inputBox(QWidget* owner, const QString& prompt, const QString& title,
                                const QString& defaultText)
 {
     QInputDialog dialog(owner);
@@ -82,8 +82,8 @@ QString QtUiServices::InputBox(QWidget* owner, const QString& prompt, const QStr
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
-QString QtUiServices::GetSetting(const QString& application, const QString& section,
-                                 const QString& key, const QString& defaultValue)
+QString QtUiServices::readSetting(const QString& application, const QString& section,
+                                  const QString& key, const QString& defaultValue)
 {
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, application, application);
     settings.beginGroup(section);
@@ -94,7 +94,7 @@ QString QtUiServices::GetSetting(const QString& application, const QString& sect
     return value.toString();
 }
 
-void QtUiServices::SaveSetting(const QString& application, const QString& section,
+void QtUiServices::saveSetting(const QString& application, const QString& section,
                                const QString& key, const QString& value)
 {
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, application, application);

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Askalot developers
 // SPDX-License-Identifier: MIT
-#include "app/FittingButton.h"
+#include "ui/FittingButton.h"
 
-#include "app/Design.h"
+#include "ui/Design.h"
 
 #include <QFontMetrics>
 #include <QStyleOptionButton>
@@ -20,7 +20,7 @@ QFont FittingButton::shownFont(bool* cut) const
     int iconWidth = 0;
     if (!icon().isNull())
         iconWidth = iconSize().width() + 4;
-    return Design::SmallerToFit(
+    return Design::smallerToFit(
         font(),
         [&](const QFont& candidate) {
             const QSize size = QFontMetrics(candidate).size(Qt::TextShowMnemonic, text());

@@ -4,9 +4,7 @@
 // Every window and message box shows its texts whole with the fonts this machine has in place
 // of the designed ones. CTest runs this at the normal size and again at twice the size.
 
-#include "app/FittingLabel.h"
 #include "app/frmStart.h"
-#include "app/QtUiServices.h"
 #include "editor/frmView.h"
 #include "game/frmMain2.h"
 #include "kb/KnowledgeBase.h"
@@ -19,6 +17,8 @@
 #include "support/ReadOnlyFolder.h"
 #include "support/TestDir.h"
 #include "support/TextFit.h"
+#include "ui/FittingLabel.h"
+#include "ui/QtUiServices.h"
 
 #include <QApplication>
 #include <QDir>
@@ -62,7 +62,7 @@ public:
     QList<Answer> answers;
     QStringList replies;
 
-    QString InputBox(QWidget* owner, const QString& prompt, const QString& title,
+    QString inputBox(QWidget* owner, const QString& prompt, const QString& title,
                      const QString& defaultText) override
     {
         const QString reply = replies.isEmpty() ? QString() : replies.takeFirst();
@@ -81,14 +81,14 @@ public:
                 dialog->accept();
             }
         });
-        const QString given = QtUiServices::InputBox(owner, prompt, title, defaultText);
+        const QString given = QtUiServices::inputBox(owner, prompt, title, defaultText);
         if (!watcher.ran())
             problems << u"input box \"%1\" was not seen"_s.arg(title);
         return given;
     }
 
-    Answer MsgBox(QWidget* owner, const QString& prompt, Buttons buttons, Icon icon,
-                  const QString& title) override
+    Answer messageBox(QWidget* owner, const QString& prompt, Buttons buttons, Icon icon,
+                      const QString& title) override
     {
         const Answer answer = answers.isEmpty() ? Answer::Ok : answers.takeFirst();
         ModalWatcher watcher([this, answer, title](QWidget* modal) {
@@ -109,7 +109,7 @@ public:
             else
                 problems << u"box \"%1\" has no button to give the answer"_s.arg(title);
         });
-        const Answer given = QtUiServices::MsgBox(owner, prompt, buttons, icon, title);
+        const Answer given = QtUiServices::messageBox(owner, prompt, buttons, icon, title);
         if (!watcher.ran())
             problems << u"box \"%1\" was not seen"_s.arg(title);
         return given;

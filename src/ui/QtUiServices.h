@@ -1,0 +1,19 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "ui/UiServices.h"
+
+// QMessageBox, QInputDialog and QSettings (an INI file per user and application name).
+class QtUiServices : public UiServices
+{
+public:
+    Answer messageBox(QWidget* owner, const QString& prompt, Buttons buttons, Icon icon,
+                      const QString& title) override;
+    QString inputBox(QWidget* owner, const QString& prompt, const QString& title,
+                     const QString& defaultText) override;
+    QString readSetting(const QString& application, const QString& section, const QString& key,
+                        const QString& defaultValue) override;
+    void saveSetting(const QString& application, const QString& section, const QString& key,
+                     const QString& value) override;
+};
