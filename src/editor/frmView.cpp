@@ -3,6 +3,7 @@
 #include "editor/frmView.h"
 
 #include "editor/Browser.h"
+#include "editor/KnowledgeEdit.h"
 #include "kb/KnowledgeBase.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
@@ -219,52 +220,35 @@ void frmView::Command3_Click()
 
 void frmView::Command4_Click()
 {
-    QString& question = m.QuestionText[ViewPosition];
-    for (;;) {
-        const QString reply =
-            ui.inputBox(this, Browser::EditQuestionPrompt, Browser::editQuestionTitle(ViewPosition),
-                        QuestionCaption(question));
-        const Browser::EditReply checked = Browser::checkQuestionReply(reply);
-        if (checked.outcome == Browser::EditReply::Unchanged)
-            return;
-        if (checked.outcome == Browser::EditReply::Store) {
-            question = reply;
-            ShowPosition();
-            return;
-        }
-        ui.messageBox(this, checked.message, UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
-                      Browser::TryAgainTitle);
-    }
-}
-
-void frmView::editAnswer(QString& answer, const QString& prompt, const QString& title)
-{
-    const QString defaultText = Browser::answerEditDefault(answer);
-    for (;;) {
-        const QString reply = ui.inputBox(this, prompt, title, defaultText);
-        const Browser::EditReply checked = Browser::checkAnswerReply(reply);
-        if (checked.outcome == Browser::EditReply::Unchanged)
-            return;
-        if (checked.outcome == Browser::EditReply::Store) {
-            answer = reply;
-            ShowPosition();
-            return;
-        }
-        ui.messageBox(this, checked.message, UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
-                      Browser::TryAgainTitle);
-    }
+    editText(KnowledgeEdit::Field::Question);
 }
 
 void frmView::Command5_Click()
 {
-    editAnswer(m.YesAnswer[ViewPosition], Browser::editYesPrompt(),
-               Browser::editYesTitle(ViewPosition));
+    editText(KnowledgeEdit::Field::YesAnswer);
 }
 
 void frmView::Command6_Click()
 {
-    editAnswer(m.NoAnswer[ViewPosition], Browser::editNoPrompt(),
-               Browser::editNoTitle(ViewPosition));
+    editText(KnowledgeEdit::Field::NoAnswer);
+}
+
+void frmView::editText(KnowledgeEdit::Field field)
+{
+    const KnowledgeEdit::EditBox box = KnowledgeEdit::editBox(m, ViewPosition, field);
+    for (;;) {
+        const QString reply = ui.inputBox(this, box.prompt, box.title, box.defaultText);
+        const Browser::EditReply checked = KnowledgeEdit::checkReply(field, reply);
+        if (checked.outcome == Browser::EditReply::Unchanged)
+            return;
+        if (checked.outcome == Browser::EditReply::Store) {
+            KnowledgeEdit::storeText(m, ViewPosition, field, reply);
+            ShowPosition();
+            return;
+        }
+        ui.messageBox(this, checked.message, UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
+                      Browser::TryAgainTitle);
+    }
 }
 
 void frmView::Command7_Click()

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "editor/KnowledgeEdit.h"
+
 #include <QWidget>
 
 class QCloseEvent;
@@ -51,8 +53,8 @@ private:
     void Slider1_Change(int value);
     void Slider1_Scroll(int value);
 
-    // Asks for an answer until the reply fits; stores a reply that is not empty.
-    void editAnswer(QString& answer, const QString& prompt, const QString& title);
+    // Asks for the new text until the reply fits; stores a reply that is not empty.
+    void editText(KnowledgeEdit::Field field);
 
     Module1& m;
     UiServices& ui;

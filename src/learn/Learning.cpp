@@ -101,31 +101,29 @@ QString confirmationText(QStringView question, QStringView object)
            QStringLiteral("Please answer this question for ") + object + u'.';
 }
 
-InsertResult canLearn(const Module1& m)
+std::optional<Refusal> refusal(const Module1& m)
 {
     if (m.PositionCount >= Module1::MaxPositions)
-        return InsertResult::MemoryFull;
+        return Refusal::MemoryFull;
     if (m.CurrentPosition < 1 || m.CurrentPosition > m.PositionCount)
-        return InsertResult::OutsideTheFile;
-    return InsertResult::Inserted;
+        return Refusal::OutsideTheFile;
+    return std::nullopt;
 }
 
-QString cannotLearnMessage(InsertResult why)
+QString refusalMessage(Refusal why)
 {
     switch (why) {
-    case InsertResult::Inserted:
-        return {};
-    case InsertResult::MemoryFull:
+    case Refusal::MemoryFull:
         return QStringLiteral("The game's memory is full: it knows 1000 questions and cannot "
                               "learn another one.\r\nYou can make room in the editor by "
                               "retyping a question and its answers that you no longer need.");
-    case InsertResult::OutsideTheFile:
-        return QStringLiteral("The game cannot learn from this guess: a link led it to a "
-                              "position that the knowledge file does not hold, so the lesson "
-                              "would be lost.\r\nCorrect the link in the editor (F1 in the game "
-                              "window). A new game begins.");
+    case Refusal::OutsideTheFile:
+        break;
     }
-    return {};
+    return QStringLiteral("The game cannot learn from this guess: a link led it to a position "
+                          "that the knowledge file does not hold, so the lesson would be "
+                          "lost.\r\nCorrect the link in the editor (F1 in the game window). A "
+                          "new game begins.");
 }
 
 QString unusableObjectReason(QStringView object)
@@ -136,23 +134,30 @@ QString unusableObjectReason(QStringView object)
     return {};
 }
 
-InsertResult insertPosition(Module1& m, const QString& question, const QString& object,
-                            bool objectIsYes)
+std::variant<Lesson, Refusal> insertPosition(Module1& m, const QString& question,
+                                             const QString& object, bool objectIsYes)
 {
-    if (const InsertResult why = canLearn(m); why != InsertResult::Inserted)
-        return why;
+    if (const auto why = refusal(m))
+        return *why;
 
-    const auto n = qint16(m.PositionCount + 1);
+    Lesson lesson;
+    lesson.newPosition = qint16(m.PositionCount + 1);
+    lesson.linkPosition = m.CurrentPosition;
+    lesson.linkOnYes = m.LastBranch > 0;
     QString& guessedSide =
-        m.LastBranch > 0 ? m.YesAnswer[m.CurrentPosition] : m.NoAnswer[m.CurrentPosition];
-    const QString guessed = guessedSide;
+        lesson.linkOnYes ? m.YesAnswer[lesson.linkPosition] : m.NoAnswer[lesson.linkPosition];
+    lesson.replacedText = guessedSide;
+    lesson.question = question;
+    lesson.yesAnswer = objectIsYes ? object : lesson.replacedText;
+    lesson.noAnswer = objectIsYes ? lesson.replacedText : object;
 
+    const qint16 n = lesson.newPosition;
     m.PositionCount = n;
     guessedSide = MakeLink(n);
-    m.QuestionText[n] = question;
-    m.YesAnswer[n] = objectIsYes ? object : guessed;
-    m.NoAnswer[n] = objectIsYes ? guessed : object;
-    return InsertResult::Inserted;
+    m.QuestionText[n] = lesson.question;
+    m.YesAnswer[n] = lesson.yesAnswer;
+    m.NoAnswer[n] = lesson.noAnswer;
+    return lesson;
 }
 
 } // namespace Learning

@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <variant>
 
 struct Module1;
 
@@ -35,27 +36,42 @@ bool stripTrailingQuestionMark(QString& question);
 // The question phrased for the new object, as the confirmation box shows it.
 QString confirmationText(QStringView question, QStringView object);
 
-enum class InsertResult {
-    Inserted,
+// Why no lesson can be made from the guess in progress.
+enum class Refusal {
     MemoryFull,
     // The guess came from position 0 or one past PositionCount, reached by a link typed in the
     // editor: the file never holds that record, so a link to the new position would be lost.
     OutsideTheFile,
 };
 
-// Whether a lesson can be made from the guess in progress now, and if not, why (as the player
-// is told).
-InsertResult canLearn(const Module1& m);
-QString cannotLearnMessage(InsertResult why);
+// Nothing when a lesson can be made from the guess in progress now; otherwise why not.
+std::optional<Refusal> refusal(const Module1& m);
+// What the player is told of a refusal.
+QString refusalMessage(Refusal why);
 
 // Why a typed object cannot be taken as it stands (one that begins with "*" would be read as a
 // link to another position and never be guessed); empty when it can.
 QString unusableObjectReason(QStringView object);
 
+// What a lesson did to the tables: the position it appended with the texts it wrote there, and
+// the answer it turned into a link to that position with the text that answer held before (the
+// wrongly guessed object, as it stood when the lesson was made).
+struct Lesson
+{
+    qint16 newPosition = 0;
+    qint16 linkPosition = 0;
+    bool linkOnYes = true;
+    QString replacedText;
+    QString question;
+    QString yesAnswer;
+    QString noAnswer;
+};
+
 // Appends a position asking question, with object on the side the player's answer names and the
 // wrongly guessed object on the other, and turns the guessed object's answer (side LastBranch
-// of CurrentPosition, read from the table now) into a link to it.
-InsertResult insertPosition(Module1& m, const QString& question, const QString& object,
-                            bool objectIsYes);
+// of CurrentPosition, read from the table now) into a link to it. Nothing changes when the
+// lesson is refused.
+std::variant<Lesson, Refusal> insertPosition(Module1& m, const QString& question,
+                                             const QString& object, bool objectIsYes);
 
 } // namespace Learning

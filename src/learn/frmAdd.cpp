@@ -185,10 +185,10 @@ void frmAdd::Command1_Click()
 
     // Told before the player is asked anything: with a full memory the window stays for the
     // player to leave; a guess no lesson can be made from goes back to a new game.
-    if (const auto why = Learning::canLearn(m); why != Learning::InsertResult::Inserted) {
-        ui.messageBox(this, Learning::cannotLearnMessage(why), UiServices::Buttons::Ok,
+    if (const auto why = Learning::refusal(m)) {
+        ui.messageBox(this, Learning::refusalMessage(*why), UiServices::Buttons::Ok,
                       UiServices::Icon::Exclamation, QStringLiteral("Askalot"));
-        if (why == Learning::InsertResult::OutsideTheFile) {
+        if (*why == Learning::Refusal::OutsideTheFile) {
             AppWindows::showModeless(new frmMain2(m, ui));
             close();
         }
@@ -206,7 +206,10 @@ void frmAdd::Command1_Click()
     if (answer == UiServices::Answer::Cancel)
         return;
 
-    Learning::insertPosition(m, question, object, answer == UiServices::Answer::Yes);
+    const auto lesson =
+        Learning::insertPosition(m, question, object, answer == UiServices::Answer::Yes);
+    if (!std::holds_alternative<Learning::Lesson>(lesson))
+        return; // not reached: nothing changes the tables while the box is up
     const SaveResult saved = SaveKnowledgeFile(m);
     if (!saved.ok) {
         ui.messageBox(this, saved.message(), UiServices::Buttons::Ok, UiServices::Icon::Exclamation,

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Askalot developers
 // SPDX-License-Identifier: MIT
 #include "editor/Browser.h"
+#include "editor/KnowledgeEdit.h"
 #include "game/GameEngine.h"
 #include "kb/KnowledgeBase.h"
 #include "kb/KnowledgeFile.h"
@@ -20,7 +21,6 @@
 using namespace Qt::StringLiterals;
 using GameEngine::ReplyResult;
 using GameEngine::Side;
-using Learning::InsertResult;
 
 namespace {
 
@@ -435,19 +435,21 @@ bool Round::lesson()
 
         const bool objectIsYes = button % 2 == 1;
         const auto before = std::make_unique<Module1>(*m);
-        const InsertResult inserted =
-            Learning::insertPosition(*m, questionBox, objectBox, objectIsYes);
+        const auto inserted = Learning::insertPosition(*m, questionBox, objectBox, objectIsYes);
+        const auto* refused = std::get_if<Learning::Refusal>(&inserted);
         if (before->PositionCount >= Module1::MaxPositions || guessed < 1 ||
             guessed > before->PositionCount) {
-            CHECK(inserted == (before->PositionCount >= Module1::MaxPositions
-                                   ? InsertResult::MemoryFull
-                                   : InsertResult::OutsideTheFile),
-                  u"a lesson that cannot be kept was taken"_s);
+            const auto expected = before->PositionCount >= Module1::MaxPositions
+                                      ? Learning::Refusal::MemoryFull
+                                      : Learning::Refusal::OutsideTheFile;
+            CHECK(refused && *refused == expected, u"a lesson that cannot be kept was taken"_s);
             CHECK(sameTables(*m, *before), u"a refused lesson changed the tables"_s);
-            ++(inserted == InsertResult::MemoryFull ? totals.memoryFull : totals.outsideTheFile);
+            ++(expected == Learning::Refusal::MemoryFull ? totals.memoryFull
+                                                         : totals.outsideTheFile);
             break;
         }
-        CHECK(inserted == InsertResult::Inserted, u"a lesson was refused"_s);
+        const auto* lesson = std::get_if<Learning::Lesson>(&inserted);
+        CHECK(lesson, u"a lesson was refused"_s);
 
         // Appended, and only the guessed answer turned into a link to it.
         const auto n = qint16(before->PositionCount + 1);
@@ -460,6 +462,11 @@ bool Round::lesson()
         CHECK(m->YesAnswer[n] == (objectIsYes ? objectBox : former) &&
                   m->NoAnswer[n] == (objectIsYes ? former : objectBox),
               u"the objects are on the wrong sides"_s);
+        CHECK(lesson->newPosition == n && lesson->linkPosition == guessed &&
+                  lesson->linkOnYes == guessedYes && lesson->replacedText == former &&
+                  lesson->question == m->QuestionText[n] && lesson->yesAnswer == m->YesAnswer[n] &&
+                  lesson->noAnswer == m->NoAnswer[n],
+              u"the lesson's record does not say what it did"_s);
         answerOf(*before, guessed, guessedYes) = MakeLink(n);
         before->PositionCount = n;
         before->QuestionText[n] = m->QuestionText[n];
@@ -557,13 +564,11 @@ bool Round::editorSession()
 // reply is taken or left empty.
 bool Round::edit(qint16 view)
 {
-    const int field = int(rng.bounded(3));
-    QString& text = field == 0   ? m->QuestionText[view]
-                    : field == 1 ? m->YesAnswer[view]
-                                 : m->NoAnswer[view];
-    if (isDeletionMarker(text))
+    const auto field = KnowledgeEdit::Field(rng.bounded(3));
+    const bool isQuestion = field == KnowledgeEdit::Field::Question;
+    if (isDeletionMarker(KnowledgeEdit::storedText(*m, view, field)))
         return true; // its edit command is disabled
-    const QString shown = field == 0 ? QuestionCaption(text) : Browser::answerEditDefault(text);
+    const QString shown = KnowledgeEdit::editBox(*m, view, field).defaultText;
     for (;;) {
         QString reply;
         switch (rng.bounded(9)) {
@@ -571,7 +576,7 @@ bool Round::edit(qint16 view)
             reply = shown; // the default confirmed
             break;
         case 1:
-            reply = field == 0 ? question() : object();
+            reply = isQuestion ? question() : object();
             break;
         case 2:
             reply = rng.bounded(2) ? DeletedMarker : u"deleted"_s;
@@ -586,12 +591,11 @@ bool Round::edit(qint16 view)
             reply = QString(int(MaxObjectLength + rng.bounded(30)), u'l');
             break;
         default:
-            reply = field == 0 ? question() : link();
+            reply = isQuestion ? question() : link();
             break;
         }
-        const Browser::EditReply checked =
-            field == 0 ? Browser::checkQuestionReply(reply) : Browser::checkAnswerReply(reply);
-        const qsizetype longest = field == 0 ? MaxQuestionLength : MaxObjectLength;
+        const Browser::EditReply checked = KnowledgeEdit::checkReply(field, reply);
+        const qsizetype longest = isQuestion ? MaxQuestionLength : MaxObjectLength;
         const bool refuse = reply.size() > longest || !unstorableReason(reply).isEmpty();
         CHECK((checked.outcome == Browser::EditReply::Refused) == refuse,
               u"the editor judged the reply "_s + reply + u" wrongly"_s);
@@ -601,7 +605,8 @@ bool Round::edit(qint16 view)
         }
         if (checked.outcome == Browser::EditReply::Store) {
             CHECK(!reply.isEmpty(), u"the editor stores an empty reply"_s);
-            text = reply;
+            CHECK(KnowledgeEdit::storeText(*m, view, field, reply),
+                  u"the editor could not store at the position shown"_s);
             ++totals.edits;
             cleanTree = false;
             editedSinceReply = true;

@@ -190,27 +190,33 @@ void tst_Learning::confirmationPhrasing()
 void tst_Learning::insertionPutsEachObjectOnItsSide_data()
 {
     QTest::addColumn<bool>("objectIsYes");
+    QTest::addColumn<int>("guessedAt");
     QTest::addColumn<int>("branch");
-    QTest::addColumn<QString>("linkedYes");
-    QTest::addColumn<QString>("linkedNo");
+    QTest::addColumn<QStringList>("linking"); // the question, yes and no of guessedAt after
     QTest::addColumn<QString>("newYes");
     QTest::addColumn<QString>("newNo");
+    const QString big = u"Is it big"_s;
+    const QString alive = u"Is it alive"_s;
     QTest::newRow("yes, guessed on yes side")
-        << true << 1 << u"*3"_s << u"a car"_s << u"a cat"_s << u"a dog"_s;
+        << true << 2 << 1 << QStringList{alive, u"*3"_s, u"a car"_s} << u"a cat"_s << u"a dog"_s;
     QTest::newRow("no, guessed on yes side")
-        << false << 1 << u"*3"_s << u"a car"_s << u"a dog"_s << u"a cat"_s;
+        << false << 2 << 1 << QStringList{alive, u"*3"_s, u"a car"_s} << u"a dog"_s << u"a cat"_s;
     QTest::newRow("yes, guessed on no side")
-        << true << -1 << u"a dog"_s << u"*3"_s << u"a cat"_s << u"a car"_s;
+        << true << 2 << -1 << QStringList{alive, u"a dog"_s, u"*3"_s} << u"a cat"_s << u"a car"_s;
     QTest::newRow("no, guessed on no side")
-        << false << -1 << u"a dog"_s << u"*3"_s << u"a car"_s << u"a cat"_s;
+        << false << 2 << -1 << QStringList{alive, u"a dog"_s, u"*3"_s} << u"a car"_s << u"a cat"_s;
+    // The guess not at the last position: the link names the new last position, not the one
+    // after the guessed one.
+    QTest::newRow("guessed at position 1 of 2")
+        << true << 1 << -1 << QStringList{big, u"*2"_s, u"*3"_s} << u"a cat"_s << u"a pin"_s;
 }
 
 void tst_Learning::insertionPutsEachObjectOnItsSide()
 {
     QFETCH(bool, objectIsYes);
+    QFETCH(int, guessedAt);
     QFETCH(int, branch);
-    QFETCH(QString, linkedYes);
-    QFETCH(QString, linkedNo);
+    QFETCH(QStringList, linking);
     QFETCH(QString, newYes);
     QFETCH(QString, newNo);
     auto m = std::make_unique<Module1>();
@@ -221,19 +227,32 @@ void tst_Learning::insertionPutsEachObjectOnItsSide()
     m->QuestionText[2] = u"Is it alive"_s;
     m->YesAnswer[2] = u"a dog"_s;
     m->NoAnswer[2] = u"a car"_s;
-    m->CurrentPosition = 2;
+    m->CurrentPosition = qint16(guessedAt);
     m->LastBranch = qint16(branch);
+    const Module1 before = *m;
 
-    QCOMPARE(insertPosition(*m, u"Does it purr"_s, u"a cat"_s, objectIsYes),
-             InsertResult::Inserted);
+    const auto result = insertPosition(*m, u"Does it purr"_s, u"a cat"_s, objectIsYes);
+    const auto* lesson = std::get_if<Lesson>(&result);
+    QVERIFY(lesson);
     QCOMPARE(int(m->PositionCount), 3);
-    QCOMPARE(m->YesAnswer[2], linkedYes);
-    QCOMPARE(m->NoAnswer[2], linkedNo);
+    const auto g = std::size_t(guessedAt);
+    QCOMPARE((QStringList{m->QuestionText[g], m->YesAnswer[g], m->NoAnswer[g]}), linking);
     QCOMPARE(m->QuestionText[3], u"Does it purr"_s);
     QCOMPARE(m->YesAnswer[3], newYes);
     QCOMPARE(m->NoAnswer[3], newNo);
-    QCOMPARE(m->YesAnswer[1], u"*2"_s); // every other position as it was
-    QCOMPARE(m->NoAnswer[1], u"a pin"_s);
+    const std::size_t other = 3 - g; // every other position as it was
+    QCOMPARE(m->QuestionText[other], before.QuestionText[other]);
+    QCOMPARE(m->YesAnswer[other], before.YesAnswer[other]);
+    QCOMPARE(m->NoAnswer[other], before.NoAnswer[other]);
+
+    // The record says what was done, so that the lesson can be told and taken back.
+    QCOMPARE(int(lesson->newPosition), 3);
+    QCOMPARE(int(lesson->linkPosition), guessedAt);
+    QCOMPARE(lesson->linkOnYes, branch > 0);
+    QCOMPARE(lesson->replacedText, branch > 0 ? before.YesAnswer[g] : before.NoAnswer[g]);
+    QCOMPARE(lesson->question, u"Does it purr"_s);
+    QCOMPARE(lesson->yesAnswer, newYes);
+    QCOMPARE(lesson->noAnswer, newNo);
 }
 
 void tst_Learning::insertionMovesTheAnswerAsItStandsNow()
@@ -246,8 +265,10 @@ void tst_Learning::insertionMovesTheAnswerAsItStandsNow()
     m->CurrentPosition = 1;
     m->LastBranch = 1;
     m->PendingAnswer = u"a dog"_s;
-    insertPosition(*m, u"Can it fly"_s, u"a bird"_s, true);
+    const auto result = insertPosition(*m, u"Can it fly"_s, u"a bird"_s, true);
+    QVERIFY(std::holds_alternative<Lesson>(result));
     QCOMPARE(m->NoAnswer[2], u"a goldfish"_s);
+    QCOMPARE(std::get<Lesson>(result).replacedText, u"a goldfish"_s);
 }
 
 void tst_Learning::catThatPurrsGivesTheTwoPositionFile()
@@ -265,7 +286,7 @@ void tst_Learning::catThatPurrsGivesTheTwoPositionFile()
     QVERIFY(stripTrailingQuestionMark(question));
     QCOMPARE(confirmationText(question, u"a cat"),
              u"Please answer the following question:\r\n\r\nDoes a cat purr?"_s);
-    QCOMPARE(insertPosition(*m, question, u"a cat"_s, true), InsertResult::Inserted);
+    QVERIFY(std::holds_alternative<Lesson>(insertPosition(*m, question, u"a cat"_s, true)));
     QVERIFY(SaveKnowledgeFile(*m).ok);
     QCOMPARE(dir.read(KnowledgeFileName),
              "Is it an animal\r\n*2\r\na car\r\nDoes it purr\r\na cat\r\na dog\r\n"_ba);
@@ -278,13 +299,15 @@ void tst_Learning::fullMemoryRefusesTheLesson()
     m->YesAnswer[7] = u"a dog"_s;
     m->CurrentPosition = 7;
     m->LastBranch = 1;
-    QCOMPARE(insertPosition(*m, u"Does it purr"_s, u"a cat"_s, true), InsertResult::MemoryFull);
+    QCOMPARE(std::get<Refusal>(insertPosition(*m, u"Does it purr"_s, u"a cat"_s, true)),
+             Refusal::MemoryFull);
     QCOMPARE(int(m->PositionCount), 1000);
     QCOMPARE(m->YesAnswer[7], u"a dog"_s);
 
     // The last free position is still taken.
     m->PositionCount = 999;
-    QCOMPARE(insertPosition(*m, u"Does it purr"_s, u"a cat"_s, true), InsertResult::Inserted);
+    QCOMPARE(std::get<Lesson>(insertPosition(*m, u"Does it purr"_s, u"a cat"_s, true)).newPosition,
+             1000);
     QCOMPARE(m->YesAnswer[7], u"*1000"_s);
     QCOMPARE(m->QuestionText[1000], u"Does it purr"_s);
 }
@@ -314,7 +337,8 @@ void tst_Learning::guessOutsideTheFileIsNotLearnt()
     m->LastBranch = -1;
     const Module1 before = *m;
 
-    QCOMPARE(insertPosition(*m, u"Does it purr"_s, u"a cat"_s, true), InsertResult::OutsideTheFile);
+    QCOMPARE(std::get<Refusal>(insertPosition(*m, u"Does it purr"_s, u"a cat"_s, true)),
+             Refusal::OutsideTheFile);
     QCOMPARE(int(m->PositionCount), 2);
     QVERIFY(m->QuestionText == before.QuestionText);
     QVERIFY(m->YesAnswer == before.YesAnswer);
