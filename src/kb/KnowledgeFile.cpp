@@ -65,7 +65,12 @@ QString SaveResult::message() const
                           "the file can be written by then.");
 }
 
-LoadResult readKnowledge(QIODevice& device, Module1& m)
+namespace {
+
+// The lines of the file, split on LF; a CR just before it belongs to the line end. Reading stops
+// as soon as the file is known to hold too many lines, so a huge file costs no more than 3001
+// lines. The status is Loaded when the lines could all be read, whatever their number.
+LoadResult readLines(QIODevice& device, std::vector<QString>& lines)
 {
     LoadResult result;
     if (device.size() > MaxKnowledgeFileSize) {
@@ -73,9 +78,6 @@ LoadResult readKnowledge(QIODevice& device, Module1& m)
         return result;
     }
 
-    // Split on LF; a CR just before it belongs to the line end. Reading stops as soon as the
-    // file is known to hold too many lines, so a huge file costs no more than 3001 lines.
-    std::vector<QString> lines;
     lines.reserve(std::size_t(MaxLines + 1));
     QByteArray data; // what has been read and not yet cut into lines
     qint64 total = 0;
@@ -115,19 +117,26 @@ LoadResult readKnowledge(QIODevice& device, Module1& m)
         // A last line without a line end; a lone CR at its end is part of the text.
         lines.push_back(Charset::decode(data));
     }
-
     result.lineCount = qint64(lines.size());
-    if (lines.empty())
-        result.status = LoadResult::Empty;
-    else if (result.lineCount > MaxLines)
-        result.status = LoadResult::TooManyPositions;
-    else if (result.lineCount % 3 != 0)
-        result.status = LoadResult::BadLineCount;
-    else
-        result.status = LoadResult::Loaded;
-    if (!result.ok())
-        return result;
+    result.status = LoadResult::Loaded;
+    return result;
+}
 
+// Whether the lines make whole positions, and no more than the tables hold.
+LoadResult::Status checkLineCount(qint64 lineCount)
+{
+    if (lineCount == 0)
+        return LoadResult::Empty;
+    if (lineCount > MaxLines)
+        return LoadResult::TooManyPositions;
+    if (lineCount % 3 != 0)
+        return LoadResult::BadLineCount;
+    return LoadResult::Loaded;
+}
+
+// Three lines a position from position 1 on; every position after the last is emptied.
+void fillTables(std::vector<QString>& lines, Module1& m)
+{
     const auto count = qint16(lines.size() / 3);
     for (qint16 p = 1; p <= Module1::MaxPositions; ++p) {
         const bool inFile = p <= count;
@@ -137,6 +146,19 @@ LoadResult readKnowledge(QIODevice& device, Module1& m)
         m.NoAnswer[p] = inFile ? std::move(lines[base + 2]) : QString();
     }
     m.PositionCount = count;
+}
+
+} // namespace
+
+LoadResult readKnowledge(QIODevice& device, Module1& m)
+{
+    std::vector<QString> lines;
+    LoadResult result = readLines(device, lines);
+    if (!result.ok())
+        return result;
+    result.status = checkLineCount(result.lineCount);
+    if (result.ok())
+        fillTables(lines, m);
     return result;
 }
 
