@@ -3,17 +3,23 @@
 # SPDX-License-Identifier: MIT
 # Installs what is missing, builds, and runs every test: headless on Qt's offscreen platform,
 # and the installed game on a virtual X server; then the whole suite again under the
-# sanitizers, and each fuzz target for a short while.
+# sanitizers, and each fuzz target for a short while. Every step runs even when one before it
+# failed; the last line sums up what was observed to pass, fail and be skipped.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-build "$ROOT/build"
-ctest --test-dir "$ROOT/build" --output-on-failure --parallel "$(nproc)"
+rm -f "$ROOT/build/Testing/results.xml"
+status=0
+if build "$ROOT/build"; then
+    run_tests "$ROOT/build" || status=1
+else
+    status=1
+fi
+"$ROOT/scripts/sanitized-tests.sh" || status=1
+"$ROOT/scripts/fuzz.sh" 20 || status=1
 
-"$ROOT/scripts/sanitized-tests.sh"
-"$ROOT/scripts/fuzz.sh" 20
-
-# Reaching here, everything passed: both suites and the three fuzz targets.
-count() { ctest --test-dir "$1" -N | sed -n 's/^Total Tests: //p'; }
-echo "all: $(($(count "$ROOT/build") + $(count "$SANITIZE_BUILD") + 3)) passed, 0 failed"
+"$ROOT/scripts/summary.sh" "tests=$ROOT/build/Testing/results.xml" \
+    "sanitized tests=$SANITIZE_BUILD/Testing/results.xml" \
+    "fuzz targets=$SANITIZE_BUILD/fuzz-results" || status=1
+exit "$status"

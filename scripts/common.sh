@@ -36,7 +36,16 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-core)
 # screenshots.
 TEST_PACKAGES=(desktop-file-utils appstream xvfb xdotool x11-utils imagemagick)
 # For the sanitizer build and the fuzz targets: clang, with its sanitizer and libFuzzer runtimes.
-CHECK_PACKAGES=(clang libclang-rt-14-dev)
+CHECK_PACKAGES=(clang)
+
+# ensure_check_packages: clang, and the runtimes of the clang that is there (their package is
+# named after its major version, which moves with the distribution).
+ensure_check_packages() {
+    ensure_packages "${CHECK_PACKAGES[@]}"
+    local major
+    major=$(clang -dumpversion | cut -d. -f1)
+    ensure_packages "libclang-rt-$major-dev"
+}
 
 # build DIR [CMAKE_ARGS...]: configures DIR the first time, then builds what changed.
 build() {
@@ -61,4 +70,12 @@ use_sanitizer_options() {
     export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1
     export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1
     export LSAN_OPTIONS=suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0
+}
+
+# run_tests DIR: runs the test suite of DIR, with ctest's results in DIR/Testing/results.xml.
+run_tests() {
+    local dir=$1
+    rm -f "$dir/Testing/results.xml"
+    ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)" \
+        --output-junit "$dir/Testing/results.xml"
 }

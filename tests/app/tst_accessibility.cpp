@@ -12,7 +12,7 @@
 #include "kb/Module1.h"
 #include "learn/frmAdd.h"
 #include "listing/Form1.h"
-#include "support/LeftoverWindows.h"
+#include "support/TopLevelWindows.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDir.h"
 #include "support/WindowFixture.h"
@@ -43,15 +43,6 @@ namespace {
 
 const QByteArray Animals = "Is it alive\r\n*2\r\na rock\r\nDoes it bark\r\na dog\r\na cat\r\n"_ba;
 const QString Intro = u"Think of an object.\r\nThen answer the questions that follow."_s;
-
-QWidget* openWindow(const QString& name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == name && w->isVisible() && !w->parentWidget())
-            return w;
-    }
-    return nullptr;
-}
 
 // What a screen reader is told about a control.
 QString accessible(QWidget* widget, QAccessible::Text text)

@@ -6,7 +6,7 @@
 #include "app/frmStart.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
-#include "support/LeftoverWindows.h"
+#include "support/TopLevelWindows.h"
 #include "support/TestDir.h"
 #include "ui/QtUiServices.h"
 

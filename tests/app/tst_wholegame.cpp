@@ -3,7 +3,7 @@
 #include "app/frmStart.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
-#include "support/LeftoverWindows.h"
+#include "support/TopLevelWindows.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDir.h"
 #include "support/WindowFixture.h"

@@ -9,11 +9,13 @@
 # desktop starts it: by the Exec line of its installed desktop entry. Real key presses and mouse
 # clicks (xdotool) play two starts: the first one seeds the player's folder, greets and ends
 # from the menu; the second one plays a game on the player's own knowledge file, changes an
-# earlier answer, teaches the game an object, and opens the editor and the list window. On the
-# way objects.lst and the start counter in the settings are checked, and a screenshot of every
-# window is saved in SCREENSHOTS.
+# earlier answer, teaches the game an object, retypes a question in the editor and opens the
+# list window. On the way objects.lst and the start counter in the settings are checked, and a
+# screenshot of every window is saved in SCREENSHOTS.
 #
-# Exit status 77 (a skip) when Xvfb is not installed or cannot start here.
+# Exit status 77 (a skip) when Xvfb is not installed. When it is installed but cannot start, the
+# test fails, unless ASKALOT_ALLOW_SKIPS is set: a machine that has Xvfb can run the test, and a
+# run that quietly lost it should be noticed.
 set -euo pipefail
 
 prefix=$(cd "$1" && pwd)
@@ -70,9 +72,12 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 if [ ! -s "$work/display" ]; then
-    say "SKIPPED: Xvfb cannot start here:"
-    sed 's/^/  /' "$work/xvfb.log"
-    exit 77
+    sed 's/^/  /' "$work/xvfb.log" >&2
+    if [ "${ASKALOT_ALLOW_SKIPS:-0}" != 0 ]; then
+        say "SKIPPED: Xvfb is installed but cannot start here (see above)."
+        exit 77
+    fi
+    fail "Xvfb is installed but cannot start here (see above); set ASKALOT_ALLOW_SKIPS=1 to skip"
 fi
 export DISPLAY=":$(head -n1 "$work/display")"
 mkdir -p "$shots"
@@ -295,16 +300,27 @@ expected=$(printf '%s\r\n' "Is it alive" "*2" "*4" "Is it an animal" "*3" "a tre
     fail "objects.lst after the lesson is not as expected: $(od -c "$folder/objects.lst")"
 say "  second start: a game, a changed answer and a lesson, saved ($(elapsed))"
 
-# The knowledge editor (F1), a step up by its access key and closed by its own; it rewrites
-# the file on closing, with nothing changed.
+# The knowledge editor (F1): a step up by its access key, the question there retyped in its
+# input box, and closed by its own access key; the file is rewritten with the edit on closing.
 keys "$game" F1
 editor=$(wait_window '^Edit the list$')
 has_icon "$editor"
 keys "$editor" alt+u
+keys "$editor" alt+e
+edit=$(wait_window '^Edit question number 2$' dialog)
+shot "$edit" edit-question
+keys "$edit" ctrl+a
+xdotool type --delay 20 "Is it a living animal"
+xdotool key Return
+wait_gone "$edit"
 shot "$editor" editor
 keys "$editor" alt+r
 wait_gone "$editor"
-[ "$(od -c <"$folder/objects.lst")" = "$expected" ] || fail "closing the editor changed objects.lst"
+expected=$(printf '%s\r\n' "Is it alive" "*2" "*4" "Is it a living animal" "*3" "a tree" \
+    "Does it bark" "a dog" "*5" "Can you eat it" "bread" "a rock" "Is it wild" "a fox" "a cat" |
+    od -c)
+[ "$(od -c <"$folder/objects.lst")" = "$expected" ] ||
+    fail "objects.lst after the editor is not as expected: $(od -c "$folder/objects.lst")"
 
 # The list window (F2), with the objects. It is closed with its close box only, which a bare X
 # server does not draw: the program is ended after its screenshot, with nothing left to save.

@@ -7,7 +7,8 @@
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
 #include "support/CursorLog.h"
-#include "support/LeftoverWindows.h"
+#include "support/Skips.h"
+#include "support/TopLevelWindows.h"
 #include "support/ModalWatcher.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/ScriptedUi.h"
@@ -967,7 +968,7 @@ void tst_frmView::failedRewriteIsToldAndKeepsTheOldFile()
         folder = std::make_unique<ReadOnlyFolder>(
             dir->filePath(u"ro"_s), ReadOnlyFolder::Files{{KnowledgeFileName, original}});
         if (!folder->isReadOnly())
-            QSKIP(qPrintable(folder->whyNot()));
+            SKIP_UNLESS_CAPABLE(true, folder->whyNot());
         QDir::setCurrent(dir->filePath(u"ro"_s));
     } else {
         dir->write(KnowledgeFileName, original);

@@ -3,7 +3,7 @@
 #include "game/frmMain2.h"
 #include "kb/KnowledgeBase.h"
 #include "kb/Module1.h"
-#include "support/LeftoverWindows.h"
+#include "support/TopLevelWindows.h"
 #include "support/ScriptedUi.h"
 #include "support/Tables.h"
 #include "support/TestDir.h"
@@ -85,16 +85,7 @@ private:
 void tst_frmMain2::init()
 {
     start();
-    m->PositionCount = 3;
-    m->QuestionText[1] = u"is it ALIVE"_s;
-    m->YesAnswer[1] = u"*2"_s;
-    m->NoAnswer[1] = u"*3"_s;
-    m->QuestionText[2] = u"Does it bark?"_s;
-    m->YesAnswer[2] = u"a Dog"_s;
-    m->NoAnswer[2] = u"a cat"_s;
-    m->QuestionText[3] = u"can you sit on it"_s;
-    m->YesAnswer[3] = u"a chair"_s;
-    m->NoAnswer[3] = u"a cup"_s;
+    makeAnimalTree(*m);
 }
 
 void tst_frmMain2::cleanup()

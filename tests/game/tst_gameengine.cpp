@@ -72,16 +72,8 @@ private:
 void tst_GameEngine::init()
 {
     m = std::make_unique<Module1>();
-    m->PositionCount = 3;
-    m->QuestionText[1] = u"is it alive"_s;
-    m->YesAnswer[1] = u"*2"_s;
-    m->NoAnswer[1] = u"*3"_s;
-    m->QuestionText[2] = u"Does it bark?"_s;
-    m->YesAnswer[2] = u"a Dog"_s;
-    m->NoAnswer[2] = u"a cat"_s;
-    m->QuestionText[3] = u"can you sit on it"_s;
-    m->YesAnswer[3] = u"a chair"_s;
-    m->NoAnswer[3] = QString();
+    makeAnimalTree(*m);
+    m->NoAnswer[3] = QString(); // an empty answer is guessed as it stands
 }
 
 void tst_GameEngine::freshLadderAsksTheRootQuestion()

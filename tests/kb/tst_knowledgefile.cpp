@@ -4,6 +4,7 @@
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/Skips.h"
 #include "support/TestDir.h"
 
 #include <QBuffer>
@@ -324,7 +325,7 @@ void tst_KnowledgeFile::saveFailureLeavesTheOldFile()
     if (readOnlyFolder) {
         ReadOnlyFolder folder(dir->filePath(u"ro"_s), {{KnowledgeFileName, old}});
         if (!folder.isReadOnly())
-            QSKIP(qPrintable(folder.whyNot()));
+            SKIP_UNLESS_CAPABLE(true, folder.whyNot());
         file = folder.filePath(KnowledgeFileName);
         saved = SaveKnowledgeFile(*m, file);
         QCOMPARE(folder.read(KnowledgeFileName), old);

@@ -4,7 +4,8 @@
 #include "kb/Module1.h"
 #include "learn/frmAdd.h"
 #include "learn/Learning.h"
-#include "support/LeftoverWindows.h"
+#include "support/TopLevelWindows.h"
+#include "support/Skips.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDir.h"
@@ -542,7 +543,7 @@ void tst_frmAdd::failedSaveIsToldAndTheGameGoesOn()
 {
     ReadOnlyFolder folder(dir->filePath(u"locked"_s), {{KnowledgeFileName, AnimalFile}});
     if (!folder.isReadOnly())
-        QSKIP(qPrintable(folder.whyNot()));
+        SKIP_UNLESS_CAPABLE(true, folder.whyNot());
     QDir::setCurrent(folder.filePath(QString()));
 
     open();

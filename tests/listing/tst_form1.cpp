@@ -5,7 +5,7 @@
 #include "kb/Module1.h"
 #include "listing/Form1.h"
 #include "support/CursorLog.h"
-#include "support/LeftoverWindows.h"
+#include "support/TopLevelWindows.h"
 #include "support/ModalWatcher.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDir.h"

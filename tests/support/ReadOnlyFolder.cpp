@@ -1,22 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Askalot developers
 // SPDX-License-Identifier: MIT
 #include "support/ReadOnlyFolder.h"
+#include "support/TinyDisk.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 
 #include <unistd.h>
 
 namespace {
-
-bool run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -32,13 +24,11 @@ ReadOnlyFolder::ReadOnlyFolder(const QString& folder, const Files& files)
     QDir().mkpath(path);
     const bool root = ::geteuid() == 0;
     if (root) {
-        if (!run(QStringLiteral("mount"),
-                 {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                  QStringLiteral("size=1m"), QStringLiteral("tmpfs"), path})) {
-            reason = QStringLiteral("running as root, and no tmpfs can be mounted here");
+        disk = std::make_unique<TinyDisk>(path, 1024 * 1024);
+        if (!disk->isMounted()) {
+            reason = disk->whyNot();
             return;
         }
-        mounted = true;
     }
     for (const auto& [name, bytes] : files) {
         if (!writeFile(filePath(name), bytes)) {
@@ -47,7 +37,7 @@ ReadOnlyFolder::ReadOnlyFolder(const QString& folder, const Files& files)
         }
     }
     if (root) {
-        readOnly = run(QStringLiteral("mount"),
+        readOnly = runCommand(QStringLiteral("mount"),
                        {QStringLiteral("-o"), QStringLiteral("remount,ro"), path});
         if (!readOnly)
             reason = QStringLiteral("cannot remount the tmpfs read-only");
@@ -60,9 +50,7 @@ ReadOnlyFolder::ReadOnlyFolder(const QString& folder, const Files& files)
 
 ReadOnlyFolder::~ReadOnlyFolder()
 {
-    if (mounted)
-        run(QStringLiteral("umount"), {QStringLiteral("-l"), path});
-    else
+    if (!disk)
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 

@@ -7,6 +7,10 @@
 #include <QPair>
 #include <QString>
 
+#include <memory>
+
+class TinyDisk;
+
 // A folder, filled with the given files, that nobody may write into while the object lives:
 // its permissions are taken away, or, for root (whom permissions do not stop), a small tmpfs is
 // mounted there read-only where the machine allows it.
@@ -26,7 +30,7 @@ public:
 
 private:
     QString path;
-    bool mounted = false;
+    std::unique_ptr<TinyDisk> disk; // for root, whom permissions do not stop
     bool readOnly = false;
     QString reason;
 };

@@ -14,3 +14,17 @@ void makeChain(Module1& m, qint16 count)
         m.NoAnswer[p] = QStringLiteral("object %1").arg(p);
     }
 }
+
+void makeAnimalTree(Module1& m)
+{
+    m.PositionCount = 3;
+    m.QuestionText[1] = QStringLiteral("is it ALIVE");
+    m.YesAnswer[1] = QStringLiteral("*2");
+    m.NoAnswer[1] = QStringLiteral("*3");
+    m.QuestionText[2] = QStringLiteral("Does it bark?");
+    m.YesAnswer[2] = QStringLiteral("a Dog");
+    m.NoAnswer[2] = QStringLiteral("a cat");
+    m.QuestionText[3] = QStringLiteral("can you sit on it");
+    m.YesAnswer[3] = QStringLiteral("a chair");
+    m.NoAnswer[3] = QStringLiteral("a cup");
+}

@@ -9,3 +9,7 @@ struct Module1;
 // Positions 1 to count in a chain: a yes leads on to the next question ("question <p>"), a no to
 // the object "object <p>"; the last yes answer is the object "the end".
 void makeChain(Module1& m, qint16 count);
+
+// Three positions: "is it ALIVE" leads on to "Does it bark?" (a Dog, a cat) for yes and to
+// "can you sit on it" (a chair, a cup) for no.
+void makeAnimalTree(Module1& m);

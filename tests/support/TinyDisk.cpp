@@ -7,17 +7,13 @@
 
 #include <unistd.h>
 
-namespace {
-
-bool run(const QString& program, const QStringList& arguments)
+bool runCommand(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
     return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
            process.exitCode() == 0;
 }
-
-} // namespace
 
 TinyDisk::TinyDisk(const QString& folder, qint64 bytes, int inodes)
     : path(folder)
@@ -31,7 +27,7 @@ TinyDisk::TinyDisk(const QString& folder, qint64 bytes, int inodes)
     QString options = QStringLiteral("size=%1").arg(bytes);
     if (inodes > 0)
         options += QStringLiteral(",nr_inodes=%1").arg(inodes);
-    mounted = run(QStringLiteral("mount"),
+    mounted = runCommand(QStringLiteral("mount"),
                   {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), options,
                    QStringLiteral("tmpfs"), path});
     if (!mounted)
@@ -41,7 +37,7 @@ TinyDisk::TinyDisk(const QString& folder, qint64 bytes, int inodes)
 TinyDisk::~TinyDisk()
 {
     if (mounted)
-        run(QStringLiteral("umount"), {QStringLiteral("-l"), path});
+        runCommand(QStringLiteral("umount"), {QStringLiteral("-l"), path});
 }
 
 QString TinyDisk::filePath(const QString& name) const

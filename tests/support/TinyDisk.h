@@ -3,6 +3,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+// Runs program with arguments and waits for it (10 s at most); true when it exits with 0.
+bool runCommand(const QString& program, const QStringList& arguments);
 
 // A tmpfs of the given size, and with room for the given number of files and folders (its own
 // root counts as one; 0 for tmpfs's default), mounted on a folder for as long as the object

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "support/WindowFixture.h"
 
-#include "support/LeftoverWindows.h"
+#include "support/TopLevelWindows.h"
 
 #include <QStringList>
 

@@ -12,7 +12,7 @@
 #include "kb/Module1.h"
 #include "learn/frmAdd.h"
 #include "listing/Form1.h"
-#include "support/LeftoverWindows.h"
+#include "support/TopLevelWindows.h"
 #include "support/ModalWatcher.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TestDir.h"
@@ -115,15 +115,6 @@ public:
         return given;
     }
 };
-
-QWidget* openWindow(const QString& name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == name && w->isVisible() && !w->parentWidget())
-            return w;
-    }
-    return nullptr;
-}
 
 QByteArray chainOfLongQuestions(int count, const QString& lastObject)
 {

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Askalot developers
 // SPDX-License-Identifier: MIT
 #include "kb/StartupCounter.h"
-#include "support/LeftoverWindows.h"
+#include "support/TopLevelWindows.h"
 #include "support/ModalWatcher.h"
 #include "support/TestDir.h"
 #include "ui/AppWindows.h"

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Askalot developers
 // SPDX-License-Identifier: MIT
-#include "support/LeftoverWindows.h"
+#include "support/TopLevelWindows.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -29,4 +29,13 @@ QStringList takeLeftoverWindows()
     for (const QPointer<QWidget>& w : left)
         delete w.data();
     return names;
+}
+
+QWidget* openWindow(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == name && w->isVisible() && !w->parentWidget())
+            return w;
+    }
+    return nullptr;
 }
