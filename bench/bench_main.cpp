@@ -50,7 +50,7 @@ using namespace Qt::StringLiterals;
 class Collector : public benchmark::ConsoleReporter
 {
 public:
-    void reportRuns(const std::vector<Run>& runs) override
+    void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
             if (run.error_occurred || run.run_type != Run::RT_Iteration)
@@ -59,7 +59,7 @@ public:
             millis[run.benchmark_name()] =
                 perIteration / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
         }
-        ConsoleReporter::reportRuns(runs);
+        ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> millis;
 };
