@@ -48,6 +48,9 @@ struct Totals
     qint64 editorMoves = 0;
     qint64 refusedEdits = 0;
     qint64 saves = 0;
+    qint64 undone = 0;
+    qint64 undoRefused = 0;
+    qint64 undoSaveFailed = 0;
 };
 
 bool sameTables(const Module1& a, const Module1& b)
@@ -90,6 +93,7 @@ private:
     bool saveAndReload();
     bool checkOutsideTheFileEmpty();
     bool checkGrownByLearningOnly();
+    bool undo();
 
     QRandomGenerator rng;
     QString file;
@@ -99,6 +103,8 @@ private:
     bool loopsOnly = false; // every answer a link within the file
     bool edits = false;
     bool editedSinceReply = false;
+    bool editedSinceLesson = false;
+    QByteArray fileBeforeLesson; // the file the last lesson was made on
     int games = 0;
     std::array<QString, GameEngine::LadderRows + 1> rows; // the prompts shown, by row
     std::array<Side, Module1::MaxReplies + 1> sides{};    // the replies of this game
@@ -249,6 +255,8 @@ bool Round::start()
     CHECK(result.ok(), u"the file does not load at the start: "_s + result.message());
     CHECK(sameTables(*loaded, *m), u"the file lost what the program held"_s);
     m = std::move(loaded);
+    CHECK(Learning::undoRefusal(*m) == Learning::UndoRefusal::NoLesson,
+          u"a lesson of the run before may be taken back"_s);
     return true;
 }
 
@@ -304,6 +312,9 @@ bool Round::play()
 
 bool Round::playGame()
 {
+    // "Undo last lesson" from the game window's menu, now and then.
+    if (m->lastLesson && rng.bounded(4) == 0 && !undo())
+        return false;
     GameEngine::newGame(*m);
     rows.fill(QString());
     rows[1] = GameEngine::firstPrompt(*m);
@@ -473,6 +484,14 @@ bool Round::lesson()
         before->YesAnswer[n] = m->YesAnswer[n];
         before->NoAnswer[n] = m->NoAnswer[n];
         CHECK(sameTables(*m, *before), u"learning changed another text"_s);
+        CHECK(!Learning::undoRefusal(*m), u"a lesson cannot be taken back right after it"_s);
+        answerOf(*before, guessed, guessedYes) = former;
+        before->PositionCount = qint16(n - 1);
+        before->QuestionText[n].clear();
+        before->YesAnswer[n].clear();
+        before->NoAnswer[n].clear();
+        fileBeforeLesson = knowledgeBytes(*before);
+        editedSinceLesson = false;
         ++totals.lessons;
         if (IsLink(objectBox)) {
             // The learning window takes an object that begins with a star, which then reads as
@@ -610,9 +629,63 @@ bool Round::edit(qint16 view)
             ++totals.edits;
             cleanTree = false;
             editedSinceReply = true;
+            editedSinceLesson = true;
         }
         return true;
     }
+}
+
+// "Undo last lesson": taken back where the tables still hold the lesson as it was made, with
+// every other text kept; refused otherwise, changing nothing.
+bool Round::undo()
+{
+    const Learning::Lesson lesson = *m->lastLesson;
+    const qint16 n = lesson.newPosition;
+    const auto refused = Learning::undoRefusal(*m);
+    CHECK(editedSinceLesson || !refused, u"an untouched lesson cannot be taken back"_s);
+    const auto before = std::make_unique<Module1>(*m);
+    const auto undone = Learning::undoLesson(*m);
+    if (refused) {
+        ++totals.undoRefused;
+        CHECK(std::holds_alternative<Learning::UndoRefusal>(undone) &&
+                  std::get<Learning::UndoRefusal>(undone) == *refused,
+              u"the undo did not refuse as it said"_s);
+        CHECK(sameTables(*m, *before), u"a refused undo changed the tables"_s);
+        const bool asWritten =
+            before->PositionCount == n &&
+            answerOf(*before, lesson.linkPosition, lesson.linkOnYes) == MakeLink(n) &&
+            before->QuestionText[n] == lesson.question &&
+            before->YesAnswer[n] == lesson.yesAnswer && before->NoAnswer[n] == lesson.noAnswer;
+        CHECK(!asWritten, u"the undo refused a lesson the tables still hold as written"_s);
+        return true;
+    }
+    CHECK(std::holds_alternative<Learning::Lesson>(undone), u"the undo did nothing"_s);
+    ++totals.undone;
+
+    auto expected = std::make_unique<Module1>(*before);
+    answerOf(*expected, lesson.linkPosition, lesson.linkOnYes) = lesson.replacedText;
+    expected->PositionCount = qint16(n - 1);
+    expected->QuestionText[n].clear();
+    expected->YesAnswer[n].clear();
+    expected->NoAnswer[n].clear();
+    CHECK(sameTables(*m, *expected), u"the undo did not give back the tables before the lesson"_s);
+    CHECK(editedSinceLesson || knowledgeBytes(*m) == fileBeforeLesson,
+          u"the file after the undo is not the file before the lesson"_s);
+    CHECK(Learning::undoRefusal(*m) == Learning::UndoRefusal::NoLesson,
+          u"a lesson can be taken back twice"_s);
+
+    // A save that fails puts the lesson back, to be taken back later.
+    if (rng.bounded(4) == 0) {
+        ++totals.undoSaveFailed;
+        CHECK(Learning::redoLesson(*m, std::get<Learning::Lesson>(undone)),
+              u"a lesson taken back cannot be put back"_s);
+        CHECK(sameTables(*m, *before) && !Learning::undoRefusal(*m),
+              u"the lesson put back is not as it was"_s);
+        return true;
+    }
+    if (!saveAndReload() || !checkOutsideTheFileEmpty())
+        return false;
+    return !cleanTree || checkGrownByLearningOnly();
 }
 
 } // namespace
@@ -650,11 +723,13 @@ void tst_RandomPlay::randomGamesKeepTheTablesSound()
           "memory was "
           "full, %lld refused as the guess lay outside the file, %lld typed texts refused, %lld "
           "objects that read as links), %lld exits, %lld edits (%lld refused) and %lld moves in "
-          "the editor, %lld saves",
+          "the editor, %lld saves, %lld lessons taken back (%lld "
+          "refused, %lld put back after a failed save)",
           totals.rounds, totals.games, totals.replies, totals.changedAnswers, totals.pagesTurned,
           totals.tooLong, totals.lessons, totals.cancelled, totals.memoryFull,
           totals.outsideTheFile, totals.refusedTexts, totals.objectsAsLinks, totals.exits,
-          totals.edits, totals.refusedEdits, totals.editorMoves, totals.saves);
+          totals.edits, totals.refusedEdits, totals.editorMoves, totals.saves, totals.undone,
+          totals.undoRefused, totals.undoSaveFailed);
 }
 
 QTEST_GUILESS_MAIN(tst_RandomPlay)

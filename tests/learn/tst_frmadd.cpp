@@ -4,14 +4,15 @@
 #include "kb/Module1.h"
 #include "learn/frmAdd.h"
 #include "learn/Learning.h"
-#include "support/TopLevelWindows.h"
-#include "support/Skips.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/ScriptedUi.h"
+#include "support/Skips.h"
 #include "support/TestDir.h"
+#include "support/TopLevelWindows.h"
 #include "support/WindowFixture.h"
 #include "ui/Design.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -31,7 +32,9 @@ namespace {
 
 const QByteArray AnimalFile = "Is it an animal\r\na dog\r\na car\r\n"_ba;
 const QString Following = u"Please answer the following question:\r\n\r\n"_s;
-
+const QString FullMemory = u"The game's memory is full: it holds 1000 positions, the most it "
+                           "can, so it cannot learn this object.\r\nThe knowledge file is "
+                           "unchanged."_s;
 } // namespace
 
 class tst_frmAdd : public QObject, private WindowFixture
@@ -62,6 +65,7 @@ private slots:
     void answerNoPutsTheNewObjectOnTheNoSide();
     void cancelChangesNothingButTheQuestionMark();
     void fullMemoryKeepsTheWindowOpen();
+    void fullMemoryPointsToTheUndo();
     void failedSaveIsToldAndTheGameGoesOn();
 
 private:
@@ -525,11 +529,7 @@ void tst_frmAdd::fullMemoryKeepsTheWindowOpen()
     QTest::keyClicks(text1(), u"a cat"_s);
     leave(text1());
     QTest::keyClicks(text2(), u"Does it purr"_s);
-    ui->expectMessage(u"Askalot"_s,
-                      u"The game's memory is full: it knows 1000 questions and cannot learn "
-                      "another one.\r\nYou can make room in the editor by retyping a question "
-                      "and its answers that you no longer need."_s,
-                      Buttons::Ok, Icon::Exclamation);
+    ui->expectMessage(u"Askalot"_s, FullMemory, Buttons::Ok, Icon::Exclamation);
     QTest::mouseClick(add(), Qt::LeftButton);
     VERIFY_SCRIPT(*ui);
     QVERIFY(window->isVisible());
@@ -537,6 +537,40 @@ void tst_frmAdd::fullMemoryKeepsTheWindowOpen()
     QCOMPARE(m->YesAnswer[1], u"a dog"_s);
     QCOMPARE(dir->read(KnowledgeFileName), AnimalFile);
     window->close();
+}
+
+void tst_frmAdd::fullMemoryPointsToTheUndo()
+{
+    // The lesson that filled the memory can be taken back in the game window, so that is where
+    // the player goes, told how.
+    m->PositionCount = Module1::MaxPositions - 1;
+    m->CurrentPosition = 1;
+    m->LastBranch = -1;
+    QVERIFY(std::holds_alternative<Learning::Lesson>(
+        Learning::insertPosition(*m, u"Does it have wheels"_s, u"a bus"_s, true)));
+    QVERIFY(SaveKnowledgeFile(*m).ok);
+    const QByteArray full = dir->read(KnowledgeFileName);
+    m->CurrentPosition = 1;
+    m->LastBranch = 1;
+    m->PendingAnswer = u"a dog"_s;
+
+    open();
+    QTest::keyClicks(text1(), u"a cat"_s);
+    leave(text1());
+    QTest::keyClicks(text2(), u"Does it purr"_s);
+    ui->expectMessage(u"Askalot"_s,
+                      FullMemory + u"\r\n\r\nTo make room, the last lesson (a bus) can still "
+                                   "be taken back: \"Undo last lesson\" (Ctrl+Z) in the game "
+                                   "window's menu. A new game begins."_s,
+                      Buttons::Ok, Icon::Exclamation);
+    QTest::mouseClick(add(), Qt::LeftButton);
+    VERIFY_SCRIPT(*ui);
+    QCOMPARE(dir->read(KnowledgeFileName), full);
+    QTRY_VERIFY(!window);
+    QWidget* game = gameWindow();
+    QVERIFY(game);
+    QVERIFY(game->findChild<QAction*>(u"mnuUndo"_s)->isEnabled());
+    game->close();
 }
 
 void tst_frmAdd::failedSaveIsToldAndTheGameGoesOn()

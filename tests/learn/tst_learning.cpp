@@ -1,8 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Askalot developers
 // SPDX-License-Identifier: MIT
+#include "kb/KnowledgeBase.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
 #include "learn/Learning.h"
+#include "support/Tables.h"
 #include "support/TestDir.h"
 
 #include <QTest>
@@ -35,6 +37,12 @@ private slots:
     void fullMemoryRefusesTheLesson();
     void guessOutsideTheFileIsNotLearnt_data();
     void guessOutsideTheFileIsNotLearnt();
+    void fullMemoryTellsTheTruth();
+
+    void whatMayBeUndone_data();
+    void whatMayBeUndone();
+    void undoThatCannotBeSavedIsPutBack();
+    void undoTexts();
 };
 
 void tst_Learning::trimsSpacesOnly_data()
@@ -343,6 +351,196 @@ void tst_Learning::guessOutsideTheFileIsNotLearnt()
     QVERIFY(m->QuestionText == before.QuestionText);
     QVERIFY(m->YesAnswer == before.YesAnswer);
     QVERIFY(m->NoAnswer == before.NoAnswer);
+}
+
+void tst_Learning::fullMemoryTellsTheTruth()
+{
+    // The editor cannot make room (learning always appends), so the message must not say so;
+    // it may point to the one thing that does: taking the last lesson back.
+    auto m = std::make_unique<Module1>();
+    makeChain(*m, 999);
+    m->CurrentPosition = 999;
+    m->LastBranch = -1;
+    const QString full = u"The game's memory is full: it holds 1000 positions, the most it can, "
+                         "so it cannot learn this object.\r\nThe knowledge file is unchanged."_s;
+    QCOMPARE(refusalMessage(Refusal::MemoryFull, *m), full);
+
+    QVERIFY(std::holds_alternative<Lesson>(insertPosition(*m, u"Is it red"_s, u"a fox"_s, true)));
+    QCOMPARE(std::get<Refusal>(insertPosition(*m, u"Is it big"_s, u"a cow"_s, true)),
+             Refusal::MemoryFull);
+    QCOMPARE(refusalMessage(Refusal::MemoryFull, *m),
+             full + u"\r\n\r\nTo make room, the last lesson (a fox) can still be taken back: "
+                    "\"Undo last lesson\" (Ctrl+Z) in the game window's menu. A new game "
+                    "begins."_s);
+
+    // Once the lesson can no longer be taken back, the message does not offer it.
+    m->QuestionText[1000] = u"Is it a red fox"_s;
+    QCOMPARE(refusalMessage(Refusal::MemoryFull, *m), full);
+    QVERIFY(!refusalMessage(Refusal::MemoryFull, *m).contains(u"editor"_s));
+}
+
+void tst_Learning::whatMayBeUndone_data()
+{
+    QTest::addColumn<QString>("after"); // what happens between the lesson and the undo
+    QTest::addColumn<int>("refusal");   // -1: it may be undone
+    const int mayUndo = -1;
+    const int noLesson = int(UndoRefusal::NoLesson);
+    const int changed = int(UndoRefusal::Changed);
+    QTest::newRow("right after the lesson") << QString() << mayUndo;
+    QTest::newRow("no lesson in this run") << u"restart"_s << noLesson;
+    QTest::newRow("taken back already") << u"undo"_s << noLesson;
+    QTest::newRow("question retyped") << u"3q=Does it miaow"_s << changed;
+    QTest::newRow("question in other capitals") << u"3q=does it purr"_s << changed;
+    QTest::newRow("new object retyped") << u"3y=A cat"_s << changed;
+    QTest::newRow("moved object retyped") << u"3n=a wolf"_s << changed;
+    QTest::newRow("link retyped") << u"2y=*3.0"_s << changed;
+    QTest::newRow("link made an object") << u"2y=a cat"_s << changed;
+    QTest::newRow("retyped as it was") << u"3q=Does it purr,2y=*3"_s << mayUndo;
+    QTest::newRow("other position edited") << u"1q=Is it a pet,2n=a fish"_s << mayUndo;
+    // The editor's own link to the lesson stays, leading outside the file again, as links the
+    // editor makes may.
+    QTest::newRow("another link to it") << u"1n=*3"_s << mayUndo;
+    QTest::newRow("a link to it from itself") << u"3n=*3"_s << changed;
+    QTest::newRow("more positions") << u"more"_s << int(UndoRefusal::MorePositions);
+    QTest::newRow("a second lesson") << u"lesson"_s << mayUndo;
+}
+
+void tst_Learning::whatMayBeUndone()
+{
+    QFETCH(QString, after);
+    QFETCH(int, refusal);
+    // Is it a pet? yes: Does it bark? (a dog, a fish); no: a stone. The game guessed "a dog";
+    // the player taught "a cat" that purrs.
+    auto m = std::make_unique<Module1>();
+    m->PositionCount = 2;
+    m->QuestionText[1] = u"Is it an animal"_s;
+    m->YesAnswer[1] = u"*2"_s;
+    m->NoAnswer[1] = u"a stone"_s;
+    m->QuestionText[2] = u"Does it bark"_s;
+    m->YesAnswer[2] = u"a dog"_s;
+    m->NoAnswer[2] = u"a fish"_s;
+    m->CurrentPosition = 2;
+    m->LastBranch = 1;
+    QCOMPARE(undoRefusal(*m), UndoRefusal::NoLesson);
+    const auto beforeLesson = std::make_unique<Module1>(*m);
+    QVERIFY(
+        std::holds_alternative<Lesson>(insertPosition(*m, u"Does it purr"_s, u"a cat"_s, true)));
+    QCOMPARE(m->lastLesson->newPosition, 3);
+    QCOMPARE(m->lastLesson->learntObject(), u"a cat"_s);
+    QCOMPARE(m->NoAnswer[3], u"a dog"_s);
+    auto expected = std::make_unique<Module1>(*beforeLesson); // the tables after the undo
+
+    if (after == u"restart"_s) {
+        m->lastLesson.reset(); // what a fresh load holds
+    } else if (after == u"undo"_s) {
+        QVERIFY(std::holds_alternative<Lesson>(undoLesson(*m)));
+    } else if (after == u"more"_s) {
+        m->PositionCount = 4;
+        m->QuestionText[4] = u"Is it wet"_s;
+    } else if (after == u"lesson"_s) {
+        // Only the last lesson is taken back; the one before stays.
+        m->CurrentPosition = 3;
+        m->LastBranch = 1;
+        QVERIFY(
+            std::holds_alternative<Lesson>(insertPosition(*m, u"Is it big"_s, u"a lion"_s, true)));
+        *expected = *m;
+        expected->YesAnswer[3] = u"a cat"_s;
+        expected->QuestionText[4].clear();
+        expected->YesAnswer[4].clear();
+        expected->NoAnswer[4].clear();
+        expected->PositionCount = 3;
+    } else {
+        for (const QString& edit : after.split(u',', Qt::SkipEmptyParts)) {
+            const qint16 p = qint16(edit.left(1).toInt());
+            const QString text = edit.mid(3);
+            auto& table = edit[1] == u'q'   ? m->QuestionText
+                          : edit[1] == u'y' ? m->YesAnswer
+                                            : m->NoAnswer;
+            table[p] = text;
+            if (p < 3 && !(p == 2 && edit[1] == u'y'))
+                (edit[1] == u'q'   ? expected->QuestionText
+                 : edit[1] == u'y' ? expected->YesAnswer
+                                   : expected->NoAnswer)[p] = text;
+        }
+    }
+
+    const auto why = undoRefusal(*m);
+    QCOMPARE(why ? int(*why) : -1, refusal);
+    const auto before = std::make_unique<Module1>(*m);
+    const auto undone = undoLesson(*m);
+    if (why) {
+        QCOMPARE(int(std::get<UndoRefusal>(undone)), refusal);
+        QVERIFY(m->QuestionText == before->QuestionText && m->YesAnswer == before->YesAnswer &&
+                m->NoAnswer == before->NoAnswer);
+        QCOMPARE(m->PositionCount, before->PositionCount);
+        return;
+    }
+    QCOMPARE(std::get<Lesson>(undone).newPosition, before->PositionCount);
+    QCOMPARE(m->PositionCount, expected->PositionCount);
+    // The tables as before the lesson, every other edit kept, and nothing left past the count.
+    QVERIFY(m->QuestionText == expected->QuestionText);
+    QVERIFY(m->YesAnswer == expected->YesAnswer);
+    QVERIFY(m->NoAnswer == expected->NoAnswer);
+    QCOMPARE(undoRefusal(*m), UndoRefusal::NoLesson);
+}
+
+void tst_Learning::undoThatCannotBeSavedIsPutBack()
+{
+    TestDir dir;
+    auto m = std::make_unique<Module1>();
+    makeAnimalTree(*m);
+    QVERIFY(SaveKnowledgeFile(*m).ok);
+    const QByteArray beforeLesson = dir.read(KnowledgeFileName);
+    m->CurrentPosition = 3;
+    m->LastBranch = -1;
+    const auto lesson =
+        std::get<Lesson>(insertPosition(*m, u"Can you drink from it"_s, u"a glass"_s, false));
+    QCOMPARE(lesson.learntObject(), u"a glass"_s);
+    const auto afterLesson = std::make_unique<Module1>(*m);
+    QVERIFY(SaveKnowledgeFile(*m).ok);
+
+    const auto undone = std::get<Lesson>(undoLesson(*m));
+    QVERIFY(SaveKnowledgeFile(*m).ok);
+    QCOMPARE(dir.read(KnowledgeFileName), beforeLesson);
+
+    // Had the save failed, the lesson goes back in as it was, and may be taken back again.
+    QVERIFY(redoLesson(*m, undone));
+    QVERIFY(m->QuestionText == afterLesson->QuestionText);
+    QVERIFY(m->YesAnswer == afterLesson->YesAnswer);
+    QVERIFY(m->NoAnswer == afterLesson->NoAnswer);
+    QCOMPARE(m->PositionCount, afterLesson->PositionCount);
+    QVERIFY(!undoRefusal(*m));
+
+    // Not over tables that have moved on since.
+    QVERIFY(std::holds_alternative<Lesson>(undoLesson(*m)));
+    m->NoAnswer[3] = u"a mug"_s;
+    QVERIFY(!redoLesson(*m, undone));
+    QCOMPARE(int(m->PositionCount), 3);
+    QVERIFY(m->QuestionText[4].isEmpty());
+    QVERIFY(!redoLesson(*m, Lesson{}));
+}
+
+void tst_Learning::undoTexts()
+{
+    Lesson lesson;
+    lesson.newPosition = 3;
+    lesson.linkPosition = 2;
+    lesson.replacedText = u"a dog"_s;
+    lesson.question = u"does it purr"_s;
+    lesson.yesAnswer = u"a dog"_s;
+    lesson.noAnswer = u"a cat"_s;
+    QCOMPARE(lesson.learntObject(), u"a cat"_s);
+    QCOMPARE(undoQuestion(lesson),
+             u"Take back the last lesson?\r\n\r\nAskalot will forget a cat and the question "
+             "\"Does it purr?\", and guess a dog there again as before. The knowledge file is "
+             "rewritten without the lesson, and a new game begins."_s);
+    QCOMPARE(undoDescription(lesson),
+             u"Takes back the last lesson: a cat and the question \"Does it purr?\"."_s);
+    // The object and the question are put in once: a "%1" they hold stays as typed.
+    lesson.noAnswer = u"a %2 coin"_s;
+    lesson.question = u"is it worth %1"_s;
+    QCOMPARE(undoDescription(lesson),
+             u"Takes back the last lesson: a %2 coin and the question \"Is it worth %1?\"."_s);
 }
 
 QTEST_GUILESS_MAIN(tst_Learning)
