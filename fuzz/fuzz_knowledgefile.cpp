@@ -10,6 +10,7 @@
 #include "kb/KnowledgeBase.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
+#include "learn/KnownObject.h"
 #include "learn/Learning.h"
 #include "listing/Listing.h"
 
@@ -69,9 +70,18 @@ void playOneGame(Module1& m, const QByteArray& bytes)
     }
 }
 
-// Where the game ended, a lesson made and taken back gives the file back byte for byte.
+// Where the game ended: the object it guessed is looked for as a known object, and a lesson
+// made there and taken back gives the file back byte for byte.
 void learnAndTakeBack(Module1& m, const QByteArray& saved)
 {
+    if (const auto known = Learning::knownObject(m, m.PendingAnswer)) {
+        require(known->place.position >= 1 && known->place.position <= m.PositionCount,
+                "a known object outside the file");
+        require(Learning::knownObjectMessage(m, *known).contains(known->object),
+                "the known object's box does not name it");
+    }
+    if (const auto path = Learning::pathTo(m, m.PositionCount))
+        require(path->size() < std::size_t(m.PositionCount), "a walk longer than the file");
     if (Learning::refusal(m))
         return;
     const auto lesson = Learning::insertPosition(m, u"Is it new"_s, u"a new thing"_s, true);

@@ -5,6 +5,7 @@
 #include "game/frmMain2.h"
 #include "kb/KnowledgeBase.h"
 #include "kb/Module1.h"
+#include "learn/KnownObject.h"
 #include "learn/Learning.h"
 #include "learn/LessonSave.h"
 #include "ui/AppWindows.h"
@@ -194,6 +195,16 @@ void frmAdd::Command1_Click()
             close();
         }
         return;
+    }
+
+    // An object the game knows elsewhere: the player may have answered a question the other
+    // way than the game expects. No leaves everything as it is, the question's "?" included.
+    if (const auto known = Learning::knownObject(m, Text1->text())) {
+        const auto teach =
+            ui.messageBox(this, Learning::knownObjectMessage(m, *known), UiServices::Buttons::YesNo,
+                          UiServices::Icon::Question, tr("Known object"));
+        if (teach != UiServices::Answer::Yes)
+            return;
     }
 
     QString question = Text2->text();

@@ -338,6 +338,15 @@ void tst_TextFit::learningWindowAndItsBoxes()
         QCOMPARE(ui->titles.last(), u"Add - Step 2"_s);
     }
 
+    // The long object known on the other side of the long question the player answered yes.
+    m->NoAnswer[1] = LongBareObject;
+    m->PageBase = 1;
+    m->CurrentRow = 2;
+    m->YesReplies[1] = true;
+    ui->answers = {Answer::No};
+    QTest::mouseClick(learning->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+    QCOMPARE(ui->titles.last(), u"Known object"_s);
+
     // A character the knowledge file cannot hold is refused where it is typed.
     ui->answers = {Answer::Ok};
     QTest::sendKeyEvent(QTest::Click, question, Qt::Key_unknown, u"\u2603"_s, Qt::NoModifier);
