@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Askalot developers
 // SPDX-License-Identifier: MIT
 // Any bytes as the knowledge file: the loader either refuses them and leaves the tables alone,
-// or fills them so that saving and loading again gives back the same tables and the same bytes.
+// or fills them so that saving and loading again gives back the same tables and the same bytes,
+// and a lesson taken back leaves them so.
 #include "FuzzSupport.h"
 
 #include "editor/Browser.h"
@@ -9,6 +10,8 @@
 #include "kb/KnowledgeBase.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
+#include "learn/KnownObject.h"
+#include "learn/Learning.h"
 #include "listing/Listing.h"
 
 #include <QBuffer>
@@ -65,6 +68,28 @@ void playOneGame(Module1& m, const QByteArray& bytes)
                 "the game went past 200 replies");
         prompt = result.prompt;
     }
+}
+
+// Where the game ended: the object it guessed is looked for as a known object, and a lesson
+// made there and taken back gives the file back byte for byte.
+void learnAndTakeBack(Module1& m, const QByteArray& saved)
+{
+    if (const auto known = Learning::knownObject(m, m.PendingAnswer)) {
+        require(known->place.position >= 1 && known->place.position <= m.PositionCount,
+                "a known object outside the file");
+        require(Learning::knownObjectMessage(m, *known).contains(known->object),
+                "the known object's box does not name it");
+    }
+    if (const auto path = Learning::pathTo(m, m.PositionCount))
+        require(path->size() < std::size_t(m.PositionCount), "a walk longer than the file");
+    if (Learning::refusal(m))
+        return;
+    const auto lesson = Learning::insertPosition(m, u"Is it new"_s, u"a new thing"_s, true);
+    require(std::holds_alternative<Learning::Lesson>(lesson), "a lesson was refused");
+    require(!Learning::undoRefusal(m), "a lesson cannot be taken back right after it");
+    require(std::holds_alternative<Learning::Lesson>(Learning::undoLesson(m)),
+            "the lesson was not taken back");
+    require(knowledgeBytes(m) == saved, "a lesson taken back left the file changed");
 }
 
 } // namespace
@@ -126,5 +151,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(load(saved, *again).ok(), "a saved file does not load");
     require(sameTables(*m, *again), "saving and loading changed the tables");
     require(knowledgeBytes(*again) == saved, "saving twice gave other bytes");
+    learnAndTakeBack(*m, saved);
     return 0;
 }

@@ -5,6 +5,8 @@
 #include "editor/frmView.h"
 #include "kb/Module1.h"
 #include "learn/frmAdd.h"
+#include "learn/Learning.h"
+#include "learn/LessonSave.h"
 #include "listing/Form1.h"
 #include "ui/AppWindows.h"
 #include "ui/Design.h"
@@ -92,11 +94,17 @@ void frmMain2::createMenu()
     mnuShow = mnuNarf->addAction(QStringLiteral("&Show all Objects / Questions"));
     mnuShow->setObjectName(QStringLiteral("mnuShow"));
     mnuShow->setShortcut(Qt::Key_F2);
+    mnuUndo = mnuNarf->addAction(tr("&Undo last lesson"));
+    mnuUndo->setObjectName(QStringLiteral("mnuUndo"));
+    mnuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    mnuNarf->setToolTipsVisible(true); // why the undo is disabled
     mnuExit = mnuNarf->addAction(QStringLiteral("E&xit"));
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
     connect(mnuEdit, &QAction::triggered, this, &frmMain2::mnuEdit_Click);
     connect(mnuShow, &QAction::triggered, this, &frmMain2::mnuShow_Click);
+    connect(mnuUndo, &QAction::triggered, this, &frmMain2::mnuUndo_Click);
     connect(mnuExit, &QAction::triggered, this, &frmMain2::mnuExit_Click);
+    connect(mnuNarf, &QMenu::aboutToShow, this, &frmMain2::updateUndo);
 }
 
 void frmMain2::Form_Load()
@@ -110,6 +118,7 @@ void frmMain2::Form_Load()
     setPrompt(1, GameEngine::firstPrompt(m));
     setRowBold(1, true);
     Frame1[1]->show();
+    updateUndo();
 }
 
 bool frmMain2::eventFilter(QObject* watched, QEvent* event)
@@ -204,7 +213,11 @@ void frmMain2::ClearLadderPage()
 
 void frmMain2::mnuEdit_Click()
 {
+    // The game window may be closed from code while the editor is up (the program ending).
+    QPointer<frmMain2> self(this);
     AppWindows::showModal(new frmView(m, ui), this);
+    if (self)
+        updateUndo(); // the edits may have touched the last lesson
 }
 
 void frmMain2::mnuShow_Click()
@@ -215,6 +228,37 @@ void frmMain2::mnuShow_Click()
     AppWindows::showModal(new Form1(m), this);
     if (self)
         AppWindows::setArrowCursor(this);
+}
+
+void frmMain2::mnuUndo_Click()
+{
+    updateUndo();
+    if (Learning::undoRefusal(m))
+        return;
+    const auto answer =
+        ui.messageBox(this, Learning::undoQuestion(*m.lastLesson), UiServices::Buttons::YesNo,
+                      UiServices::Icon::Question, tr("Undo last lesson"));
+    if (answer != UiServices::Answer::Yes)
+        return;
+    const auto undone = Learning::undoLesson(m);
+    const auto* lesson = std::get_if<Learning::Lesson>(&undone);
+    if (!lesson)
+        return; // not reached: nothing changes the tables while the box is up
+    if (!saveLessonFile(m, ui, this)) {
+        // The file still holds the lesson, and so do the tables; the game goes on.
+        Learning::redoLesson(m, *lesson);
+        updateUndo();
+        return;
+    }
+    Form_Load();
+}
+
+void frmMain2::updateUndo()
+{
+    const auto why = Learning::undoRefusal(m);
+    mnuUndo->setEnabled(!why);
+    mnuUndo->setToolTip(why ? Learning::undoRefusalMessage(*why)
+                            : Learning::undoDescription(*m.lastLesson));
 }
 
 void frmMain2::mnuExit_Click()

@@ -42,7 +42,11 @@ private:
     void ClearLadderPage();
     void mnuEdit_Click();
     void mnuShow_Click();
+    void mnuUndo_Click();
     void mnuExit_Click();
+    // Enables "Undo last lesson" exactly while the last lesson can be taken back, and says in
+    // its tool tip what it would do or why it cannot.
+    void updateUndo();
 
     // Every prompt goes on its row through here.
     void setPrompt(int row, const QString& prompt);
@@ -58,6 +62,7 @@ private:
     std::array<QLabel*, Rows + 1> Label1{};
     QAction* mnuEdit = nullptr;
     QAction* mnuShow = nullptr;
+    QAction* mnuUndo = nullptr;
     QAction* mnuExit = nullptr;
 
     // The key press being passed up from widget to parent, and where it was last seen.

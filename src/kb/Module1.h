@@ -2,9 +2,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kb/Lesson.h"
+
 #include <QString>
 
 #include <array>
+#include <optional>
 
 // All state the windows share: the knowledge tables, the game in progress and the start counter.
 // main() owns the one instance and hands it to every window by reference.
@@ -28,6 +31,9 @@ struct Module1
     QString PendingAnswer;
     qint16 LastBranch = 0;
     std::array<bool, MaxReplies + 1> YesReplies{};
+
+    // The last lesson of this run, while it may still be taken back.
+    std::optional<Lesson> lastLesson;
 
     qint16 RunCount = 0;
 };

@@ -6,6 +6,8 @@
 #include "kb/KnowledgeBase.h"
 #include "kb/Module1.h"
 
+#include <QCoreApplication>
+
 namespace Learning {
 
 namespace {
@@ -110,13 +112,22 @@ std::optional<Refusal> refusal(const Module1& m)
     return std::nullopt;
 }
 
-QString refusalMessage(Refusal why)
+QString refusalMessage(Refusal why, const Module1& m)
 {
     switch (why) {
-    case Refusal::MemoryFull:
-        return QStringLiteral("The game's memory is full: it knows 1000 questions and cannot "
-                              "learn another one.\r\nYou can make room in the editor by "
-                              "retyping a question and its answers that you no longer need.");
+    case Refusal::MemoryFull: {
+        QString text = QCoreApplication::translate(
+            "Learning", "The game's memory is full: it holds 1000 positions, the most it can, "
+                        "so it cannot learn this object.\r\nThe knowledge file is unchanged.");
+        if (!undoRefusal(m)) {
+            text += QCoreApplication::translate(
+                        "Learning", "\r\n\r\nTo make room, the last lesson (%1) can still be "
+                                    "taken back: \"Undo last lesson\" (Ctrl+Z) in the game "
+                                    "window's menu. A new game begins.")
+                        .arg(m.lastLesson->learntObject());
+        }
+        return text;
+    }
     case Refusal::OutsideTheFile:
         break;
     }
@@ -134,6 +145,32 @@ QString unusableObjectReason(QStringView object)
     return {};
 }
 
+namespace {
+
+QString& answerAt(Module1& m, qint16 position, bool yes)
+{
+    return yes ? m.YesAnswer[position] : m.NoAnswer[position];
+}
+
+const QString& answerAt(const Module1& m, qint16 position, bool yes)
+{
+    return yes ? m.YesAnswer[position] : m.NoAnswer[position];
+}
+
+// Writes what the lesson records into the tables, with the tables standing as before it.
+void apply(Module1& m, const Lesson& lesson)
+{
+    const qint16 n = lesson.newPosition;
+    m.PositionCount = n;
+    answerAt(m, lesson.linkPosition, lesson.linkOnYes) = MakeLink(n);
+    m.QuestionText[n] = lesson.question;
+    m.YesAnswer[n] = lesson.yesAnswer;
+    m.NoAnswer[n] = lesson.noAnswer;
+    m.lastLesson = lesson;
+}
+
+} // namespace
+
 std::variant<Lesson, Refusal> insertPosition(Module1& m, const QString& question,
                                              const QString& object, bool objectIsYes)
 {
@@ -144,20 +181,92 @@ std::variant<Lesson, Refusal> insertPosition(Module1& m, const QString& question
     lesson.newPosition = qint16(m.PositionCount + 1);
     lesson.linkPosition = m.CurrentPosition;
     lesson.linkOnYes = m.LastBranch > 0;
-    QString& guessedSide =
-        lesson.linkOnYes ? m.YesAnswer[lesson.linkPosition] : m.NoAnswer[lesson.linkPosition];
-    lesson.replacedText = guessedSide;
+    lesson.replacedText = answerAt(m, lesson.linkPosition, lesson.linkOnYes);
     lesson.question = question;
     lesson.yesAnswer = objectIsYes ? object : lesson.replacedText;
     lesson.noAnswer = objectIsYes ? lesson.replacedText : object;
-
-    const qint16 n = lesson.newPosition;
-    m.PositionCount = n;
-    guessedSide = MakeLink(n);
-    m.QuestionText[n] = lesson.question;
-    m.YesAnswer[n] = lesson.yesAnswer;
-    m.NoAnswer[n] = lesson.noAnswer;
+    apply(m, lesson);
     return lesson;
+}
+
+std::optional<UndoRefusal> undoRefusal(const Module1& m)
+{
+    if (!m.lastLesson)
+        return UndoRefusal::NoLesson;
+    const Lesson& lesson = *m.lastLesson;
+    const qint16 n = lesson.newPosition;
+    if (m.PositionCount > n)
+        return UndoRefusal::MorePositions;
+    if (n < 2 || n > Module1::MaxPositions || m.PositionCount < n || lesson.linkPosition < 1 ||
+        lesson.linkPosition >= n)
+        return UndoRefusal::Changed; // no record this run's lessons can make
+    if (answerAt(m, lesson.linkPosition, lesson.linkOnYes) != MakeLink(n) ||
+        m.QuestionText[n] != lesson.question || m.YesAnswer[n] != lesson.yesAnswer ||
+        m.NoAnswer[n] != lesson.noAnswer)
+        return UndoRefusal::Changed;
+    return std::nullopt;
+}
+
+QString undoRefusalMessage(UndoRefusal why)
+{
+    switch (why) {
+    case UndoRefusal::NoLesson:
+        return QCoreApplication::translate("Learning",
+                                           "There is no lesson to take back: the game has "
+                                           "learnt nothing since it started, or its last lesson "
+                                           "has been taken back already.");
+    case UndoRefusal::MorePositions:
+        return QCoreApplication::translate("Learning", "The last lesson cannot be taken back: more "
+                                                       "positions have been added after it.");
+    case UndoRefusal::Changed:
+        break;
+    }
+    return QCoreApplication::translate("Learning",
+                                       "The last lesson cannot be taken back: the editor has "
+                                       "changed the question or the answers it wrote.");
+}
+
+QString undoDescription(const Lesson& lesson)
+{
+    return QCoreApplication::translate("Learning",
+                                       "Takes back the last lesson: %1 and the question \"%2\".")
+        .arg(lesson.learntObject(), QuestionCaption(lesson.question));
+}
+
+QString undoQuestion(const Lesson& lesson)
+{
+    return QCoreApplication::translate(
+               "Learning", "Take back the last lesson?\r\n\r\nAskalot will forget %1 and the "
+                           "question \"%2\", and guess %3 there again as before. The knowledge "
+                           "file is rewritten without the lesson, and a new game begins.")
+        .arg(lesson.learntObject(), QuestionCaption(lesson.question), lesson.replacedText);
+}
+
+std::variant<Lesson, UndoRefusal> undoLesson(Module1& m)
+{
+    if (const auto why = undoRefusal(m))
+        return *why;
+    const Lesson lesson = *m.lastLesson;
+    const qint16 n = lesson.newPosition;
+    answerAt(m, lesson.linkPosition, lesson.linkOnYes) = lesson.replacedText;
+    m.QuestionText[n].clear();
+    m.YesAnswer[n].clear();
+    m.NoAnswer[n].clear();
+    m.PositionCount = qint16(n - 1);
+    m.lastLesson.reset();
+    return lesson;
+}
+
+bool redoLesson(Module1& m, const Lesson& lesson)
+{
+    const qint16 n = lesson.newPosition;
+    if (n < 2 || n > Module1::MaxPositions || m.PositionCount != n - 1 || lesson.linkPosition < 1 ||
+        lesson.linkPosition >= n ||
+        answerAt(m, lesson.linkPosition, lesson.linkOnYes) != lesson.replacedText ||
+        !m.QuestionText[n].isEmpty() || !m.YesAnswer[n].isEmpty() || !m.NoAnswer[n].isEmpty())
+        return false;
+    apply(m, lesson);
+    return true;
 }
 
 } // namespace Learning

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kb/Lesson.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -46,32 +48,45 @@ enum class Refusal {
 
 // Nothing when a lesson can be made from the guess in progress now; otherwise why not.
 std::optional<Refusal> refusal(const Module1& m);
-// What the player is told of a refusal.
-QString refusalMessage(Refusal why);
+// What the player is told of a refusal; a full memory names the last lesson when it can still
+// be taken back to make room.
+QString refusalMessage(Refusal why, const Module1& m);
 
 // Why a typed object cannot be taken as it stands (one that begins with "*" would be read as a
 // link to another position and never be guessed); empty when it can.
 QString unusableObjectReason(QStringView object);
 
-// What a lesson did to the tables: the position it appended with the texts it wrote there, and
-// the answer it turned into a link to that position with the text that answer held before (the
-// wrongly guessed object, as it stood when the lesson was made).
-struct Lesson
-{
-    qint16 newPosition = 0;
-    qint16 linkPosition = 0;
-    bool linkOnYes = true;
-    QString replacedText;
-    QString question;
-    QString yesAnswer;
-    QString noAnswer;
-};
+// The record of a lesson, as the game state holds the last one.
+using Lesson = ::Lesson;
 
 // Appends a position asking question, with object on the side the player's answer names and the
 // wrongly guessed object on the other, and turns the guessed object's answer (side LastBranch
-// of CurrentPosition, read from the table now) into a link to it. Nothing changes when the
-// lesson is refused.
+// of CurrentPosition, read from the table now) into a link to it; the lesson becomes the last
+// lesson of the run. Nothing changes when the lesson is refused.
 std::variant<Lesson, Refusal> insertPosition(Module1& m, const QString& question,
                                              const QString& object, bool objectIsYes);
+
+// Why the last lesson of this run cannot be taken back exactly.
+enum class UndoRefusal {
+    NoLesson,      // none learnt since the program started, or it has been taken back
+    MorePositions, // positions were appended after it
+    Changed,       // the lesson's position or its link no longer hold what the lesson wrote
+};
+
+// Nothing when the last lesson can be taken back now; otherwise why not.
+std::optional<UndoRefusal> undoRefusal(const Module1& m);
+// Why the lesson cannot be taken back, as the menu item's tool tip tells it.
+QString undoRefusalMessage(UndoRefusal why);
+// What taking the lesson back does, as the menu item's tool tip tells it.
+QString undoDescription(const Lesson& lesson);
+// The question asked before the lesson is taken back.
+QString undoQuestion(const Lesson& lesson);
+
+// Takes the last lesson back: the guessed object returns to its place, and the lesson's
+// position is emptied and given up. Nothing changes when it is refused.
+std::variant<Lesson, UndoRefusal> undoLesson(Module1& m);
+// Puts a lesson that undoLesson took back in again, as the last lesson of the run, when the
+// tables still stand as undoLesson left them; false, with nothing changed, otherwise.
+bool redoLesson(Module1& m, const Lesson& lesson);
 
 } // namespace Learning

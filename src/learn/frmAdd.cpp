@@ -4,9 +4,10 @@
 
 #include "game/frmMain2.h"
 #include "kb/KnowledgeBase.h"
-#include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
+#include "learn/KnownObject.h"
 #include "learn/Learning.h"
+#include "learn/LessonSave.h"
 #include "ui/AppWindows.h"
 #include "ui/Design.h"
 #include "ui/FittingLabel.h"
@@ -184,15 +185,26 @@ void frmAdd::Command1_Click()
         Command1->setFocus(Qt::OtherFocusReason);
 
     // Told before the player is asked anything: with a full memory the window stays for the
-    // player to leave; a guess no lesson can be made from goes back to a new game.
+    // player to leave, unless the last lesson can be taken back in the game window to make
+    // room; a guess no lesson can be made from goes back to a new game.
     if (const auto why = Learning::refusal(m)) {
-        ui.messageBox(this, Learning::refusalMessage(*why), UiServices::Buttons::Ok,
+        ui.messageBox(this, Learning::refusalMessage(*why, m), UiServices::Buttons::Ok,
                       UiServices::Icon::Exclamation, QStringLiteral("Askalot"));
-        if (*why == Learning::Refusal::OutsideTheFile) {
+        if (*why == Learning::Refusal::OutsideTheFile || !Learning::undoRefusal(m)) {
             AppWindows::showModeless(new frmMain2(m, ui));
             close();
         }
         return;
+    }
+
+    // An object the game knows elsewhere: the player may have answered a question the other
+    // way than the game expects. No leaves everything as it is, the question's "?" included.
+    if (const auto known = Learning::knownObject(m, Text1->text())) {
+        const auto teach =
+            ui.messageBox(this, Learning::knownObjectMessage(m, *known), UiServices::Buttons::YesNo,
+                          UiServices::Icon::Question, tr("Known object"));
+        if (teach != UiServices::Answer::Yes)
+            return;
     }
 
     QString question = Text2->text();
@@ -210,11 +222,8 @@ void frmAdd::Command1_Click()
         Learning::insertPosition(m, question, object, answer == UiServices::Answer::Yes);
     if (!std::holds_alternative<Learning::Lesson>(lesson))
         return; // not reached: nothing changes the tables while the box is up
-    const SaveResult saved = SaveKnowledgeFile(m);
-    if (!saved.ok) {
-        ui.messageBox(this, saved.message(), UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
-                      SaveFailedTitle);
-    }
+    // A failure is told; the lesson stays in the tables for this run.
+    saveLessonFile(m, ui, this);
     AppWindows::showModeless(new frmMain2(m, ui));
     close();
 }

@@ -11,10 +11,11 @@
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
 #include "learn/frmAdd.h"
+#include "learn/Learning.h"
 #include "listing/Form1.h"
-#include "support/TopLevelWindows.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDir.h"
+#include "support/TopLevelWindows.h"
 #include "support/WindowFixture.h"
 
 #include <QAbstractButton>
@@ -235,6 +236,7 @@ void tst_Accessibility::menuItemsByTheirAccessKeys_data()
     QTest::addColumn<int>("key");
     QTest::newRow("edit") << u"mnuEdit"_s << int(Qt::Key_E);
     QTest::newRow("show") << u"mnuShow"_s << int(Qt::Key_S);
+    QTest::newRow("undo") << u"mnuUndo"_s << int(Qt::Key_U);
     QTest::newRow("exit") << u"mnuExit"_s << int(Qt::Key_X);
 }
 
@@ -244,6 +246,15 @@ void tst_Accessibility::menuItemsByTheirAccessKeys()
     QFETCH(int, key);
     dir->write(KnowledgeFileName, Animals);
     QVERIFY(LoadKnowledgeFile(*m).ok());
+    if (action == u"mnuUndo"_s) {
+        // Enabled by a lesson to take back; asked, and not taken back.
+        m->CurrentPosition = 2;
+        m->LastBranch = 1;
+        QVERIFY(std::holds_alternative<Learning::Lesson>(
+            Learning::insertPosition(*m, u"Does it howl"_s, u"a wolf"_s, true)));
+        ui->expectMessage(u"Undo last lesson"_s, Learning::undoQuestion(*m->lastLesson),
+                          Buttons::YesNo, Icon::Question, Answer::No);
+    }
     auto* game = new frmMain2(*m, *ui);
     game->show();
     QVERIFY(QTest::qWaitForWindowActive(game));
@@ -262,6 +273,7 @@ void tst_Accessibility::menuItemsByTheirAccessKeys()
     QTest::keyClick(menu, Qt::Key(key));
     QTRY_COMPARE(triggered.count(), 1);
     closer.stop();
+    VERIFY_SCRIPT(*ui);
     if (QWidget* still = openWindow(u"frmMain2"_s))
         still->close();
 }

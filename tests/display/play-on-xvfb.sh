@@ -9,8 +9,8 @@
 # desktop starts it: by the Exec line of its installed desktop entry. Real key presses and mouse
 # clicks (xdotool) play two starts: the first one seeds the player's folder, greets and ends
 # from the menu; the second one plays a game on the player's own knowledge file, changes an
-# earlier answer, teaches the game an object, retypes a question in the editor and opens the
-# list window. On the way objects.lst and the start counter in the settings are checked, and a
+# earlier answer, teaches the game an object, retypes a question in the editor, takes the lesson
+# back with Ctrl+Z, is told of an object it knows already and opens the list window. On the way objects.lst and the start counter in the settings are checked, and a
 # screenshot of every window is saved in SCREENSHOTS.
 #
 # Exit status 77 (a skip) when Xvfb is not installed. When it is installed but cannot start, the
@@ -321,6 +321,46 @@ expected=$(printf '%s\r\n' "Is it alive" "*2" "*4" "Is it a living animal" "*3" 
     od -c)
 [ "$(od -c <"$folder/objects.lst")" = "$expected" ] ||
     fail "objects.lst after the editor is not as expected: $(od -c "$folder/objects.lst")"
+
+# Ctrl+Z takes the lesson back, asked once: the file is as before the lesson, with the editor's
+# edit elsewhere kept.
+keys "$game" ctrl+z
+undo=$(wait_window '^Undo last lesson$' dialog)
+shot "$undo" undo-last-lesson
+keys "$undo" y
+wait_gone "$undo"
+expected=$(printf '%s\r\n' "Is it alive" "*2" "*4" "Is it a living animal" "*3" "a tree" \
+    "Does it bark" "a dog" "a cat" "Can you eat it" "bread" "a rock" | od -c)
+[ "$(od -c <"$folder/objects.lst")" = "$expected" ] ||
+    fail "objects.lst after the undo is not as before the lesson: $(od -c "$folder/objects.lst")"
+
+# A player thinking of a cat who says that it barks, and types the cat after the dog: the game
+# tells where it knows it. No goes back to the learning window, where another object is taught.
+keys "$game" y y y n # alive, an animal, barks; not "a dog"
+learning=$(wait_window '^Add item$')
+focus "$learning"
+xdotool type --delay 20 "a cat"
+xdotool key Tab
+xdotool type --delay 20 "Does it purr?"
+add_x=$(twips $((2250 + 1095 / 2)))
+add_y=$(twips $((2610 + 375 / 2)))
+click "$learning" "$add_x" "$add_y"
+known=$(wait_window '^Known object$' dialog)
+shot "$known" known-object
+keys "$known" n
+wait_gone "$known"
+click "$learning" "$(twips $((90 + 300)))" "$(twips $((360 + 285 / 2)))"
+xdotool key ctrl+a
+xdotool type --delay 20 "a wolf"
+xdotool key Tab
+click "$learning" "$add_x" "$add_y"
+confirm=$(wait_window '^Add - Step 2$' dialog)
+keys "$confirm" n
+wait_gone "$learning"
+game=$(wait_window '^Askalot$' normal)
+grep -q '^Does it purr'$'\r''$' "$folder/objects.lst" ||
+    fail "the wolf was not taught after the known object: $(od -c "$folder/objects.lst")"
+say "  the lesson taken back, and a known object told ($(elapsed))"
 
 # The list window (F2), with the objects. It is closed with its close box only, which a bare X
 # server does not draw: the program is ended after its screenshot, with nothing left to save.

@@ -1,24 +1,37 @@
 // SPDX-FileCopyrightText: 2026 The Askalot developers
 // SPDX-License-Identifier: MIT
+#include "editor/Browser.h"
+#include "editor/KnowledgeEdit.h"
 #include "game/frmMain2.h"
 #include "kb/KnowledgeBase.h"
+#include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
-#include "support/TopLevelWindows.h"
+#include "learn/frmAdd.h"
+#include "learn/Learning.h"
+#include "support/ModalWatcher.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/ScriptedUi.h"
+#include "support/Skips.h"
 #include "support/Tables.h"
 #include "support/TestDir.h"
+#include "support/TopLevelWindows.h"
 #include "support/WindowFixture.h"
 #include "ui/Design.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFrame>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolTip>
 
 #include <memory>
 
@@ -29,6 +42,14 @@ using Icon = UiServices::Icon;
 namespace {
 
 const QString AlreadyKnown = u"I already know that object.\r\nWhy not try another one."_s;
+const QString NoLesson = u"There is no lesson to take back: the game has learnt nothing since it "
+                         "started, or its last lesson has been taken back already."_s;
+const QString Changed = u"The last lesson cannot be taken back: the editor has changed the "
+                        "question or the answers it wrote."_s;
+const QString UndoQuestion =
+    u"Take back the last lesson?\r\n\r\nAskalot will forget a glass and the question \"Is it "
+    "made of glass?\", and guess a cup there again as before. The knowledge file is rewritten "
+    "without the lesson, and a new game begins."_s;
 
 // Counts the key presses a widget receives itself.
 class KeyCounter : public QObject
@@ -67,6 +88,12 @@ private slots:
     void tooLongAGameBeginsAgain();
     void exitEndsTheProgram_data();
     void exitEndsTheProgram();
+    void undoToolTipIsShownOnTheMenu();
+    void undoTakesTheLessonBack_data();
+    void undoTakesTheLessonBack();
+    void undoAfterTheEditor_data();
+    void undoAfterTheEditor();
+    void undoThatCannotBeSavedKeepsTheLesson();
 
 private:
     void chain(qint16 count) { makeChain(*m, count); }
@@ -78,6 +105,11 @@ private:
     // "", "Yes" or "No"
     QString choice(int row) const;
     void press(QChar key, QWidget* focus = nullptr);
+    QAction* undo() const { return window->findChild<QAction*>(u"mnuUndo"_s); }
+    void pressUndo() { QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier); }
+    // Plays to the guess "a cup" and teaches "a glass" in the learning window; window is the
+    // game window that opens afterwards.
+    void teachAGlass();
 
     QPointer<frmMain2> window;
 };
@@ -97,6 +129,38 @@ void tst_frmMain2::open()
 {
     window = new frmMain2(*m, *ui);
     window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+void tst_frmMain2::teachAGlass()
+{
+    open();
+    QTest::mouseClick(no(1), Qt::LeftButton);
+    QTest::mouseClick(no(2), Qt::LeftButton);
+    QCOMPARE(prompt(3)->text(), u"Is it a cup? "_s);
+    QTest::mouseClick(no(3), Qt::LeftButton);
+    QTRY_VERIFY(!window);
+    QPointer<frmAdd> learning;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<frmAdd*>(w); found && found->isVisible())
+            learning = found;
+    }
+    QVERIFY(learning);
+    QVERIFY(QTest::qWaitForWindowActive(learning));
+    QTest::keyClicks(learning->findChild<QLineEdit*>(u"Text1"_s), u"a glass"_s);
+    QTest::keyClick(learning->findChild<QLineEdit*>(u"Text1"_s), Qt::Key_Tab);
+    QTest::keyClicks(learning->findChild<QLineEdit*>(u"Text2"_s), u"Is it made of glass"_s);
+    ui->expectMessage(u"Add - Step 2"_s,
+                      u"Please answer the following question:\r\n\r\nIs a glass made of glass?"_s,
+                      Buttons::YesNoCancel, Icon::Question, UiServices::Answer::Yes);
+    QTest::mouseClick(learning->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+    VERIFY_SCRIPT(*ui);
+    QTRY_VERIFY(!learning);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<frmMain2*>(w); found && found->isVisible())
+            window = found;
+    }
+    QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowActive(window));
 }
 
@@ -166,13 +230,19 @@ void tst_frmMain2::looksAsDesigned()
     QCOMPARE(menus.size(), 1);
     QCOMPARE(menus[0]->text(), u"&Menu"_s);
     const QList<QAction*> items = menus[0]->menu()->actions();
-    QCOMPARE(items.size(), 3);
+    QCOMPARE(items.size(), 4);
     QCOMPARE(items[0]->text(), u"&Edit the Objects / Questions"_s);
     QCOMPARE(items[0]->shortcut(), QKeySequence(Qt::Key_F1));
     QCOMPARE(items[1]->text(), u"&Show all Objects / Questions"_s);
     QCOMPARE(items[1]->shortcut(), QKeySequence(Qt::Key_F2));
-    QCOMPARE(items[2]->text(), u"E&xit"_s);
-    QVERIFY(items[2]->shortcut().isEmpty());
+    QCOMPARE(items[2]->text(), u"&Undo last lesson"_s);
+    QCOMPARE(items[2]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    // Nothing learnt in this run: nothing to take back, and the tool tip says so.
+    QVERIFY(!items[2]->isEnabled());
+    QCOMPARE(items[2]->toolTip(), NoLesson);
+    QVERIFY(menus[0]->menu()->toolTipsVisible());
+    QCOMPARE(items[3]->text(), u"E&xit"_s);
+    QVERIFY(items[3]->shortcut().isEmpty());
     window->close();
 }
 
@@ -405,6 +475,189 @@ void tst_frmMain2::exitEndsTheProgram()
     QTRY_VERIFY(!window);
     QCOMPARE(takeLeftoverWindows(), QStringList());
     QVERIFY(!dir->exists(u"objects.lst"_s)); // nothing is written at exit
+}
+
+void tst_frmMain2::undoToolTipIsShownOnTheMenu()
+{
+    // The greyed item tells why when the pointer rests on it.
+    open();
+    QTest::keyClick(window, Qt::Key_M, Qt::AltModifier);
+    auto* menu = window->findChild<QMenu*>(u"mnuNarf"_s);
+    QTRY_VERIFY(menu->isVisible());
+    const QPoint at = menu->actionGeometry(undo()).center();
+    QHelpEvent help(QEvent::ToolTip, at, menu->mapToGlobal(at));
+    QApplication::sendEvent(menu, &help);
+    QTRY_COMPARE(QToolTip::text(), NoLesson);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!menu->isVisible());
+    window->close();
+}
+
+void tst_frmMain2::undoTakesTheLessonBack_data()
+{
+    QTest::addColumn<bool>("takeBack");
+    QTest::newRow("Yes") << true;
+    QTest::newRow("No") << false;
+}
+
+void tst_frmMain2::undoTakesTheLessonBack()
+{
+    QFETCH(bool, takeBack);
+    QVERIFY(SaveKnowledgeFile(*m).ok);
+    const QByteArray beforeLesson = dir->read(KnowledgeFileName);
+    teachAGlass();
+    if (QTest::currentTestFailed())
+        return;
+    const QByteArray taught = dir->read(KnowledgeFileName);
+    QCOMPARE(int(m->PositionCount), 4);
+    QVERIFY(undo()->isEnabled());
+    QCOMPARE(undo()->toolTip(),
+             u"Takes back the last lesson: a glass and the question \"Is it made of glass?\"."_s);
+
+    // In the middle of a game.
+    QTest::mouseClick(yes(1), Qt::LeftButton);
+    QVERIFY(shown(2));
+    ui->expectMessage(u"Undo last lesson"_s, UndoQuestion, Buttons::YesNo, Icon::Question,
+                      takeBack ? UiServices::Answer::Yes : UiServices::Answer::No);
+    pressUndo();
+    VERIFY_SCRIPT(*ui);
+    QCOMPARE(ui->owners.last(), window.data());
+
+    if (!takeBack) {
+        QCOMPARE(dir->read(KnowledgeFileName), taught);
+        QCOMPARE(int(m->PositionCount), 4);
+        QVERIFY(undo()->isEnabled());
+        QVERIFY(shown(2)); // the game goes on
+        window->close();
+        return;
+    }
+    // The file byte for byte as before the lesson, the tables too, and a new game.
+    QCOMPARE(dir->read(KnowledgeFileName), beforeLesson);
+    QCOMPARE(int(m->PositionCount), 3);
+    QCOMPARE(m->NoAnswer[3], u"a cup"_s);
+    QVERIFY(m->QuestionText[4].isEmpty() && m->YesAnswer[4].isEmpty() && m->NoAnswer[4].isEmpty());
+    QVERIFY(!shown(2));
+    QCOMPARE(prompt(1)->text(), u"Is it alive?"_s);
+    QCOMPARE(int(m->CurrentRow), 1);
+    QVERIFY(!undo()->isEnabled());
+    QCOMPARE(undo()->toolTip(), NoLesson);
+    pressUndo(); // once only
+    QCOMPARE(ui->shownCount(), 2);
+
+    // The game plays on the tables as before: the cup is guessed again.
+    QTest::mouseClick(no(1), Qt::LeftButton);
+    QTest::mouseClick(no(2), Qt::LeftButton);
+    QCOMPARE(prompt(3)->text(), u"Is it a cup? "_s);
+    window->close();
+}
+
+void tst_frmMain2::undoAfterTheEditor_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("toolTip"); // empty: the undo is still possible
+    const int question = int(KnowledgeEdit::Field::Question);
+    const int yesAnswer = int(KnowledgeEdit::Field::YesAnswer);
+    const int noAnswer = int(KnowledgeEdit::Field::NoAnswer);
+    QTest::newRow("the lesson's question") << 4 << question << u"Is it of glass"_s << Changed;
+    QTest::newRow("the new object") << 4 << yesAnswer << u"a jar"_s << Changed;
+    QTest::newRow("the link to the lesson") << 3 << noAnswer << u"a mug"_s << Changed;
+    QTest::newRow("retyped as the lesson wrote it")
+        << 4 << question << u"Is it made of glass"_s << QString();
+    QTest::newRow("another position") << 2 << question << u"Does it woof"_s << QString();
+}
+
+void tst_frmMain2::undoAfterTheEditor()
+{
+    QFETCH(int, position);
+    QFETCH(int, field);
+    QFETCH(QString, reply);
+    QFETCH(QString, toolTip);
+    QVERIFY(SaveKnowledgeFile(*m).ok);
+    auto expected = std::make_unique<Module1>(*m); // what the undo gives, the edit kept
+    teachAGlass();
+    if (QTest::currentTestFailed())
+        return;
+    const auto what = KnowledgeEdit::Field(field);
+    if (position < 4 && !(position == 3 && what == KnowledgeEdit::Field::NoAnswer))
+        KnowledgeEdit::storeText(*expected, qint16(position), what, reply);
+
+    // In the editor: to the position by its number, and one edit there.
+    const KnowledgeEdit::EditBox box = KnowledgeEdit::editBox(*m, qint16(position), what);
+    ui->expectInput(Browser::SelectTitle, Browser::SelectPrompt, u"1"_s, QString::number(position))
+        .expectInput(box.title, box.prompt, box.defaultText, reply);
+    ModalWatcher watcher([&](QWidget* editor) {
+        auto click = [editor](const char* name) {
+            QTest::mouseClick(editor->findChild<QPushButton*>(QString::fromLatin1(name)),
+                              Qt::LeftButton);
+        };
+        click("Command9");
+        click(what == KnowledgeEdit::Field::Question    ? "Command4"
+              : what == KnowledgeEdit::Field::YesAnswer ? "Command5"
+                                                        : "Command6");
+        click("Command1");
+    });
+    QTest::keyClick(window, Qt::Key_F1); // returns once the editor has closed
+    QVERIFY(watcher.ran());
+    VERIFY_SCRIPT(*ui);
+    // The desktop gives the game window the focus back (offscreen, nobody does), and so the
+    // shortcut.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    const QByteArray edited = dir->read(KnowledgeFileName);
+
+    if (!toolTip.isEmpty()) {
+        QVERIFY(!undo()->isEnabled());
+        QCOMPARE(undo()->toolTip(), toolTip);
+        const int shown = ui->shownCount();
+        pressUndo();
+        QCOMPARE(ui->shownCount(), shown);
+        QCOMPARE(int(m->PositionCount), 4);
+        QCOMPARE(dir->read(KnowledgeFileName), edited);
+        window->close();
+        return;
+    }
+    QVERIFY(undo()->isEnabled());
+    ui->expectMessage(u"Undo last lesson"_s, UndoQuestion, Buttons::YesNo, Icon::Question,
+                      UiServices::Answer::Yes);
+    pressUndo();
+    VERIFY_SCRIPT(*ui);
+    QCOMPARE(dir->read(KnowledgeFileName), knowledgeBytes(*expected));
+    window->close();
+}
+
+void tst_frmMain2::undoThatCannotBeSavedKeepsTheLesson()
+{
+    m->CurrentPosition = 3;
+    m->LastBranch = -1;
+    QVERIFY(std::holds_alternative<Learning::Lesson>(
+        Learning::insertPosition(*m, u"Is it made of glass"_s, u"a glass"_s, true)));
+    const QByteArray taught = knowledgeBytes(*m);
+    ReadOnlyFolder folder(dir->filePath(u"locked"_s), {{KnowledgeFileName, taught}});
+    if (!folder.isReadOnly())
+        SKIP_UNLESS_CAPABLE(true, folder.whyNot());
+    QDir::setCurrent(folder.filePath(QString()));
+
+    open();
+    QTest::mouseClick(yes(1), Qt::LeftButton);
+    ui->expectMessage(u"Undo last lesson"_s, UndoQuestion, Buttons::YesNo, Icon::Question,
+                      UiServices::Answer::Yes)
+        .expectMessageMatching(u"Not saved"_s,
+                               QRegularExpression(u"^The knowledge file, Objects.lst, could not "
+                                                  "be saved: .+\\r\\n\\r\\nThe file keeps "
+                                                  "what it held before\\."_s),
+                               Buttons::Ok, Icon::Exclamation);
+    pressUndo();
+    VERIFY_SCRIPT(*ui);
+    QDir::setCurrent(dir->path());
+
+    // The tables keep the lesson, as the file does; it may be taken back later.
+    QCOMPARE(folder.read(KnowledgeFileName), taught);
+    QCOMPARE(knowledgeBytes(*m), taught);
+    QVERIFY(undo()->isEnabled());
+    QVERIFY(shown(2)); // nothing changed: the game goes on
+    window->close();
 }
 
 QTEST_MAIN(tst_frmMain2)

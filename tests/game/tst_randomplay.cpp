@@ -6,6 +6,7 @@
 #include "kb/KnowledgeBase.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
+#include "learn/KnownObject.h"
 #include "learn/Learning.h"
 #include "listing/Listing.h"
 #include "support/TestDir.h"
@@ -48,6 +49,10 @@ struct Totals
     qint64 editorMoves = 0;
     qint64 refusedEdits = 0;
     qint64 saves = 0;
+    qint64 knownObjects = 0;
+    qint64 undone = 0;
+    qint64 undoRefused = 0;
+    qint64 undoSaveFailed = 0;
 };
 
 bool sameTables(const Module1& a, const Module1& b)
@@ -90,6 +95,9 @@ private:
     bool saveAndReload();
     bool checkOutsideTheFileEmpty();
     bool checkGrownByLearningOnly();
+    bool checkKnownObject(const QString& typed, qint16 guessed, bool guessedYes);
+    bool checkWalk(const Learning::Path& path, qint16 to);
+    bool undo();
 
     QRandomGenerator rng;
     QString file;
@@ -99,6 +107,8 @@ private:
     bool loopsOnly = false; // every answer a link within the file
     bool edits = false;
     bool editedSinceReply = false;
+    bool editedSinceLesson = false;
+    QByteArray fileBeforeLesson; // the file the last lesson was made on
     int games = 0;
     std::array<QString, GameEngine::LadderRows + 1> rows; // the prompts shown, by row
     std::array<Side, Module1::MaxReplies + 1> sides{};    // the replies of this game
@@ -249,6 +259,8 @@ bool Round::start()
     CHECK(result.ok(), u"the file does not load at the start: "_s + result.message());
     CHECK(sameTables(*loaded, *m), u"the file lost what the program held"_s);
     m = std::move(loaded);
+    CHECK(Learning::undoRefusal(*m) == Learning::UndoRefusal::NoLesson,
+          u"a lesson of the run before may be taken back"_s);
     return true;
 }
 
@@ -304,6 +316,9 @@ bool Round::play()
 
 bool Round::playGame()
 {
+    // "Undo last lesson" from the game window's menu, now and then.
+    if (m->lastLesson && rng.bounded(4) == 0 && !undo())
+        return false;
     GameEngine::newGame(*m);
     rows.fill(QString());
     rows[1] = GameEngine::firstPrompt(*m);
@@ -433,6 +448,8 @@ bool Round::lesson()
             continue;
         }
 
+        if (!checkKnownObject(objectBox, guessed, guessedYes))
+            return false;
         const bool objectIsYes = button % 2 == 1;
         const auto before = std::make_unique<Module1>(*m);
         const auto inserted = Learning::insertPosition(*m, questionBox, objectBox, objectIsYes);
@@ -473,6 +490,14 @@ bool Round::lesson()
         before->YesAnswer[n] = m->YesAnswer[n];
         before->NoAnswer[n] = m->NoAnswer[n];
         CHECK(sameTables(*m, *before), u"learning changed another text"_s);
+        CHECK(!Learning::undoRefusal(*m), u"a lesson cannot be taken back right after it"_s);
+        answerOf(*before, guessed, guessedYes) = former;
+        before->PositionCount = qint16(n - 1);
+        before->QuestionText[n].clear();
+        before->YesAnswer[n].clear();
+        before->NoAnswer[n].clear();
+        fileBeforeLesson = knowledgeBytes(*before);
+        editedSinceLesson = false;
         ++totals.lessons;
         if (IsLink(objectBox)) {
             // The learning window takes an object that begins with a star, which then reads as
@@ -610,9 +635,142 @@ bool Round::edit(qint16 view)
             ++totals.edits;
             cleanTree = false;
             editedSinceReply = true;
+            editedSinceLesson = true;
         }
         return true;
     }
+}
+
+// A walk that pathTo gives: from position 1, each step's answer a link to the next step's
+// position within the file, no position twice, and the last one leading to position to.
+bool Round::checkWalk(const Learning::Path& path, qint16 to)
+{
+    std::vector<bool> seen(std::size_t(m->PositionCount) + 1, false);
+    qint16 at = 1;
+    for (const Learning::Step& step : path) {
+        CHECK(step.position == at && at >= 1 && at <= m->PositionCount && !seen[std::size_t(at)],
+              u"a walk to %1 goes astray at %2"_s.arg(to).arg(step.position));
+        seen[std::size_t(at)] = true;
+        const QString& answer = answerOf(*m, at, step.yes);
+        CHECK(IsLink(answer), u"a walk to %1 passes an object"_s.arg(to));
+        at = linkedPosition(answer);
+    }
+    CHECK(at == to, u"a walk to %1 ends at %2"_s.arg(to).arg(at));
+    return true;
+}
+
+// What the learning window tells of a typed object the tables know, against the tables.
+bool Round::checkKnownObject(const QString& typed, qint16 guessed, bool guessedYes)
+{
+    const QString wanted = Learning::comparableObject(typed);
+    const auto known = Learning::knownObject(*m, typed);
+    if (!known) {
+        for (qint16 p = 1; p <= m->PositionCount; ++p) {
+            for (const bool yes : {true, false}) {
+                const QString& answer = answerOf(*m, p, yes);
+                CHECK(wanted.isEmpty() || IsLink(answer) ||
+                          isDeletionMarker(Learning::trimSpaces(answer)) ||
+                          Learning::comparableObject(answer) != wanted,
+                      u"the known object "_s + answer + u" was missed"_s);
+            }
+        }
+        return true;
+    }
+    ++totals.knownObjects;
+    const Learning::Step place = known->place;
+    CHECK(place.position >= 1 && place.position <= m->PositionCount,
+          u"a known object outside the file"_s);
+    const QString& answer = answerOf(*m, place.position, place.yes);
+    CHECK(known->object == answer && !IsLink(answer) && !isDeletionMarker(answer) &&
+              !wanted.isEmpty() && Learning::comparableObject(answer) == wanted,
+          u"the known object "_s + answer + u" is not what was typed: "_s + typed);
+    const auto path = Learning::pathTo(*m, place.position);
+    using Way = Learning::KnownObject::Way;
+    switch (known->way) {
+    case Way::Guessed:
+        CHECK(place.position == guessed && place.yes == guessedYes,
+              u"the known object is not the guess"_s);
+        break;
+    case Way::Unreachable:
+        CHECK(!path, u"a reachable object is told as unreachable"_s);
+        break;
+    case Way::Parted: {
+        CHECK(path, u"the way to an unreachable object parted"_s);
+        if (!checkWalk(*path, place.position))
+            return false;
+        // The player answered that question the other way than the way to the object.
+        const Learning::Step parting = known->parting;
+        auto full = *path;
+        full.push_back(place);
+        CHECK(std::find(full.begin(), full.end(), Learning::Step{parting.position, !parting.yes}) !=
+                  full.end(),
+              u"the parting question is not on the way to the object"_s);
+        const Learning::Path game = Learning::gamePath(*m);
+        CHECK(std::find(game.begin(), game.end(), parting) != game.end(),
+              u"the parting answer is not the player's"_s);
+        break;
+    }
+    case Way::NoParting:
+        CHECK(path && checkWalk(*path, place.position), u"no way to a reachable object"_s);
+        break;
+    }
+    const QString text = Learning::knownObjectMessage(*m, *known);
+    CHECK(text.contains(known->object) && text.endsWith(u"Teach it here as well?"_s),
+          u"the known object's box does not name it"_s);
+    return true;
+}
+
+// "Undo last lesson": taken back where the tables still hold the lesson as it was made, with
+// every other text kept; refused otherwise, changing nothing.
+bool Round::undo()
+{
+    const Learning::Lesson lesson = *m->lastLesson;
+    const qint16 n = lesson.newPosition;
+    const auto refused = Learning::undoRefusal(*m);
+    CHECK(editedSinceLesson || !refused, u"an untouched lesson cannot be taken back"_s);
+    const auto before = std::make_unique<Module1>(*m);
+    const auto undone = Learning::undoLesson(*m);
+    if (refused) {
+        ++totals.undoRefused;
+        CHECK(std::holds_alternative<Learning::UndoRefusal>(undone) &&
+                  std::get<Learning::UndoRefusal>(undone) == *refused,
+              u"the undo did not refuse as it said"_s);
+        CHECK(sameTables(*m, *before), u"a refused undo changed the tables"_s);
+        const bool asWritten =
+            before->PositionCount == n &&
+            answerOf(*before, lesson.linkPosition, lesson.linkOnYes) == MakeLink(n) &&
+            before->QuestionText[n] == lesson.question &&
+            before->YesAnswer[n] == lesson.yesAnswer && before->NoAnswer[n] == lesson.noAnswer;
+        CHECK(!asWritten, u"the undo refused a lesson the tables still hold as written"_s);
+        return true;
+    }
+    CHECK(std::holds_alternative<Learning::Lesson>(undone), u"the undo did nothing"_s);
+    ++totals.undone;
+
+    auto expected = std::make_unique<Module1>(*before);
+    answerOf(*expected, lesson.linkPosition, lesson.linkOnYes) = lesson.replacedText;
+    expected->PositionCount = qint16(n - 1);
+    expected->QuestionText[n].clear();
+    expected->YesAnswer[n].clear();
+    expected->NoAnswer[n].clear();
+    CHECK(sameTables(*m, *expected), u"the undo did not give back the tables before the lesson"_s);
+    CHECK(editedSinceLesson || knowledgeBytes(*m) == fileBeforeLesson,
+          u"the file after the undo is not the file before the lesson"_s);
+    CHECK(Learning::undoRefusal(*m) == Learning::UndoRefusal::NoLesson,
+          u"a lesson can be taken back twice"_s);
+
+    // A save that fails puts the lesson back, to be taken back later.
+    if (rng.bounded(4) == 0) {
+        ++totals.undoSaveFailed;
+        CHECK(Learning::redoLesson(*m, std::get<Learning::Lesson>(undone)),
+              u"a lesson taken back cannot be put back"_s);
+        CHECK(sameTables(*m, *before) && !Learning::undoRefusal(*m),
+              u"the lesson put back is not as it was"_s);
+        return true;
+    }
+    if (!saveAndReload() || !checkOutsideTheFileEmpty())
+        return false;
+    return !cleanTree || checkGrownByLearningOnly();
 }
 
 } // namespace
@@ -650,11 +808,13 @@ void tst_RandomPlay::randomGamesKeepTheTablesSound()
           "memory was "
           "full, %lld refused as the guess lay outside the file, %lld typed texts refused, %lld "
           "objects that read as links), %lld exits, %lld edits (%lld refused) and %lld moves in "
-          "the editor, %lld saves",
+          "the editor, %lld saves, %lld known objects typed, %lld lessons taken back (%lld "
+          "refused, %lld put back after a failed save)",
           totals.rounds, totals.games, totals.replies, totals.changedAnswers, totals.pagesTurned,
           totals.tooLong, totals.lessons, totals.cancelled, totals.memoryFull,
           totals.outsideTheFile, totals.refusedTexts, totals.objectsAsLinks, totals.exits,
-          totals.edits, totals.refusedEdits, totals.editorMoves, totals.saves);
+          totals.edits, totals.refusedEdits, totals.editorMoves, totals.saves, totals.knownObjects,
+          totals.undone, totals.undoRefused, totals.undoSaveFailed);
 }
 
 QTEST_GUILESS_MAIN(tst_RandomPlay)

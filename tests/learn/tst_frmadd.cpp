@@ -1,23 +1,26 @@
 // SPDX-FileCopyrightText: 2026 The Askalot developers
 // SPDX-License-Identifier: MIT
+#include "game/frmMain2.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
 #include "learn/frmAdd.h"
 #include "learn/Learning.h"
-#include "support/TopLevelWindows.h"
-#include "support/Skips.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/ScriptedUi.h"
+#include "support/Skips.h"
 #include "support/TestDir.h"
+#include "support/TopLevelWindows.h"
 #include "support/WindowFixture.h"
 #include "ui/Design.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <memory>
@@ -31,6 +34,13 @@ namespace {
 
 const QByteArray AnimalFile = "Is it an animal\r\na dog\r\na car\r\n"_ba;
 const QString Following = u"Please answer the following question:\r\n\r\n"_s;
+const QString FullMemory = u"The game's memory is full: it holds 1000 positions, the most it "
+                           "can, so it cannot learn this object.\r\nThe knowledge file is "
+                           "unchanged."_s;
+// Not alive: plugged in (can you carry it? a radio, a fridge) or not (a guitar).
+const QByteArray GuitarFile = "Is it alive\r\na dog\r\n*2\r\n"
+                              "Do you plug it in or put batteries in it\r\n*3\r\na guitar\r\n"
+                              "Can you carry it\r\na radio\r\na fridge\r\n"_ba;
 
 } // namespace
 
@@ -62,6 +72,9 @@ private slots:
     void answerNoPutsTheNewObjectOnTheNoSide();
     void cancelChangesNothingButTheQuestionMark();
     void fullMemoryKeepsTheWindowOpen();
+    void fullMemoryPointsToTheUndo();
+    void knownObjectIsToldBeforeStepTwo_data();
+    void knownObjectIsToldBeforeStepTwo();
     void failedSaveIsToldAndTheGameGoesOn();
 
 private:
@@ -78,6 +91,7 @@ private:
     QPushButton* add() const { return window->findChild<QPushButton*>(u"Command1"_s); }
     QPushButton* exitButton() const { return window->findChild<QPushButton*>(u"Command2"_s); }
     QWidget* gameWindow() const;
+    frmAdd* learningWindow() const;
 
     QPointer<frmAdd> window;
 };
@@ -129,6 +143,15 @@ QWidget* tst_frmAdd::gameWindow() const
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->objectName() == u"frmMain2"_s && w->isVisible())
             return w;
+    }
+    return nullptr;
+}
+
+frmAdd* tst_frmAdd::learningWindow() const
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* learning = qobject_cast<frmAdd*>(w); learning && learning->isVisible())
+            return learning;
     }
     return nullptr;
 }
@@ -525,17 +548,116 @@ void tst_frmAdd::fullMemoryKeepsTheWindowOpen()
     QTest::keyClicks(text1(), u"a cat"_s);
     leave(text1());
     QTest::keyClicks(text2(), u"Does it purr"_s);
-    ui->expectMessage(u"Askalot"_s,
-                      u"The game's memory is full: it knows 1000 questions and cannot learn "
-                      "another one.\r\nYou can make room in the editor by retyping a question "
-                      "and its answers that you no longer need."_s,
-                      Buttons::Ok, Icon::Exclamation);
+    ui->expectMessage(u"Askalot"_s, FullMemory, Buttons::Ok, Icon::Exclamation);
     QTest::mouseClick(add(), Qt::LeftButton);
     VERIFY_SCRIPT(*ui);
     QVERIFY(window->isVisible());
     QCOMPARE(int(m->PositionCount), 1000);
     QCOMPARE(m->YesAnswer[1], u"a dog"_s);
     QCOMPARE(dir->read(KnowledgeFileName), AnimalFile);
+    window->close();
+}
+
+void tst_frmAdd::fullMemoryPointsToTheUndo()
+{
+    // The lesson that filled the memory can be taken back in the game window, so that is where
+    // the player goes, told how.
+    m->PositionCount = Module1::MaxPositions - 1;
+    m->CurrentPosition = 1;
+    m->LastBranch = -1;
+    QVERIFY(std::holds_alternative<Learning::Lesson>(
+        Learning::insertPosition(*m, u"Does it have wheels"_s, u"a bus"_s, true)));
+    QVERIFY(SaveKnowledgeFile(*m).ok);
+    const QByteArray full = dir->read(KnowledgeFileName);
+    m->CurrentPosition = 1;
+    m->LastBranch = 1;
+    m->PendingAnswer = u"a dog"_s;
+
+    open();
+    QTest::keyClicks(text1(), u"a cat"_s);
+    leave(text1());
+    QTest::keyClicks(text2(), u"Does it purr"_s);
+    ui->expectMessage(u"Askalot"_s,
+                      FullMemory + u"\r\n\r\nTo make room, the last lesson (a bus) can still "
+                                   "be taken back: \"Undo last lesson\" (Ctrl+Z) in the game "
+                                   "window's menu. A new game begins."_s,
+                      Buttons::Ok, Icon::Exclamation);
+    QTest::mouseClick(add(), Qt::LeftButton);
+    VERIFY_SCRIPT(*ui);
+    QCOMPARE(dir->read(KnowledgeFileName), full);
+    QTRY_VERIFY(!window);
+    QWidget* game = gameWindow();
+    QVERIFY(game);
+    QVERIFY(game->findChild<QAction*>(u"mnuUndo"_s)->isEnabled());
+    game->close();
+}
+
+void tst_frmAdd::knownObjectIsToldBeforeStepTwo_data()
+{
+    QTest::addColumn<bool>("teach");
+    QTest::newRow("Yes teaches it here as well") << true;
+    QTest::newRow("No goes back to the window") << false;
+}
+
+void tst_frmAdd::knownObjectIsToldBeforeStepTwo()
+{
+    // The player thinks of a guitar but says that it is not plugged in; the game knows it on
+    // the other side of that question.
+    QFETCH(bool, teach);
+    dir->write(KnowledgeFileName, GuitarFile);
+    QVERIFY(LoadKnowledgeFile(*m).ok());
+    auto* game = new frmMain2(*m, *ui);
+    game->show();
+    QVERIFY(QTest::qWaitForWindowActive(game));
+    for (const char* choice : {"No1", "Yes2", "Yes3"})
+        QTest::mouseClick(game->findChild<QRadioButton*>(QString::fromLatin1(choice)),
+                          Qt::LeftButton);
+    QCOMPARE(game->findChild<QLabel*>(u"Label14"_s)->text(), u"Is it a radio? "_s);
+    QTest::mouseClick(game->findChild<QRadioButton*>(u"No4"_s), Qt::LeftButton);
+    QTRY_VERIFY(learningWindow());
+    window = learningWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+
+    QTest::keyClicks(text1(), u"A guitar"_s);
+    leave(text1());
+    QTest::keyClicks(text2(), u"Does it have strings?"_s);
+    ui->expectMessage(u"Known object"_s,
+                      u"Askalot already knows a guitar: it is the 'no' answer of position 2.\r\n"
+                      "On the way to it, the game asks \"Do you plug it in or put batteries in "
+                      "it?\": you answered Yes; the way to a guitar is No.\r\n\r\nTeach it "
+                      "here as well?"_s,
+                      Buttons::YesNo, Icon::Question, teach ? Answer::Yes : Answer::No);
+    if (teach) {
+        ui->expectMessage(u"Add - Step 2"_s, Following + u"Does a guitar have strings?"_s,
+                          Buttons::YesNoCancel, Icon::Question, Answer::Yes);
+    }
+    QTest::mouseClick(add(), Qt::LeftButton);
+    VERIFY_SCRIPT(*ui);
+
+    if (teach) {
+        // Learnt on this side too, by the usual steps of "Add".
+        QCOMPARE(dir->read(KnowledgeFileName),
+                 crlfLines({u"Is it alive"_s, u"a dog"_s, u"*2"_s,
+                            u"Do you plug it in or put batteries in it"_s, u"*3"_s, u"a guitar"_s,
+                            u"Can you carry it"_s, u"*4"_s, u"a fridge"_s,
+                            u"Does it have strings"_s, u"A guitar"_s, u"a radio"_s}));
+        QTRY_VERIFY(!window);
+        QVERIFY(gameWindow());
+        return;
+    }
+    // Nothing changed, the question's "?" included; another object may be typed.
+    QVERIFY(window->isVisible());
+    QCOMPARE(text2()->text(), u"Does it have strings?"_s);
+    QCOMPARE(int(m->PositionCount), 3);
+    QCOMPARE(dir->read(KnowledgeFileName), GuitarFile);
+    text1()->setFocus(Qt::MouseFocusReason);
+    text1()->selectAll();
+    QTest::keyClicks(text1(), u"a banjo"_s);
+    leave(text1());
+    ui->expectMessage(u"Add - Step 2"_s, Following + u"Does a banjo have strings?"_s,
+                      Buttons::YesNoCancel, Icon::Question, Answer::Cancel);
+    QTest::mouseClick(add(), Qt::LeftButton);
+    VERIFY_SCRIPT(*ui);
     window->close();
 }
 

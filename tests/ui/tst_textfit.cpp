@@ -11,12 +11,13 @@
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
 #include "learn/frmAdd.h"
+#include "learn/Learning.h"
 #include "listing/Form1.h"
-#include "support/TopLevelWindows.h"
 #include "support/ModalWatcher.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TestDir.h"
 #include "support/TextFit.h"
+#include "support/TopLevelWindows.h"
 #include "ui/FittingLabel.h"
 #include "ui/QtUiServices.h"
 
@@ -285,6 +286,20 @@ void tst_TextFit::gameMenuOpenedByItsAccessKey()
     check(menu, u"the game menu"_s);
     QTest::keyClick(menu, Qt::Key_Escape);
     QTRY_VERIFY(!menu->isVisible());
+
+    // A lesson of the longest texts, and the box that asks whether to take it back.
+    m->CurrentPosition = 1;
+    m->LastBranch = -1;
+    QVERIFY(std::holds_alternative<Learning::Lesson>(
+        Learning::insertPosition(*m, LongQuestions[3], LongObject, true)));
+    QTest::keyClick(game, Qt::Key_M, Qt::AltModifier);
+    QTRY_VERIFY(menu->isVisible());
+    check(menu, u"the game menu with a lesson to take back"_s);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!menu->isVisible());
+    ui->answers = {Answer::No};
+    QTest::keyClick(game, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(ui->titles.last(), u"Undo last lesson"_s);
     game->close();
 }
 
@@ -322,6 +337,15 @@ void tst_TextFit::learningWindowAndItsBoxes()
         QTest::mouseClick(learning->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
         QCOMPARE(ui->titles.last(), u"Add - Step 2"_s);
     }
+
+    // The long object known on the other side of the long question the player answered yes.
+    m->NoAnswer[1] = LongBareObject;
+    m->PageBase = 1;
+    m->CurrentRow = 2;
+    m->YesReplies[1] = true;
+    ui->answers = {Answer::No};
+    QTest::mouseClick(learning->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+    QCOMPARE(ui->titles.last(), u"Known object"_s);
 
     // A character the knowledge file cannot hold is refused where it is typed.
     ui->answers = {Answer::Ok};
