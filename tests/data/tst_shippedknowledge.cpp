@@ -3,13 +3,16 @@
 #include "kb/KnowledgeBase.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
+#include "knowledge/KnowledgeOutline.h"
 #include "learn/Learning.h"
 #include "support/TestDir.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -18,26 +21,38 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Objects that read well without an article, although the learning window's form check would
-// suggest "a" or "an" for them. Only mass nouns belong here; everything else takes "a", "an" or
-// "the", or is a plural.
+// suggest "a" or "an" for them. Only mass nouns belong here, and plurals that do not end in "s"
+// ("dice"); everything else takes "a", "an" or "the", or is a plural.
 const QStringList MassNouns = {
-    u"beer"_s,      u"bread"_s,         u"broccoli"_s,  u"butter"_s,       u"cheese"_s,
-    u"chocolate"_s, u"coffee"_s,        u"garlic"_s,    u"glue"_s,         u"hair"_s,
-    u"honey"_s,     u"hot chocolate"_s, u"ice cream"_s, u"ivy"_s,          u"lemonade"_s,
-    u"lightning"_s, u"milk"_s,          u"money"_s,     u"orange juice"_s, u"paper"_s,
-    u"rain"_s,      u"rice"_s,          u"sand"_s,      u"snow"_s,         u"soap"_s,
-    u"soup"_s,      u"spaghetti"_s,     u"tea"_s,       u"toothpaste"_s,   u"water"_s,
-    u"wine"_s,
+    u"air"_s,         u"bacon"_s,     u"beer"_s,          u"blood"_s,      u"bread"_s,
+    u"broccoli"_s,    u"butter"_s,    u"cardboard"_s,     u"celery"_s,     u"cheese"_s,
+    u"chewing gum"_s, u"chocolate"_s, u"coal"_s,          u"coffee"_s,     u"cola"_s,
+    u"concrete"_s,    u"copper"_s,    u"corn"_s,          u"dice"_s,       u"fire"_s,
+    u"flour"_s,       u"fog"_s,       u"garlic"_s,        u"glue"_s,       u"gold"_s,
+    u"hair"_s,        u"honey"_s,     u"hot chocolate"_s, u"ice"_s,        u"ice cream"_s,
+    u"iron"_s,        u"ivy"_s,       u"jam"_s,           u"ketchup"_s,    u"lemonade"_s,
+    u"lightning"_s,   u"milk"_s,      u"money"_s,         u"mud"_s,        u"orange juice"_s,
+    u"oxygen"_s,      u"paper"_s,     u"plastic"_s,       u"popcorn"_s,    u"rain"_s,
+    u"rice"_s,        u"salt"_s,      u"sand"_s,          u"shampoo"_s,    u"silver"_s,
+    u"skin"_s,        u"snow"_s,      u"soap"_s,          u"soup"_s,       u"spaghetti"_s,
+    u"spinach"_s,     u"steel"_s,     u"sugar"_s,         u"sushi"_s,      u"tea"_s,
+    u"thunder"_s,     u"toast"_s,     u"toilet paper"_s,  u"toothpaste"_s, u"water"_s,
+    u"wine"_s,        u"wood"_s,      u"yoghurt"_s,
 };
 
-constexpr int MinObjects = 300;
-constexpr int MaxQuestions = 14;
+constexpr int MinObjects = 500;
+// The player's own lessons need room: the file leaves at least 400 of the 1000 positions free.
+constexpr int MaxShippedPositions = 600;
+constexpr int MaxQuestions = 13;
+// Over every place an object stands: a second place counts as much as a first.
 constexpr double MaxAverageQuestions = 10.0;
 
 struct Guess
 {
     QString object;
-    int questions = 0; // asked before the guess
+    std::vector<qint16> path; // the positions asked before the guess, from position 1
+
+    int questions() const { return int(path.size()); }
 };
 
 // The tree as the game walks it from position 1, with whatever keeps it from being one tree.
@@ -52,30 +67,26 @@ Walk walk(const Module1& m)
 {
     Walk w;
     w.visits.assign(std::size_t(m.PositionCount) + 1, 0);
-    struct Step
-    {
-        qint16 position;
-        int questions;
-    };
-    std::vector<Step> pending{{1, 1}};
+    std::vector<std::vector<qint16>> pending{{1}};
     w.visits[1] = 1;
     while (!pending.empty()) {
-        const Step step = pending.back();
+        const std::vector<qint16> path = std::move(pending.back());
         pending.pop_back();
-        for (const QString* answer : {&m.YesAnswer[step.position], &m.NoAnswer[step.position]}) {
+        const qint16 position = path.back();
+        for (const QString* answer : {&m.YesAnswer[position], &m.NoAnswer[position]}) {
             if (!IsLink(*answer)) {
-                w.guesses.push_back({*answer, step.questions});
+                w.guesses.push_back({*answer, path});
                 continue;
             }
             const qint16 target = LinkTarget(*answer);
             if (*answer != MakeLink(target)) {
                 w.faults << u"position %1: link \"%2\" is not written as the program writes it"_s
-                                .arg(step.position)
+                                .arg(position)
                                 .arg(*answer);
             }
-            if (target <= step.position || target > m.PositionCount) {
+            if (target <= position || target > m.PositionCount) {
                 w.faults << u"position %1: link to %2 does not lead to a later position"_s
-                                .arg(step.position)
+                                .arg(position)
                                 .arg(target);
                 continue;
             }
@@ -83,7 +94,9 @@ Walk walk(const Module1& m)
                 w.faults << u"position %1 is reached more than once"_s.arg(target);
                 continue;
             }
-            pending.push_back({target, step.questions + 1});
+            std::vector<qint16> further = path;
+            further.push_back(target);
+            pending.push_back(std::move(further));
         }
     }
     for (qint16 p = 1; p <= m.PositionCount; ++p) {
@@ -91,6 +104,31 @@ Walk walk(const Module1& m)
             w.faults << u"position %1 cannot be reached from position 1"_s.arg(p);
     }
     return w;
+}
+
+// The positions whose question has places of one object on both its sides, in number order.
+QList<qint16> partingPositions(const QList<const Guess*>& places)
+{
+    QList<qint16> parting;
+    for (qsizetype i = 0; i < places.size(); ++i) {
+        for (qsizetype j = i + 1; j < places.size(); ++j) {
+            const std::vector<qint16>& a = places[i]->path;
+            const std::vector<qint16>& b = places[j]->path;
+            const qint16 p = *(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - 1);
+            if (!parting.contains(p))
+                parting << p;
+        }
+    }
+    std::sort(parting.begin(), parting.end());
+    return parting;
+}
+
+QString positionList(const QList<qint16>& positions)
+{
+    QStringList numbers;
+    for (const qint16 p : positions)
+        numbers << QString::number(p);
+    return numbers.isEmpty() ? u"none"_s : numbers.join(u", ");
 }
 
 } // namespace
@@ -105,7 +143,8 @@ private slots:
     void loadsAndSavesBackByteForByte();
     void isPlainAsciiInCrLfLines();
     void isOneTreeReachedFromPositionOne();
-    void knowsEnoughObjectsEachOnce();
+    void knowsEnoughObjectsTwiceOnlyWhereMarked();
+    void leavesRoomForThePlayersLessons();
     void guessesWithinFewQuestions();
     void objectsAreInTheLearningWindowsForm();
     void textsShowAsTheyAreStored();
@@ -114,6 +153,7 @@ private:
     QByteArray bytes;
     std::unique_ptr<Module1> m;
     Walk tree;
+    QList<SecondPlace> marks; // the second places that the outline marks
 };
 
 void tst_ShippedKnowledge::initTestCase()
@@ -125,6 +165,14 @@ void tst_ShippedKnowledge::initTestCase()
     const LoadResult loaded = LoadKnowledgeFile(*m, file.fileName());
     QVERIFY2(loaded.ok(), qPrintable(loaded.message()));
     tree = walk(*m);
+
+    // The marks live in the outline only; the file itself cannot tell a second place.
+    QFile outline(QStringLiteral(ASKALOT_SHIPPED_OUTLINE));
+    QVERIFY2(outline.open(QIODevice::ReadOnly), qPrintable(outline.errorString()));
+    auto outlineTables = std::make_unique<Module1>();
+    const OutlineResult read = readOutline(outline.readAll(), *outlineTables);
+    QVERIFY2(read.ok(), qPrintable(read.message()));
+    marks = read.secondPlaces;
 }
 
 void tst_ShippedKnowledge::loadsAndSavesBackByteForByte()
@@ -166,16 +214,46 @@ void tst_ShippedKnowledge::isOneTreeReachedFromPositionOne()
                  qPrintable(u"position %1 has no question"_s.arg(p)));
 }
 
-void tst_ShippedKnowledge::knowsEnoughObjectsEachOnce()
+void tst_ShippedKnowledge::knowsEnoughObjectsTwiceOnlyWhereMarked()
 {
-    QSet<QString> seen;
+    QHash<QString, QList<const Guess*>> placesByObject;
     for (const Guess& guess : tree.guesses) {
         QVERIFY2(!guess.object.isEmpty(), "an answer is empty");
-        const QString key = guess.object.toLower();
-        QVERIFY2(!seen.contains(key), qPrintable(u"\"%1\" is known twice"_s.arg(guess.object)));
-        seen.insert(key);
+        placesByObject[guess.object.toLower()] << &guess;
     }
-    QVERIFY2(seen.size() >= MinObjects, qPrintable(u"only %1 objects"_s.arg(seen.size())));
+    QVERIFY2(placesByObject.size() >= MinObjects,
+             qPrintable(u"only %1 objects"_s.arg(placesByObject.size())));
+
+    // Each mark names the question that stands at its position in the shipped file.
+    QHash<QString, QList<qint16>> markedByObject;
+    for (const SecondPlace& mark : std::as_const(marks)) {
+        QCOMPARE(m->QuestionText[mark.position] + u'?', mark.question);
+        markedByObject[mark.object.toLower()] << mark.position;
+    }
+    // An object stands in more than one place only where the outline marks it, and its places
+    // part at exactly the questions that its marks name.
+    for (auto it = placesByObject.cbegin(); it != placesByObject.cend(); ++it) {
+        QList<qint16> marked = markedByObject.take(it.key());
+        std::sort(marked.begin(), marked.end());
+        const QList<qint16> parting = partingPositions(it.value());
+        QVERIFY2(parting == marked,
+                 qPrintable(u"\"%1\" (places: %2) parts at positions %3, but the outline "
+                            "marks positions %4"_s.arg(it.value().front()->object)
+                                .arg(it.value().size())
+                                .arg(positionList(parting), positionList(marked))));
+    }
+    QVERIFY2(markedByObject.isEmpty(),
+             qPrintable(u"marked in the outline, but not in the file: "_s +
+                        QStringList(markedByObject.keys()).join(u", ")));
+}
+
+void tst_ShippedKnowledge::leavesRoomForThePlayersLessons()
+{
+    QVERIFY2(m->PositionCount <= MaxShippedPositions,
+             qPrintable(u"%1 positions leave only %2 of %3 for the player's lessons"_s
+                            .arg(m->PositionCount)
+                            .arg(Module1::MaxPositions - m->PositionCount)
+                            .arg(Module1::MaxPositions)));
 }
 
 void tst_ShippedKnowledge::guessesWithinFewQuestions()
@@ -183,16 +261,21 @@ void tst_ShippedKnowledge::guessesWithinFewQuestions()
     QVERIFY(!tree.guesses.empty());
     int deepest = 0;
     long total = 0;
+    QSet<QString> objects;
     for (const Guess& guess : tree.guesses) {
-        QVERIFY2(guess.questions <= MaxQuestions,
-                 qPrintable(u"\"%1\" takes %2 questions"_s.arg(guess.object).arg(guess.questions)));
-        deepest = std::max(deepest, guess.questions);
-        total += guess.questions;
+        QVERIFY2(
+            guess.questions() <= MaxQuestions,
+            qPrintable(u"\"%1\" takes %2 questions"_s.arg(guess.object).arg(guess.questions())));
+        deepest = std::max(deepest, guess.questions());
+        total += guess.questions();
+        objects.insert(guess.object.toLower());
     }
     const double average = double(total) / double(tree.guesses.size());
-    qInfo("The shipped knowledge file knows %d objects in %d positions; a game asks %.2f "
-          "questions on average before the guess, at most %d.",
-          int(tree.guesses.size()), int(m->PositionCount), average, deepest);
+    qInfo("The shipped knowledge file knows %d objects in %d places, %d of them second places "
+          "marked in the outline, and uses %d positions, leaving %d of %d for the player's "
+          "lessons; a game asks %.2f questions on average before the guess, at most %d.",
+          int(objects.size()), int(tree.guesses.size()), int(marks.size()), int(m->PositionCount),
+          Module1::MaxPositions - m->PositionCount, Module1::MaxPositions, average, deepest);
     QVERIFY2(average <= MaxAverageQuestions, qPrintable(u"%1 questions on average"_s.arg(average)));
 }
 

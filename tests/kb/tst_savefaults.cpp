@@ -141,8 +141,7 @@ void tst_SaveFaults::noRoomForTheTemporaryFileKeepsTheOldFile()
     TestDir dir;
     TinyDisk disk(dir.filePath(u"disk"_s), 1024 * 1024, 2);
     if (!disk.isMounted())
-        SKIP_UNLESS_CAPABLE(runningAsRoot(),
-                            u"no disk without room for files: "_s + disk.whyNot());
+        SKIP_UNLESS_CAPABLE(runningAsRoot(), u"no disk without room for files: "_s + disk.whyNot());
     const QString file = disk.filePath(KnowledgeFileName);
     QVERIFY(SaveKnowledgeFile(*tablesOf(1, 10, 0), file).ok);
     const QByteArray old = readFile(file);

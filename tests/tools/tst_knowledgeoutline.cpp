@@ -21,6 +21,10 @@ private slots:
     void notesBlankLinesAndLineEndsDoNotMatter();
     void faultsAreReportedWithTheirLine_data();
     void faultsAreReportedWithTheirLine();
+    void secondPlacesStandWhereTheirMarksSay_data();
+    void secondPlacesStandWhereTheirMarksSay();
+    void secondPlaceMarksThatDoNotFitAreRefused_data();
+    void secondPlaceMarksThatDoNotFitAreRefused();
     void treeLargerThanTheTablesIsRefused();
     void measuresTheQuestionsBeforeEachGuess();
 
@@ -40,6 +44,20 @@ const QByteArray SmallTree = "Is it alive?\n"
                              "  - Can you drink from it?\n"
                              "    + a cup\n"
                              "    - a spoon\n"_ba;
+
+// A tree with a question on each side of the root, for objects in two places: "Is it alive?"
+// is position 1, "Does it bark?" 2 and "Is it bigger than a car?" 3; the lines of its objects
+// are 3, 4, 6 and 7, and the marked outlines below add their note above one of them.
+QByteArray twoSides(const QByteArray& dogOrCat, const QByteArray& houseOrCup)
+{
+    return "Is it alive?\n"
+           "+ Does it bark?\n"
+           "  + a dog\n" +
+           dogOrCat +
+           "- Is it bigger than a car?\n"
+           "  + a house\n" +
+           houseOrCup;
+}
 
 QStringList positions(const Module1& m)
 {
@@ -76,6 +94,7 @@ void tst_KnowledgeOutline::numbersQuestionsInTheOrderTheyStand()
 void tst_KnowledgeOutline::notesBlankLinesAndLineEndsDoNotMatter()
 {
     const QByteArray annotated = "# The small tree, with notes\r\n"
+                                 "# Second places are marked where people split\r\n"
                                  "\r\n"
                                  "Is it alive?\r\n"
                                  "  # animals\r\n"
@@ -129,7 +148,7 @@ void tst_KnowledgeOutline::faultsAreReportedWithTheirLine_data()
         << "Is it alive?\n+ a dog\n- a cat\n- a cow\n"_ba << 4 << u"answers no question"_s;
     QTest::newRow("same object twice, in other capitals")
         << "Is it alive?\n+ Does it bark?\n  + a dog\n  - A Dog\n- a cup\n"_ba << 4
-        << u"\"A Dog\" is in the tree twice"_s;
+        << u"\"A Dog\" is in the tree twice (also on line 3)"_s;
     QTest::newRow("tab") << "Is it alive?\n+\ta dog\n- a cat\n"_ba << 2 << u"not tabs"_s;
     QTest::newRow("letter beyond ASCII")
         << "Is it alive?\n+ a caf\xc3\xa9\n- a cat\n"_ba << 2 << u"plain ASCII"_s;
@@ -165,6 +184,154 @@ void tst_KnowledgeOutline::faultsAreReportedWithTheirLine()
         QVERIFY(result.message().startsWith(u"line %1: "_s.arg(line)));
 }
 
+void tst_KnowledgeOutline::secondPlacesStandWhereTheirMarksSay_data()
+{
+    QTest::addColumn<QByteArray>("outline");
+    // For each marked place: its line, the object, the question its mark names and the
+    // position that question was given.
+    QTest::addColumn<QStringList>("secondPlaces");
+
+    QTest::newRow("on both sides of the root")
+        << twoSides("  - a cat\n", "  # second place: Is it alive?\n  - a cat\n")
+        << QStringList{u"8 a cat / Is it alive? / 1"_s};
+    QTest::newRow("the mark on the place that stands first")
+        << twoSides("  # second place: Is it alive?\n  - a cat\n", "  - a cat\n")
+        << QStringList{u"5 a cat / Is it alive? / 1"_s};
+    QTest::newRow("on both sides of a question further down")
+        << "Is it alive?\n"
+           "+ a dog\n"
+           "- Is it bigger than a car?\n"
+           "  + a house\n"
+           "  - Can you drink from it?\n"
+           "    + a cup\n"
+           "    # second place: Is it bigger than a car?\n"
+           "    - a house\n"_ba
+        << QStringList{u"8 a house / Is it bigger than a car? / 2"_s};
+    QTest::newRow("as both answers of one question")
+        << "Is it alive?\n+ Does it bark?\n  + a dog\n  # second place: Does it bark?\n"
+           "  - a dog\n- a cup\n"_ba
+        << QStringList{u"5 a dog / Does it bark? / 2"_s};
+    QTest::newRow("in other capitals, the mark and the object")
+        << twoSides("  - a cat\n", "  # Second place: Is it alive?\n  - A Cat\n")
+        << QStringList{u"8 A Cat / Is it alive? / 1"_s};
+    QTest::newRow("three places, each mark naming a question where they part")
+        << twoSides("  # second place: Does it bark?\n  - a dog\n",
+                    "  # second place: Is it alive?\n  - a dog\n")
+        << QStringList{u"5 a dog / Does it bark? / 2"_s, u"9 a dog / Is it alive? / 1"_s};
+    QTest::newRow("two objects with a second place each")
+        << twoSides("  # second place: Is it alive?\n  - a house\n",
+                    "  # second place: Is it alive?\n  - a dog\n")
+        << QStringList{u"5 a house / Is it alive? / 1"_s, u"9 a dog / Is it alive? / 1"_s};
+}
+
+void tst_KnowledgeOutline::secondPlacesStandWhereTheirMarksSay()
+{
+    QFETCH(QByteArray, outline);
+    QFETCH(QStringList, secondPlaces);
+
+    const OutlineResult result = readOutline(outline, *m);
+    QVERIFY2(result.ok(), qPrintable(result.message()));
+    QStringList read;
+    for (const SecondPlace& place : result.secondPlaces) {
+        read << u"%1 %2 / %3 / %4"_s.arg(place.line)
+                    .arg(place.object, place.question)
+                    .arg(place.position);
+    }
+    QCOMPARE(read, secondPlaces);
+    // The file has the object in each of its places, as the game reaches them.
+    const TreeFigures figures = measureTree(*m);
+    QCOMPARE(figures.places - figures.objects, qsizetype(secondPlaces.size()));
+}
+
+void tst_KnowledgeOutline::secondPlaceMarksThatDoNotFitAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("outline");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("twice without a mark") << twoSides("  - a cat\n", "  - a cat\n") << 7
+                                          << u"\"a cat\" is in the tree twice (also on line 4)"_s;
+    QTest::newRow("three places with one mark")
+        << twoSides("  # second place: Does it bark?\n  - a dog\n", "  - a dog\n") << 8
+        << u"\"a dog\" is in the tree twice (also on line 3)"_s;
+    QTest::newRow("naming a question on the path of neither place")
+        << "Is it alive?\n"
+           "+ Does it bark?\n"
+           "  + a dog\n"
+           "  - a cat\n"
+           "- Is it bigger than a car?\n"
+           "  # second place: Can you drink from it?\n"
+           "  + a cat\n"
+           "  - Can you drink from it?\n"
+           "    + a cup\n"
+           "    - a spoon\n"_ba
+        << 6
+        << u"the places of \"a cat\" part at \"Is it alive?\" (line 1), not at \"Can you "
+           "drink from it?\""_s;
+    QTest::newRow("naming a question on the path of one place only")
+        << twoSides("  - a cat\n", "  # second place: Is it bigger than a car?\n  - a cat\n") << 7
+        << u"part at \"Is it alive?\" (line 1), not at \"Is it bigger than a car?\""_s;
+    QTest::newRow("naming a question above the one where they part")
+        << "Is it made?\n+ a car\n- Is it alive?\n  + Does it bark?\n    + a dog\n"
+           "    # second place: Is it made?\n    - a dog\n  - a cup\n"_ba
+        << 6 << u"part at \"Does it bark?\" (line 4), not at \"Is it made?\""_s;
+    QTest::newRow("naming a question that the tree does not ask")
+        << twoSides("  - a cat\n", "  # second place: Does it purr?\n  - a cat\n") << 7
+        << u"not at \"Does it purr?\""_s;
+    QTest::newRow("naming the question in other capitals")
+        << twoSides("  - a cat\n", "  # second place: IS IT ALIVE?\n  - a cat\n") << 7
+        << u"not at \"IS IT ALIVE?\""_s;
+    QTest::newRow("three places, marks naming one question where another is missing")
+        << twoSides("  # second place: Does it bark?\n  - a dog\n",
+                    "  # second place: Does it bark?\n  - a dog\n")
+        << 8 << u"part at \"Is it alive?\" (line 1), not at \"Does it bark?\""_s;
+    QTest::newRow("three places, both marks naming the same question")
+        << twoSides("  # second place: Is it alive?\n  - a dog\n",
+                    "  # second place: Is it alive?\n  - a dog\n")
+        << 4 << u"the mark on line 8 names \"Is it alive?\" already"_s;
+    QTest::newRow("an object in one place only")
+        << twoSides("  # second place: Is it alive?\n  - a cat\n", "  - a cup\n") << 4
+        << u"\"a cat\" is marked as a second place, but it stands nowhere else"_s;
+    QTest::newRow("every place marked") << twoSides("  # second place: Is it alive?\n  - a cat\n",
+                                                    "  # second place: Is it alive?\n  - a cat\n")
+                                        << 8 << u"every place of \"a cat\" is marked"_s;
+    QTest::newRow("above a question")
+        << "Is it alive?\n# second place: Is it alive?\n+ Does it bark?\n  + a dog\n  - a cat\n"
+           "- a cup\n"_ba
+        << 2 << u"stands above an object, not above a question"_s;
+    QTest::newRow("a blank line before the object")
+        << twoSides("  - a cat\n", "  # second place: Is it alive?\n\n  - a cat\n") << 7
+        << u"directly above the object it marks"_s;
+    QTest::newRow("another note before the object")
+        << twoSides("  - a cat\n", "  # second place: Is it alive?\n  # the cat again\n"
+                                   "  - a cat\n")
+        << 7 << u"directly above the object it marks"_s;
+    QTest::newRow("at the end of the outline")
+        << twoSides("  - a cat\n", "  - a cup\n# second place: Is it alive?\n") << 8
+        << u"directly above the object it marks"_s;
+    QTest::newRow("without its question mark")
+        << twoSides("  - a cat\n", "  # second place: Is it alive\n  - a cat\n") << 7
+        << u"a second-place mark reads \"# second place: \""_s;
+    QTest::newRow("without its colon")
+        << twoSides("  - a cat\n", "  # second place Is it alive?\n  - a cat\n") << 7
+        << u"a second-place mark reads \"# second place: \""_s;
+    QTest::newRow("without a question") << twoSides("  - a cat\n", "  # second place:\n  - a cat\n")
+                                        << 7 << u"a second-place mark reads \"# second place: \""_s;
+}
+
+void tst_KnowledgeOutline::secondPlaceMarksThatDoNotFitAreRefused()
+{
+    QFETCH(QByteArray, outline);
+    QFETCH(int, line);
+    QFETCH(QString, error);
+
+    const OutlineResult result = readOutline(outline, *m);
+    QVERIFY(!result.ok());
+    QCOMPARE(result.line, line);
+    QVERIFY2(result.error.contains(error), qPrintable(result.error));
+    QVERIFY(result.secondPlaces.isEmpty());
+}
+
 void tst_KnowledgeOutline::treeLargerThanTheTablesIsRefused()
 {
     // A chain of questions, each with an object on its yes side and the next on its no side.
@@ -193,6 +360,7 @@ void tst_KnowledgeOutline::measuresTheQuestionsBeforeEachGuess()
     QVERIFY(readOutline(SmallTree, *m).ok());
     TreeFigures figures = measureTree(*m);
     QCOMPARE(figures.objects, 5);
+    QCOMPARE(figures.places, 5);
     QCOMPARE(figures.positions, 4);
     QCOMPARE(figures.deepest, 3);
     QCOMPARE(figures.average, (2 + 2 + 2 + 3 + 3) / 5.0);
@@ -202,6 +370,14 @@ void tst_KnowledgeOutline::measuresTheQuestionsBeforeEachGuess()
     QCOMPARE(figures.objects, 2);
     QCOMPARE(figures.deepest, 1);
     QCOMPARE(figures.average, 1.0);
+
+    // A second place counts as a place of its own, in the average too.
+    QVERIFY(readOutline(twoSides("  - a cat\n", "  # second place: Is it alive?\n  - a cat\n"), *m)
+                .ok());
+    figures = measureTree(*m);
+    QCOMPARE(figures.objects, 3);
+    QCOMPARE(figures.places, 4);
+    QCOMPARE(figures.average, 2.0);
 }
 
 QTEST_GUILESS_MAIN(tst_KnowledgeOutline)

@@ -5,9 +5,13 @@
 #include "kb/KnowledgeBase.h"
 #include "kb/Module1.h"
 
+#include <QHash>
 #include <QSet>
+#include <QStringList>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -18,6 +22,8 @@ struct Node
     int depth = 0; // 0 for the root
     char side = 0; // '+' or '-', 0 for the root
     QString text;
+    int markLine = 0; // the line of the second-place mark above it, 0 when unmarked
+    QString markQuestion;
 
     bool isQuestion() const { return text.endsWith(u'?'); }
 };
@@ -33,11 +39,47 @@ QString sideName(char side)
     return side == '+' ? QStringLiteral("yes") : QStringLiteral("no");
 }
 
-// Splits the outline into its nodes, checking each line on its own.
+constexpr QByteArrayView MarkPrefix = "second place: ";
+
+// The question that a note names when it is a second-place mark, nothing for any other note.
+// The mark's words may be in any capitals; a note that begins with them but is not a mark of
+// the right form is refused, so that a mistyped mark is not taken for an ordinary note.
+std::optional<QString> markedQuestion(QByteArrayView note, int lineNumber)
+{
+    QByteArrayView text = note.sliced(1); // after the "#"
+    while (text.startsWith(' '))
+        text = text.sliced(1);
+    const auto startsWith = [&](QByteArrayView prefix) {
+        return text.size() >= prefix.size() &&
+               text.first(prefix.size()).compare(prefix, Qt::CaseInsensitive) == 0;
+    };
+    // "second place" as words of their own: "second places" begins an ordinary note.
+    const QByteArrayView words = MarkPrefix.chopped(2);
+    if (!startsWith(words) ||
+        (text.size() > words.size() && text[words.size()] != ':' && text[words.size()] != ' '))
+        return std::nullopt;
+    const QByteArrayView question =
+        startsWith(MarkPrefix) ? text.sliced(MarkPrefix.size()) : QByteArrayView();
+    if (question.isEmpty() || !question.endsWith('?') || question.startsWith(' ') ||
+        question.endsWith(' '))
+        throw Failure{lineNumber,
+                      QStringLiteral("a second-place mark reads \"# second place: \" and then "
+                                     "the question where the places part, with its \"?\"")};
+    return QString::fromLatin1(question);
+}
+
+// Splits the outline into its nodes, checking each line on its own, and gives each object the
+// second-place mark that stands directly above it.
 std::vector<Node> readNodes(QByteArrayView outline)
 {
     std::vector<Node> nodes;
     int lineNumber = 0;
+    int markLine = 0;
+    QString markQuestion;
+    const auto markWithoutObject = [&] {
+        return Failure{markLine, QStringLiteral("a second-place mark must stand directly "
+                                                "above the object it marks")};
+    };
     qsizetype start = 0;
     while (start < outline.size()) {
         qsizetype end = outline.indexOf('\n', start);
@@ -58,8 +100,18 @@ std::vector<Node> readNodes(QByteArrayView outline)
         qsizetype indent = 0;
         while (indent < line.size() && line[indent] == ' ')
             ++indent;
-        if (indent == line.size() || line[indent] == '#')
+        if (indent == line.size() || line[indent] == '#') {
+            if (markLine != 0)
+                throw markWithoutObject();
+            if (indent < line.size()) {
+                if (std::optional<QString> question =
+                        markedQuestion(line.sliced(indent), lineNumber)) {
+                    markLine = lineNumber;
+                    markQuestion = std::move(*question);
+                }
+            }
             continue;
+        }
 
         Node node;
         node.line = lineNumber;
@@ -84,9 +136,26 @@ std::vector<Node> readNodes(QByteArrayView outline)
         if (node.text.startsWith(u' ') || node.text.endsWith(u' '))
             throw Failure{lineNumber,
                           QStringLiteral("the text must not begin or end with a space")};
+        if (markLine != 0) {
+            if (node.isQuestion())
+                throw Failure{markLine, QStringLiteral("a second-place mark stands above an "
+                                                       "object, not above a question")};
+            node.markLine = std::exchange(markLine, 0);
+            node.markQuestion = std::exchange(markQuestion, QString());
+        }
         nodes.push_back(std::move(node));
     }
+    if (markLine != 0)
+        throw markWithoutObject();
     return nodes;
+}
+
+// The question where two places part: the last position that both paths pass.
+qint16 partingPosition(const std::vector<qint16>& a, const std::vector<qint16>& b)
+{
+    const auto endA = std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first;
+    Q_ASSERT(endA != a.begin());
+    return *(endA - 1);
 }
 
 class TreeBuilder
@@ -97,7 +166,7 @@ public:
         , m(m)
     {}
 
-    void build()
+    QList<SecondPlace> build()
     {
         if (nodes.empty())
             throw Failure{0, QStringLiteral("the outline holds no question")};
@@ -110,14 +179,22 @@ public:
             m.NoAnswer[p].clear();
         }
         m.PositionCount = 0;
+        questionNodes.assign(std::size_t(Module1::MaxPositions) + 1, nullptr);
         answer(0);
         if (next < nodes.size())
             throw Failure{nodes[next].line,
                           QStringLiteral("this line answers no question: the question above "
                                          "it already has its yes and its no answer")};
+        return checkSecondPlaces();
     }
 
 private:
+    struct Place
+    {
+        const Node* node;
+        std::vector<qint16> path; // the positions asked on the way, from position 1
+    };
+
     // Reads the node at `at` and everything under it; gives what its parent stores as the
     // answer: a link to the new position for a question, the text itself for an object.
     QString answer(std::size_t at)
@@ -141,8 +218,11 @@ private:
                 QStringLiteral("the tree needs more than %1 positions").arg(Module1::MaxPositions)};
         const qint16 position = ++m.PositionCount;
         m.QuestionText[position] = question;
+        questionNodes[std::size_t(position)] = &node;
+        path.push_back(position);
         m.YesAnswer[position] = branch(at, '+');
         m.NoAnswer[position] = branch(at, '-');
+        path.pop_back();
         return MakeLink(position);
     }
 
@@ -173,26 +253,136 @@ private:
         if (IsLink(node.text))
             throw Failure{node.line, QStringLiteral("an object must not begin with \"*\"")};
         const QString key = node.text.toLower();
-        if (seen.contains(key))
-            throw Failure{node.line, QStringLiteral("\"%1\" is in the tree twice").arg(node.text)};
-        seen.insert(key);
+        std::vector<Place>& placesOfObject = places[key];
+        if (node.markLine == 0) {
+            const auto unmarked =
+                std::find_if(placesOfObject.begin(), placesOfObject.end(),
+                             [](const Place& p) { return p.node->markLine == 0; });
+            if (unmarked != placesOfObject.end())
+                throw Failure{node.line,
+                              QStringLiteral("\"%1\" is in the tree twice (also on line %2); where "
+                                             "people really split on a question for it, mark one "
+                                             "place \"# second place: \" and that question")
+                                  .arg(node.text)
+                                  .arg(unmarked->node->line)};
+        }
+        if (placesOfObject.empty())
+            order.push_back(key);
+        placesOfObject.push_back({&node, path});
         return node.text;
+    }
+
+    // Each marked place must part from another place of the same object at the question its
+    // mark names, and no two marks of an object may name the same question. With one place
+    // left unmarked, the k - 1 marks of an object in k places then name every question where
+    // its places part.
+    QList<SecondPlace> checkSecondPlaces() const
+    {
+        QList<SecondPlace> secondPlaces;
+        std::vector<Failure> failures;
+        for (const QString& key : order) {
+            const std::vector<Place>& placesOfObject = *places.constFind(key);
+            struct Mark
+            {
+                const Node* node;
+                std::vector<qint16> parting; // where this place parts from each other place
+            };
+            std::vector<Mark> marks;
+            for (const Place& place : placesOfObject) {
+                if (place.node->markLine == 0)
+                    continue;
+                Mark mark{place.node, {}};
+                for (const Place& other : placesOfObject) {
+                    if (&other == &place)
+                        continue;
+                    const qint16 p = partingPosition(place.path, other.path);
+                    if (std::find(mark.parting.begin(), mark.parting.end(), p) ==
+                        mark.parting.end())
+                        mark.parting.push_back(p);
+                }
+                marks.push_back(std::move(mark));
+            }
+            if (marks.empty())
+                continue;
+            if (marks.size() == placesOfObject.size()) {
+                const Node& last = *marks.back().node;
+                failures.push_back(
+                    {last.markLine,
+                     placesOfObject.size() == 1
+                         ? QStringLiteral("\"%1\" is marked as a second place, but it stands "
+                                          "nowhere else in the tree")
+                               .arg(last.text)
+                         : QStringLiteral("every place of \"%1\" is marked as a second place; "
+                                          "leave one of them unmarked")
+                               .arg(last.text)});
+                continue;
+            }
+            // A place with fewer questions to choose from is matched first, so that a fault is
+            // reported at the mark that has to change.
+            std::stable_sort(marks.begin(), marks.end(), [](const Mark& a, const Mark& b) {
+                return a.parting.size() < b.parting.size();
+            });
+            QHash<qint16, int> namedBy; // position, and the line of the mark that names it
+            for (const Mark& mark : marks) {
+                const Node& node = *mark.node;
+                const auto named =
+                    std::find_if(mark.parting.begin(), mark.parting.end(), [&](qint16 p) {
+                        return questionNodes[std::size_t(p)]->text == node.markQuestion;
+                    });
+                QStringList questions;
+                for (const qint16 p : mark.parting) {
+                    const Node& question = *questionNodes[std::size_t(p)];
+                    questions
+                        << QStringLiteral("\"%1\" (line %2)").arg(question.text).arg(question.line);
+                }
+                if (named == mark.parting.end()) {
+                    failures.push_back(
+                        {node.markLine,
+                         QStringLiteral("the places of \"%1\" part at %2, not at \"%3\"")
+                             .arg(node.text, questions.join(u" and "), node.markQuestion)});
+                    break;
+                }
+                if (namedBy.contains(*named)) {
+                    failures.push_back(
+                        {node.markLine,
+                         QStringLiteral("the mark on line %1 names \"%2\" already; this place "
+                                        "of \"%3\" parts from the others at %4")
+                             .arg(namedBy.value(*named))
+                             .arg(node.markQuestion, node.text, questions.join(u" and "))});
+                    break;
+                }
+                namedBy.insert(*named, node.markLine);
+                secondPlaces.push_back({node.line, node.text, node.markQuestion, *named});
+            }
+        }
+        if (!failures.empty())
+            throw *std::min_element(
+                failures.begin(), failures.end(),
+                [](const Failure& a, const Failure& b) { return a.line < b.line; });
+        std::sort(secondPlaces.begin(), secondPlaces.end(),
+                  [](const SecondPlace& a, const SecondPlace& b) { return a.line < b.line; });
+        return secondPlaces;
     }
 
     const std::vector<Node>& nodes;
     Module1& m;
     std::size_t next = 0;
-    QSet<QString> seen;
+    std::vector<qint16> path;
+    std::vector<const Node*> questionNodes;    // by position
+    QHash<QString, std::vector<Place>> places; // by object in small letters
+    std::vector<QString> order;                // the objects in the order they first stand
 };
 
-void measure(const Module1& m, qint16 position, int depth, TreeFigures& figures, long& total)
+void measure(const Module1& m, qint16 position, int depth, TreeFigures& figures, long& total,
+             QSet<QString>& objects)
 {
     ++figures.positions;
     for (const QString* answer : {&m.YesAnswer[position], &m.NoAnswer[position]}) {
         if (IsLink(*answer)) {
-            measure(m, LinkTarget(*answer), depth + 1, figures, total);
+            measure(m, LinkTarget(*answer), depth + 1, figures, total, objects);
         } else {
-            ++figures.objects;
+            ++figures.places;
+            objects.insert(answer->toLower());
             total += depth;
             figures.deepest = std::max(figures.deepest, depth);
         }
@@ -213,7 +403,7 @@ OutlineResult readOutline(QByteArrayView outline, Module1& m)
     OutlineResult result;
     try {
         const std::vector<Node> nodes = readNodes(outline);
-        TreeBuilder(nodes, m).build();
+        result.secondPlaces = TreeBuilder(nodes, m).build();
     } catch (const Failure& failure) {
         result.line = failure.line;
         result.error = failure.error;
@@ -227,7 +417,9 @@ TreeFigures measureTree(const Module1& m)
     if (m.PositionCount < 1)
         return figures;
     long total = 0;
-    measure(m, 1, 1, figures, total);
-    figures.average = double(total) / figures.objects;
+    QSet<QString> objects;
+    measure(m, 1, 1, figures, total, objects);
+    figures.objects = int(objects.size());
+    figures.average = double(total) / figures.places;
     return figures;
 }

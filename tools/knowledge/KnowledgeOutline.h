@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 struct Module1;
@@ -14,16 +15,39 @@ struct Module1;
 //   question above it or "- " for its no answer, then its text.
 // - Every question ends with "?" and is followed by its yes answer and then its no answer,
 //   each of which is an object or another question with its own answers.
-// - Blank lines and lines whose first non-blank character is "#" are ignored.
+// - Blank lines and lines whose first non-blank character is "#" are notes and are ignored,
+//   with one exception, the second-place mark below.
 // - Plain ASCII only, without tabs; lines end with LF or CR LF.
+//
+// An object stands in the tree once (capitals do not count), unless a place of it is marked as a
+// second place: where people really answer a question either way for an object, the object may
+// stand on both sides of that question. The mark is the note line
+//
+//     # second place: <the question, as it stands in the outline, with its "?">
+//
+// directly above the object's line, and the question it names must be the one where this place
+// and another place of the same object part (the question with one of them on its yes side and
+// the other on its no side). An object in k places carries k - 1 marks, one on every place but
+// one, and between them the marks name every question where its places part.
 //
 // Questions are numbered in the order they stand, so that every link leads to a higher
 // position, and stored without their "?".
+
+// A marked place: the object's line, the object, and the question where it parts from another
+// place of the same object, with the position that question was given.
+struct SecondPlace
+{
+    int line = 0;
+    QString object;
+    QString question;
+    qint16 position = 0;
+};
 
 struct OutlineResult
 {
     int line = 0;  // the line at fault, from 1; 0 when the fault is the outline as a whole
     QString error; // empty when the outline was read
+    QList<SecondPlace> secondPlaces; // in the order they stand, when the outline was read
 
     bool ok() const { return error.isEmpty(); }
     QString message() const; // "line 12: ..." or the error alone
@@ -34,10 +58,11 @@ OutlineResult readOutline(QByteArrayView outline, Module1& m);
 
 struct TreeFigures
 {
-    int objects = 0;
+    int objects = 0; // different objects, capitals not counted
+    int places = 0;  // answers that are objects: every place an object stands counts
     int positions = 0;
     int deepest = 0;      // the most questions asked before a guess
-    double average = 0.0; // questions asked before a guess, over all objects
+    double average = 0.0; // questions asked before a guess, over all places
 };
 
 // The figures of the tree that readOutline made.

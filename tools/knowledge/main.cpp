@@ -97,8 +97,9 @@ int main(int argc, char* argv[])
         return 1;
     }
     const TreeFigures figures = measureTree(*m);
-    out() << "Wrote " << fileName << ": " << figures.objects << " objects, " << figures.positions
-          << " positions, " << QString::number(figures.average, 'f', 2)
+    out() << "Wrote " << fileName << ": " << figures.objects << " objects in " << figures.places
+          << " places (" << read.secondPlaces.size() << " marked second places), "
+          << figures.positions << " positions, " << QString::number(figures.average, 'f', 2)
           << " questions on average before a guess, at most " << figures.deepest << '\n';
     return 0;
 }
