@@ -7,5 +7,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
 
 ensure_packages "${BUILD_PACKAGES[@]}"
 build "$ROOT/build" >/dev/null
+# The guide and the translations are where the build tree has them.
 ASKALOT_PROGRAM="$ROOT/build/src/askalot" ASKALOT_SEED="$ROOT/data/objects.lst" \
-    exec "$ROOT/build/src/askalot-launcher.sh" "$@"
+    ASKALOT_DATA_DIR="$ROOT/build/data" exec "$ROOT/build/src/askalot-launcher.sh" "$@"

@@ -166,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const QString prompt = Learning::distinguishingPrompt(object, question);
     require(prompt == (object.isEmpty()
-                           ? Learning::NoObjectPrompt
+                           ? Learning::NoObjectPrompt.text()
                            : u"Please type in a question that would distinguish "_s +
                                  Learning::trimSpaces(object) + u" from "_s + question + u'.'),
             "the distinguishing prompt is wrong", object, prompt);

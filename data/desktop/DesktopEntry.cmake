@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 
 # Run while installing: writes the desktop entry with the full paths of the launcher and the
-# README under the prefix being installed to.
+# player's guide under the prefix being installed to.
 
 function(askalot_installed_path out relative)
     if(IS_ABSOLUTE "${relative}")
@@ -21,5 +21,5 @@ function(askalot_installed_path out relative)
 endfunction()
 
 askalot_installed_path(ASKALOT_EXEC "${ASKALOT_BINDIR}/askalot")
-askalot_installed_path(ASKALOT_README "${ASKALOT_DOCDIR}/README.md")
+askalot_installed_path(ASKALOT_GUIDE "${ASKALOT_DATADIR}/askalot/guide/index.html")
 configure_file("${ASKALOT_DESKTOP_IN}" "${ASKALOT_DESKTOP_OUT}" @ONLY)

@@ -19,11 +19,11 @@ frmStart::frmStart(Module1& module, UiServices& services, QWidget* parent)
     : QWidget(parent, AppWindows::fixedWindowFlags(AppWindows::Minimize::Yes))
     , m(module)
     , ui(services)
-    , Label1(new QLabel(QStringLiteral("Askalot"), this))
-    , Command1(new QPushButton(QStringLiteral("START"), this))
+    , Label1(new QLabel(tr("Askalot"), this))
+    , Command1(new QPushButton(tr("START"), this))
 {
     setObjectName(QStringLiteral("frmStart"));
-    setWindowTitle(QStringLiteral("Askalot - the guessing game that learns"));
+    setWindowTitle(tr("Askalot - the guessing game that learns"));
     setFixedSize(Design::twipsSize(5220, 3195));
 
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -46,12 +46,11 @@ void frmStart::Command1_Click()
     using namespace StartupCounter;
     m.RunCount = countThisStart(ui.readSetting(Application, Section, Key, Default));
     if (m.RunCount == 1) {
-        ui.messageBox(
-            this,
-            QStringLiteral("Hi!  Since this is the first running of this program, it is "
-                           "really important that you please read the Readme file.  Please "
-                           "take the time to open it and read it."),
-            UiServices::Buttons::Ok, UiServices::Icon::Exclamation, QStringLiteral("Welcome"));
+        ui.messageBox(this,
+                      tr("Hi!  Since this is the first running of this program, it is really "
+                         "important that you please read the Readme file.  Please take the time "
+                         "to open it and read it."),
+                      UiServices::Buttons::Ok, UiServices::Icon::Exclamation, tr("Welcome"));
     }
     m.RunCount = wrap(m.RunCount);
     ui.saveSetting(Application, Section, Key, toText(m.RunCount));
@@ -59,14 +58,13 @@ void frmStart::Command1_Click()
     const LoadResult loaded = LoadKnowledgeFile(m);
     if (!loaded.ok()) {
         ui.messageBox(this, loaded.message(), UiServices::Buttons::Ok, UiServices::Icon::Stop,
-                      QStringLiteral("Critical stop"));
+                      tr("Critical stop"));
         close();
         return;
     }
 
-    ui.messageBox(
-        this, QStringLiteral("Think of an object.\r\nThen answer the questions that follow."),
-        UiServices::Buttons::Ok, UiServices::Icon::Information, QStringLiteral("Askalot"));
+    ui.messageBox(this, tr("Think of an object.\r\nThen answer the questions that follow."),
+                  UiServices::Buttons::Ok, UiServices::Icon::Information, tr("Askalot"));
     AppWindows::showModeless(new frmMain2(m, ui));
     close();
 }

@@ -1,16 +1,30 @@
 // SPDX-FileCopyrightText: 2026 The Askalot developers
 // SPDX-License-Identifier: MIT
+#include "app/CommandLine.h"
 #include "app/frmStart.h"
+#include "app/Installation.h"
 #include "kb/Module1.h"
 #include "ui/AppWindows.h"
 #include "ui/QtUiServices.h"
 
 #include <QApplication>
+#include <QLocale>
 
 #include <memory>
 
 int main(int argc, char* argv[])
 {
+    // The command line is read before the window system is asked for: --help and --version
+    // answer in a terminal without a display, and touch nothing of the player's.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (CommandLine::read(arguments).action != CommandLine::Action::Run) {
+        QCoreApplication terminal(argc, argv);
+        Installation::loadTranslations(terminal, QLocale());
+        return CommandLine::answer(CommandLine::read(arguments));
+    }
+
     QApplication app(argc, argv);
     AppWindows::setUpApplication();
 

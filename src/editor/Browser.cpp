@@ -5,6 +5,7 @@
 #include "kb/KnowledgeBase.h"
 #include "kb/Module1.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -39,13 +40,14 @@ EditReply checkReply(QStringView reply, qsizetype maxLength, const QString& tooL
 
 QString positionCaption(qint16 position)
 {
-    return QStringLiteral("Position number: ") + QString::number(position);
+    return QCoreApplication::translate("Browser", "Position number: %1").arg(position);
 }
 
 QString answerCaption(QStringView answer)
 {
     if (IsLink(answer))
-        return QStringLiteral("Position no. ") + formatNumber(linkNumber(answer));
+        return QCoreApplication::translate("Browser", "Position no. %1")
+            .arg(formatNumber(linkNumber(answer)));
     return SentenceCase(answer);
 }
 
@@ -66,10 +68,10 @@ qint16 backSearch(const Module1& m, qint16 viewPosition)
 QString backCaption(qint16 viewPosition, qint16 backPosition)
 {
     if (viewPosition == 1)
-        return QStringLiteral("Cannot go back");
+        return QCoreApplication::translate("Browser", "Cannot go back");
     if (backPosition == 0)
-        return QStringLiteral("Cannot go back - no position found");
-    return QStringLiteral("&Back in thread (No. ") + QString::number(backPosition) + u')';
+        return QCoreApplication::translate("Browser", "Cannot go back - no position found");
+    return QCoreApplication::translate("Browser", "&Back in thread (No. %1)").arg(backPosition);
 }
 
 std::optional<qint16> followLink(const Module1& m, QStringView answer)
@@ -85,38 +87,38 @@ std::optional<qint16> followLink(const Module1& m, QStringView answer)
 
 QString missingPositionText(QStringView answer, qint16 positionCount)
 {
-    return answerCaption(answer) +
-           QStringLiteral(" does not exist.\r\nThe positions go from 1 to ") +
-           QString::number(positionCount) + u'.';
+    return QCoreApplication::translate("Browser",
+                                       "%1 does not exist.\r\nThe positions go from 1 to %2.")
+        .arg(answerCaption(answer), QString::number(positionCount));
 }
 
 QString editQuestionTitle(qint16 position)
 {
-    return QStringLiteral("Edit question number ") + QString::number(position);
+    return QCoreApplication::translate("Browser", "Edit question number %1").arg(position);
 }
 
 QString editYesPrompt()
 {
-    return QStringLiteral("Enter in the object for if the user chooses yes.\r\nIf you wish to type "
-                          "in a position number, type a *, then the number, e.g. *450 to go to "
-                          "position 450.");
+    return QCoreApplication::translate(
+        "Browser", "Enter in the object for if the user chooses yes.\r\nIf you wish to type in a "
+                   "position number, type a *, then the number, e.g. *450 to go to position 450.");
 }
 
 QString editNoPrompt()
 {
-    return QStringLiteral("Enter in the object for if the user chooses no.\r\nIf you wish to type "
-                          "in a position number, type a *, then the number, e.g. *511 to go to "
-                          "position 511.");
+    return QCoreApplication::translate(
+        "Browser", "Enter in the object for if the user chooses no.\r\nIf you wish to type in a "
+                   "position number, type a *, then the number, e.g. *511 to go to position 511.");
 }
 
 QString editYesTitle(qint16 position)
 {
-    return QStringLiteral("Edit YES answer, number ") + QString::number(position);
+    return QCoreApplication::translate("Browser", "Edit YES answer, number %1").arg(position);
 }
 
 QString editNoTitle(qint16 position)
 {
-    return QStringLiteral("Edit NO answer, number ") + QString::number(position);
+    return QCoreApplication::translate("Browser", "Edit NO answer, number %1").arg(position);
 }
 
 QString answerEditDefault(QStringView answer)

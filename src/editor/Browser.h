@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kb/TranslatableText.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -40,19 +42,26 @@ std::optional<qint16> followLink(const Module1& m, QStringView answer);
 QString missingPositionText(QStringView answer, qint16 positionCount);
 
 // Input box texts of the edit commands.
-inline const QString EditQuestionPrompt = QStringLiteral("Enter in the new question.");
+inline constexpr TranslatableText EditQuestionPrompt{
+    "Browser", QT_TRANSLATE_NOOP("Browser", "Enter in the new question.")};
 QString editQuestionTitle(qint16 position);
 QString editYesPrompt();
 QString editNoPrompt();
 QString editYesTitle(qint16 position);
 QString editNoTitle(qint16 position);
-inline const QString SelectPrompt = QStringLiteral("Enter the position number to go to.");
-inline const QString SelectTitle = QStringLiteral("New position number");
+inline constexpr TranslatableText SelectPrompt{
+    "Browser", QT_TRANSLATE_NOOP("Browser", "Enter the position number to go to.")};
+inline constexpr TranslatableText SelectTitle{"Browser",
+                                              QT_TRANSLATE_NOOP("Browser", "New position number")};
 
-inline const QString TryAgainTitle = QStringLiteral("Try again");
-inline const QString QuestionTooLong = QStringLiteral("That question is too long.");
-inline const QString ObjectTooLong = QStringLiteral("That object is too long.");
-inline const QString OutOfRange = QStringLiteral("Out of range.");
+inline constexpr TranslatableText TryAgainTitle{"Browser",
+                                                QT_TRANSLATE_NOOP("Browser", "Try again")};
+inline constexpr TranslatableText QuestionTooLong{
+    "Browser", QT_TRANSLATE_NOOP("Browser", "That question is too long.")};
+inline constexpr TranslatableText ObjectTooLong{
+    "Browser", QT_TRANSLATE_NOOP("Browser", "That object is too long.")};
+inline constexpr TranslatableText OutOfRange{"Browser",
+                                             QT_TRANSLATE_NOOP("Browser", "Out of range.")};
 
 // The default text of an answer's input box: a link as stored, an object as shown.
 QString answerEditDefault(QStringView answer);

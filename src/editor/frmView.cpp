@@ -36,7 +36,7 @@ frmView::frmView(Module1& module, UiServices& services, QWidget* parent)
     , ui(services)
 {
     setObjectName(QStringLiteral("frmView"));
-    setWindowTitle(QStringLiteral("Edit the list"));
+    setWindowTitle(tr("Edit the list"));
     setFixedSize(Design::twipsSize(5640, 5490));
     setFont(Design::font(Design::SansSerif, 8.25));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -61,23 +61,22 @@ void frmView::createControls()
     Slider1->setRange(1, std::max<int>(1, m.PositionCount));
     Slider1->setValue(1);
 
-    Frame1 = createFrame("Frame1", QStringLiteral("Question:"), 540, Label2, "Label2");
-    Frame2 = createFrame("Frame2", QStringLiteral("Yes Answer"), 1260, Label3, "Label3");
-    Frame3 = createFrame("Frame3", QStringLiteral("No Answer"), 1980, Label4, "Label4");
+    Frame1 = createFrame("Frame1", tr("Question:"), 540, Label2, "Label2");
+    Frame2 = createFrame("Frame2", tr("Yes Answer"), 1260, Label3, "Label3");
+    Frame3 = createFrame("Frame3", tr("No Answer"), 1980, Label4, "Label4");
 
-    Command1 = createButton("Command1", QStringLiteral("&Return to the program"), 90, 2790);
-    Command2 = createButton("Command2", QStringLiteral("Go &to 'yes' position"), 90, 3240);
-    Command3 = createButton("Command3", QStringLiteral("&Go to 'no' position"), 90, 3690);
-    Command4 = createButton("Command4", QStringLiteral("&Edit question"), 90, 4140);
-    Command5 = createButton("Command5", QStringLiteral("Edit '&yes' answer"), 90, 4590);
-    Command6 = createButton("Command6", QStringLiteral("Edit '&no' answer"), 90, 5040);
-    Command7 = createButton("Command7", QStringLiteral("&Up one position"), 2880, 2790);
-    Command8 = createButton("Command8", QStringLiteral("&Down one position"), 2880, 3240);
-    Command9 = createButton("Command9", QStringLiteral("Re-select &position"), 2880, 3690);
-    Command10 =
-        createButton("Command10", QStringLiteral("&Find feature not implemented yet"), 2880, 4140);
-    Command11 = createButton("Command11", QStringLiteral("&Search again"), 2880, 4590);
-    Command12 = createButton("Command12", QStringLiteral("&Back in thread"), 2880, 5040);
+    Command1 = createButton("Command1", tr("&Return to the program"), 90, 2790);
+    Command2 = createButton("Command2", tr("Go &to 'yes' position"), 90, 3240);
+    Command3 = createButton("Command3", tr("&Go to 'no' position"), 90, 3690);
+    Command4 = createButton("Command4", tr("&Edit question"), 90, 4140);
+    Command5 = createButton("Command5", tr("Edit '&yes' answer"), 90, 4590);
+    Command6 = createButton("Command6", tr("Edit '&no' answer"), 90, 5040);
+    Command7 = createButton("Command7", tr("&Up one position"), 2880, 2790);
+    Command8 = createButton("Command8", tr("&Down one position"), 2880, 3240);
+    Command9 = createButton("Command9", tr("Re-select &position"), 2880, 3690);
+    Command10 = createButton("Command10", tr("&Find feature not implemented yet"), 2880, 4140);
+    Command11 = createButton("Command11", tr("&Search again"), 2880, 4590);
+    Command12 = createButton("Command12", tr("&Back in thread"), 2880, 5040);
 }
 
 QPushButton* frmView::createButton(const char* name, const QString& caption, int left, int top)
@@ -175,7 +174,7 @@ void frmView::ShowPosition()
     Command9->setEnabled(true);
     Command10->setEnabled(false);
     Command11->setEnabled(false);
-    Command11->setText(QStringLiteral("&Search again"));
+    Command11->setText(tr("&Search again"));
 
     if (ViewPosition != 1)
         BackPosition = Browser::backSearch(m, ViewPosition);
@@ -199,8 +198,7 @@ void frmView::followLink(const QString& answer)
         return;
     }
     ui.messageBox(this, Browser::missingPositionText(answer, m.PositionCount),
-                  UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
-                  QStringLiteral("Askalot"));
+                  UiServices::Buttons::Ok, UiServices::Icon::Exclamation, tr("Askalot"));
 }
 
 void frmView::Command1_Click()

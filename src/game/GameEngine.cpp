@@ -5,6 +5,8 @@
 #include "kb/KnowledgeBase.h"
 #include "kb/Module1.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace GameEngine {
@@ -23,7 +25,10 @@ QString firstPrompt(const Module1& m)
 
 QString guessPrompt(QStringView object)
 {
-    return QStringLiteral("Is it ") + object + QStringLiteral("? ");
+    // The question mark and the space after it stay out of the translation: they are how a
+    // ladder row is known to hold a guess.
+    //: The guess on a ladder row; %1 is the object as stored. The game adds "? " itself.
+    return QCoreApplication::translate("GameEngine", "Is it %1").arg(object) + QStringLiteral("? ");
 }
 
 bool isGuessPrompt(QStringView prompt)

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "game/frmMain2.h"
 
+#include "app/About.h"
+#include "app/Installation.h"
 #include "editor/frmView.h"
 #include "kb/Module1.h"
 #include "learn/frmAdd.h"
@@ -14,6 +16,9 @@
 #include "ui/UiServices.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +26,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QUrl>
 
 using GameEngine::ReplyResult;
 using GameEngine::Side;
@@ -31,9 +37,10 @@ frmMain2::frmMain2(Module1& module, UiServices& services, QWidget* parent)
     , ui(services)
 {
     setObjectName(QStringLiteral("frmMain2"));
-    setWindowTitle(QStringLiteral("Askalot"));
+    setWindowTitle(tr("Askalot"));
     setAttribute(Qt::WA_DeleteOnClose);
     createMenu();
+    createHelpMenu();
     createLadder();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     AppWindows::centreWhenShown(this);
@@ -56,9 +63,9 @@ void frmMain2::createLadder()
         const QString row = QString::number(r);
         Frame1[r] = new QFrame(client);
         Frame1[r]->setObjectName(QStringLiteral("Frame1") + row);
-        Yes[r] = new QRadioButton(QStringLiteral("Yes"), Frame1[r]);
+        Yes[r] = new QRadioButton(tr("Yes"), Frame1[r]);
         Yes[r]->setObjectName(QStringLiteral("Yes") + row);
-        No[r] = new QRadioButton(QStringLiteral("No"), Frame1[r]);
+        No[r] = new QRadioButton(tr("No"), Frame1[r]);
         No[r]->setObjectName(QStringLiteral("No") + row);
         Label1[r] = new FittingLabel(Frame1[r]);
         Label1[r]->setObjectName(QStringLiteral("Label1") + row);
@@ -86,25 +93,38 @@ void frmMain2::createLadder()
 
 void frmMain2::createMenu()
 {
-    QMenu* mnuNarf = menuBar()->addMenu(QStringLiteral("&Menu"));
+    QMenu* mnuNarf = menuBar()->addMenu(tr("&Menu"));
     mnuNarf->setObjectName(QStringLiteral("mnuNarf"));
-    mnuEdit = mnuNarf->addAction(QStringLiteral("&Edit the Objects / Questions"));
+    mnuEdit = mnuNarf->addAction(tr("&Edit the Objects / Questions"));
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
     mnuEdit->setShortcut(Qt::Key_F1);
-    mnuShow = mnuNarf->addAction(QStringLiteral("&Show all Objects / Questions"));
+    mnuShow = mnuNarf->addAction(tr("&Show all Objects / Questions"));
     mnuShow->setObjectName(QStringLiteral("mnuShow"));
     mnuShow->setShortcut(Qt::Key_F2);
     mnuUndo = mnuNarf->addAction(tr("&Undo last lesson"));
     mnuUndo->setObjectName(QStringLiteral("mnuUndo"));
     mnuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     mnuNarf->setToolTipsVisible(true); // why the undo is disabled
-    mnuExit = mnuNarf->addAction(QStringLiteral("E&xit"));
+    mnuExit = mnuNarf->addAction(tr("E&xit"));
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
     connect(mnuEdit, &QAction::triggered, this, &frmMain2::mnuEdit_Click);
     connect(mnuShow, &QAction::triggered, this, &frmMain2::mnuShow_Click);
     connect(mnuUndo, &QAction::triggered, this, &frmMain2::mnuUndo_Click);
     connect(mnuExit, &QAction::triggered, this, &frmMain2::mnuExit_Click);
     connect(mnuNarf, &QMenu::aboutToShow, this, &frmMain2::updateUndo);
+}
+
+void frmMain2::createHelpMenu()
+{
+    QMenu* mnuHelp = menuBar()->addMenu(tr("&Help"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuGuide = mnuHelp->addAction(tr("Player's &guide"));
+    mnuGuide->setObjectName(QStringLiteral("mnuGuide"));
+    mnuAbout = mnuHelp->addAction(tr("&About Askalot"));
+    mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
+    mnuAbout->setMenuRole(QAction::AboutRole);
+    connect(mnuGuide, &QAction::triggered, this, &frmMain2::mnuGuide_Click);
+    connect(mnuAbout, &QAction::triggered, this, &frmMain2::mnuAbout_Click);
 }
 
 void frmMain2::Form_Load()
@@ -167,9 +187,8 @@ void frmMain2::reply(int index, Side side)
     const ReplyResult result = GameEngine::reply(m, qint16(index), side, Label1[index]->text());
     switch (result.outcome) {
     case ReplyResult::AlreadyKnown:
-        ui.messageBox(
-            this, QStringLiteral("I already know that object.\r\nWhy not try another one."),
-            UiServices::Buttons::Ok, UiServices::Icon::Exclamation, QStringLiteral("Narf"));
+        ui.messageBox(this, tr("I already know that object.\r\nWhy not try another one."),
+                      UiServices::Buttons::Ok, UiServices::Icon::Exclamation, tr("Narf"));
         Form_Load();
         return;
     case ReplyResult::Learn:
@@ -178,10 +197,9 @@ void frmMain2::reply(int index, Side side)
         return;
     case ReplyResult::TooLong:
         ui.messageBox(this,
-                      QStringLiteral("This game is too long to go on: it has taken 200 answers "
-                                     "without reaching a guess.\r\nA new game begins."),
-                      UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
-                      QStringLiteral("Askalot"));
+                      tr("This game is too long to go on: it has taken 200 answers without "
+                         "reaching a guess.\r\nA new game begins."),
+                      UiServices::Buttons::Ok, UiServices::Icon::Exclamation, tr("Askalot"));
         Form_Load();
         return;
     case ReplyResult::NextPrompt:
@@ -264,6 +282,31 @@ void frmMain2::updateUndo()
 void frmMain2::mnuExit_Click()
 {
     close();
+}
+
+void frmMain2::mnuGuide_Click()
+{
+    const QString guide = QDir::toNativeSeparators(Installation::playerGuide());
+    QString problem;
+    if (!QFileInfo(guide).isFile()) {
+        problem = tr("The player's guide was not found: %1\r\nIt is installed with the game; "
+                     "installing the game again puts it back.")
+                      .arg(guide);
+    } else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(guide))) {
+        problem = tr("The player's guide could not be opened: the desktop has no program to show "
+                     "it.\r\nIt is the web page %1, which any web browser shows.")
+                      .arg(guide);
+    }
+    if (!problem.isEmpty()) {
+        ui.messageBox(this, problem, UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
+                      tr("Askalot"));
+    }
+}
+
+void frmMain2::mnuAbout_Click()
+{
+    ui.messageBox(this, About::aboutText(About::knowledgeFigures(m), About::knowledgeFilePath()),
+                  UiServices::Buttons::Ok, UiServices::Icon::Information, About::aboutTitle());
 }
 
 void frmMain2::setPrompt(int row, const QString& prompt)

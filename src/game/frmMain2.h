@@ -32,6 +32,7 @@ protected:
 private:
     void createLadder();
     void createMenu();
+    void createHelpMenu();
 
     void Form_Load();
     void Form_KeyPress(QChar key);
@@ -47,6 +48,8 @@ private:
     // Enables "Undo last lesson" exactly while the last lesson can be taken back, and says in
     // its tool tip what it would do or why it cannot.
     void updateUndo();
+    void mnuGuide_Click();
+    void mnuAbout_Click();
 
     // Every prompt goes on its row through here.
     void setPrompt(int row, const QString& prompt);
@@ -64,6 +67,8 @@ private:
     QAction* mnuShow = nullptr;
     QAction* mnuUndo = nullptr;
     QAction* mnuExit = nullptr;
+    QAction* mnuGuide = nullptr;
+    QAction* mnuAbout = nullptr;
 
     // The key press being passed up from widget to parent, and where it was last seen.
     const QEvent* keyInFlight = nullptr;

@@ -5,6 +5,7 @@
 #include "kb/Charset.h"
 #include "kb/Module1.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <clocale>
@@ -149,11 +150,14 @@ bool isDeletionMarker(QStringView text)
 QString unstorableReason(QStringView text)
 {
     if (text.contains(u'\r') || text.contains(u'\n'))
-        return QStringLiteral("The knowledge file cannot store a line break.\r\nPlease type the "
-                              "text on one line.");
+        return QCoreApplication::translate("KnowledgeBase",
+                                           "The knowledge file cannot store a line "
+                                           "break.\r\nPlease type the text on one line.");
     if (const auto c = Charset::firstUnencodable(text)) {
-        return QStringLiteral("The knowledge file cannot store the character \"") + *c +
-               QStringLiteral("\".\r\nPlease type the text without it.");
+        return QCoreApplication::translate("KnowledgeBase",
+                                           "The knowledge file cannot store the character "
+                                           "\"%1\".\r\nPlease type the text without it.")
+            .arg(*c);
     }
     return {};
 }

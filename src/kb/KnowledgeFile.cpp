@@ -6,6 +6,7 @@
 #include "kb/Module1.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QIODevice>
 #include <QSaveFile>
@@ -25,32 +26,44 @@ constexpr qint64 MaxLines = 3 * Module1::MaxPositions;
 
 QString linesText(qint64 n)
 {
-    return n == 1 ? QStringLiteral("1 line") : QString::number(n) + QStringLiteral(" lines");
+    return n == 1 ? QCoreApplication::translate("KnowledgeFile", "1 line")
+                  : QCoreApplication::translate("KnowledgeFile", "%1 lines").arg(n);
 }
 
 } // namespace
 
 QString LoadResult::message() const
 {
-    const QString file = QStringLiteral("The knowledge file, Objects.lst, ");
     switch (status) {
     case Loaded:
         return {};
     case CannotOpen:
-        return QStringLiteral("A required file, Objects.lst, was not found.");
+        return QCoreApplication::translate("KnowledgeFile",
+                                           "A required file, Objects.lst, was not found.");
     case Empty:
-        return file + QStringLiteral("is empty.\r\nIt must hold three lines for each position.");
+        return QCoreApplication::translate("KnowledgeFile",
+                                           "The knowledge file, Objects.lst, is empty.\r\nIt "
+                                           "must hold three lines for each position.");
     case BadLineCount:
-        return file + QStringLiteral("has ") + linesText(lineCount) +
-               QStringLiteral(".\r\nIt must hold three lines for each position, so its number "
-                              "of lines must be a multiple of three.");
+        //: %1 is "1 line" or "<n> lines".
+        return QCoreApplication::translate(
+                   "KnowledgeFile",
+                   "The knowledge file, Objects.lst, has %1.\r\nIt must hold three lines for each "
+                   "position, so its number of lines must be a multiple of three.")
+            .arg(linesText(lineCount));
     case TooManyPositions:
-        return file + QStringLiteral("holds more than 1000 positions.\r\nThe program can hold "
-                                     "at most 1000.");
+        return QCoreApplication::translate("KnowledgeFile",
+                                           "The knowledge file, Objects.lst, holds more than 1000 "
+                                           "positions.\r\nThe program can hold at most 1000.");
     case TooLarge:
-        return file + QStringLiteral("is larger than 256 MB, too large to be a knowledge file.");
+        return QCoreApplication::translate("KnowledgeFile",
+                                           "The knowledge file, Objects.lst, is larger than 256 "
+                                           "MB, too large to be a knowledge file.");
     case ReadError:
-        return file + QStringLiteral("could not be read: ") + detail;
+        return QCoreApplication::translate("KnowledgeFile",
+                                           "The knowledge file, Objects.lst, could not be read: "
+                                           "%1")
+            .arg(detail);
     }
     return {};
 }
@@ -59,10 +72,12 @@ QString SaveResult::message() const
 {
     if (ok)
         return {};
-    return QStringLiteral("The knowledge file, Objects.lst, could not be saved: ") + error +
-           QStringLiteral("\r\n\r\nThe file keeps what it held before. The changes since "
-                          "are kept until the program ends, and saved with the next change if "
-                          "the file can be written by then.");
+    return QCoreApplication::translate(
+               "KnowledgeFile",
+               "The knowledge file, Objects.lst, could not be saved: %1\r\n\r\nThe file keeps "
+               "what it held before. The changes since are kept until the program ends, and "
+               "saved with the next change if the file can be written by then.")
+        .arg(error);
 }
 
 namespace {
@@ -182,9 +197,11 @@ QByteArray knowledgeBytes(const Module1& m, QString* error)
         return QByteArray();
     };
     if (m.PositionCount < 1)
-        return fail(QStringLiteral("there is no position to save."));
-    if (m.PositionCount > Module1::MaxPositions)
-        return fail(QStringLiteral("there are more than 1000 positions."));
+        return fail(QCoreApplication::translate("KnowledgeFile", "there is no position to save."));
+    if (m.PositionCount > Module1::MaxPositions) {
+        return fail(
+            QCoreApplication::translate("KnowledgeFile", "there are more than 1000 positions."));
+    }
 
     qsizetype size = 0;
     for (qint16 p = 1; p <= m.PositionCount; ++p)
@@ -196,16 +213,18 @@ QByteArray knowledgeBytes(const Module1& m, QString* error)
             // A line feed would end the line early and shift every text after it; a lone
             // carriage return is kept, as the loader reads it back.
             if (text->contains(u'\n')) {
-                return fail(QStringLiteral("position %1 holds a line break, which the knowledge "
-                                           "file cannot store.")
+                return fail(QCoreApplication::translate("KnowledgeFile",
+                                                        "position %1 holds a line break, which "
+                                                        "the knowledge file cannot store.")
                                 .arg(p));
             }
             out = Charset::encodeTo(out, *text);
             if (!out) {
-                return fail(QStringLiteral("position %1 holds the character \"%2\", which the "
-                                           "knowledge file cannot store.")
-                                .arg(p)
-                                .arg(*Charset::firstUnencodable(*text)));
+                return fail(
+                    QCoreApplication::translate("KnowledgeFile", "position %1 holds the character "
+                                                                 "\"%2\", which the knowledge file "
+                                                                 "cannot store.")
+                        .arg(QString::number(p), QString(*Charset::firstUnencodable(*text))));
             }
             *out++ = '\r';
             *out++ = '\n';

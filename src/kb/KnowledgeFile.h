@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kb/TranslatableText.h"
+
 #include <QString>
 
 class QIODevice;
@@ -40,7 +42,8 @@ struct SaveResult
     QString message() const;
 };
 
-inline const QString SaveFailedTitle = QStringLiteral("Not saved");
+inline constexpr TranslatableText SaveFailedTitle{"KnowledgeFile",
+                                                  QT_TRANSLATE_NOOP("KnowledgeFile", "Not saved")};
 
 // Largest file the loader reads; anything bigger cannot be a knowledge file of 1000 positions
 // of reasonable texts and is refused before it takes the memory.

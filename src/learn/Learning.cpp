@@ -12,8 +12,6 @@ namespace Learning {
 
 namespace {
 
-const QString LineBreak = QStringLiteral("\r\n");
-
 bool isVowel(QChar c)
 {
     return c == u'a' || c == u'e' || c == u'i' || c == u'o' || c == u'u';
@@ -47,8 +45,10 @@ QString distinguishingPrompt(QStringView objectBox, QStringView guessed)
 {
     if (objectBox.isEmpty())
         return NoObjectPrompt;
-    return QStringLiteral("Please type in a question that would distinguish ") +
-           trimSpaces(objectBox) + QStringLiteral(" from ") + guessed + u'.';
+    return QCoreApplication::translate("Learning",
+                                       "Please type in a question that would distinguish %1 from "
+                                       "%2.")
+        .arg(trimSpaces(objectBox), guessed);
 }
 
 std::optional<QString> suggestedEntry(QStringView object)
@@ -64,22 +64,22 @@ std::optional<QString> suggestedEntry(QStringView object)
 
 QString recommendationText(QStringView object, QStringView suggestion)
 {
-    return QStringLiteral("The object you entered does not appear to be in the correct form.") +
-           LineBreak +
-           QStringLiteral("You must enter things in the following form: \"a house\", \"an "
-                          "elephant\", \"a flower\".  Entering \"house\", \"elephant\", or "
-                          "\"flower\" is not acceptable.") +
-           LineBreak + LineBreak +
-           QStringLiteral("However, some things are okay without the word 'a' or 'an' in front "
-                          "of them, for example words with s on the end, such as \"shoes\", or "
-                          "\"boxes\".  Also, words such as \"coffee\", \"water\", or \"grass\" "
-                          "are acceptable because they still make sense without the words 'a' "
-                          "or 'an' in front of them.") +
-           LineBreak + LineBreak +
-           QStringLiteral("If the following recommendation makes sense, you should click yes.  "
-                          "Otherwise click no.") +
-           LineBreak + LineBreak + QStringLiteral("Recommendation: Change \"") + object +
-           QStringLiteral("\" to \"") + suggestion + QStringLiteral("\".");
+    return QCoreApplication::translate(
+               "Learning",
+               "The object you entered does not appear to be in the correct form.\r\n"
+               "You must enter things in the following form: \"a house\", \"an elephant\", \"a "
+               "flower\".  Entering \"house\", \"elephant\", or \"flower\" is not acceptable.\r\n"
+               "\r\n"
+               "However, some things are okay without the word 'a' or 'an' in front of them, for "
+               "example words with s on the end, such as \"shoes\", or \"boxes\".  Also, words "
+               "such as \"coffee\", \"water\", or \"grass\" are acceptable because they still "
+               "make sense without the words 'a' or 'an' in front of them.\r\n"
+               "\r\n"
+               "If the following recommendation makes sense, you should click yes.  Otherwise "
+               "click no.\r\n"
+               "\r\n"
+               "Recommendation: Change \"%1\" to \"%2\".")
+        .arg(object, suggestion);
 }
 
 bool stripTrailingQuestionMark(QString& question)
@@ -96,11 +96,12 @@ QString confirmationText(QStringView question, QStringView object)
     if (!phrased)
         phrased = substituted(question, object, u"them");
     if (phrased) {
-        return QStringLiteral("Please answer the following question:") + LineBreak + LineBreak +
-               QuestionCaption(*phrased);
+        return QCoreApplication::translate("Learning",
+                                           "Please answer the following question:\r\n\r\n%1")
+            .arg(QuestionCaption(*phrased));
     }
-    return QuestionCaption(question) + LineBreak + LineBreak +
-           QStringLiteral("Please answer this question for ") + object + u'.';
+    return QCoreApplication::translate("Learning", "%1\r\n\r\nPlease answer this question for %2.")
+        .arg(QuestionCaption(question), object);
 }
 
 std::optional<Refusal> refusal(const Module1& m)
@@ -131,17 +132,18 @@ QString refusalMessage(Refusal why, const Module1& m)
     case Refusal::OutsideTheFile:
         break;
     }
-    return QStringLiteral("The game cannot learn from this guess: a link led it to a position "
-                          "that the knowledge file does not hold, so the lesson would be "
-                          "lost.\r\nCorrect the link in the editor (F1 in the game window). A "
-                          "new game begins.");
+    return QCoreApplication::translate(
+        "Learning", "The game cannot learn from this guess: a link led it to a position that the "
+                    "knowledge file does not hold, so the lesson would be lost.\r\nCorrect the "
+                    "link in the editor (F1 in the game window). A new game begins.");
 }
 
 QString unusableObjectReason(QStringView object)
 {
     if (IsLink(object))
-        return QStringLiteral("An object cannot begin with \"*\": the game would take it for a "
-                              "link to another question.");
+        return QCoreApplication::translate("Learning",
+                                           "An object cannot begin with \"*\": the game would "
+                                           "take it for a link to another question.");
     return {};
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kb/Lesson.h"
+#include "kb/TranslatableText.h"
 
 #include <QString>
 #include <QStringView>
@@ -16,7 +17,8 @@ struct Module1;
 // and growing the tree by one position.
 namespace Learning {
 
-inline const QString NoObjectPrompt = QStringLiteral("Please type in a question.");
+inline constexpr TranslatableText NoObjectPrompt{
+    "Learning", QT_TRANSLATE_NOOP("Learning", "Please type in a question.")};
 
 // Leading and trailing spaces removed; other blanks stay.
 QString trimSpaces(QStringView text);

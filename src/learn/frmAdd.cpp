@@ -25,16 +25,16 @@ frmAdd::frmAdd(Module1& module, UiServices& services, QWidget* parent)
     : QWidget(parent, AppWindows::fixedWindowFlags(AppWindows::Minimize::Yes))
     , m(module)
     , ui(services)
-    , Label1(new QLabel(QStringLiteral("What was the object?"), this))
+    , Label1(new QLabel(tr("What was the object?"), this))
     , Text1(new QLineEdit(this))
     , Label4(new QLabel(this))
     , Label2(new FittingLabel(this))
     , Text2(new QLineEdit(this))
-    , Command1(new QPushButton(QStringLiteral("Add"), this))
-    , Command2(new QPushButton(QStringLiteral("Exit"), this))
+    , Command1(new QPushButton(tr("Add"), this))
+    , Command2(new QPushButton(tr("Exit"), this))
 {
     setObjectName(QStringLiteral("frmAdd"));
-    setWindowTitle(QStringLiteral("Add item"));
+    setWindowTitle(tr("Add item"));
     setFixedSize(Design::twipsSize(7050, 3150));
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(Design::font(Design::SansSerif, 8.25));
@@ -68,9 +68,9 @@ void frmAdd::createControls()
     Label1->setBuddy(Text1); // a screen reader names the box by its label
 
     Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setText(QStringLiteral(
-        "Note: type the object in the form 'a ......' or 'an ........', or make it a plural.  "
-        "E.G. 'a cow', 'an umbrella', or 'grass'.  Not: 'cow', or 'umbrella'."));
+    Label4->setText(
+        tr("Note: type the object in the form 'a ......' or 'an ........', or make it a plural.  "
+           "E.G. 'a cow', 'an umbrella', or 'grass'.  Not: 'cow', or 'umbrella'."));
     Label4->setGeometry(twipsRect(90, 720, 6675, 465));
     Text1->setAccessibleDescription(Label4->text());
     Label4->setWordWrap(true);
@@ -129,7 +129,7 @@ bool frmAdd::refuseUnusable(QLineEdit* box, QString& lastUsable)
     }
     box->setText(lastUsable); // raises the change event again, with a usable text
     ui.messageBox(this, why, UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
-                  QStringLiteral("Try again"));
+                  tr("Try again"));
     return true;
 }
 
@@ -167,7 +167,7 @@ void frmAdd::Text1_LostFocus()
         return;
     const auto answer = ui.messageBox(this, Learning::recommendationText(object, *suggestion),
                                       UiServices::Buttons::YesNo, UiServices::Icon::Exclamation,
-                                      QStringLiteral("Change entry"));
+                                      tr("Change entry"));
     if (answer == UiServices::Answer::Yes)
         Text1->setText(*suggestion); // cut to the box's limit
 }
@@ -189,7 +189,7 @@ void frmAdd::Command1_Click()
     // room; a guess no lesson can be made from goes back to a new game.
     if (const auto why = Learning::refusal(m)) {
         ui.messageBox(this, Learning::refusalMessage(*why, m), UiServices::Buttons::Ok,
-                      UiServices::Icon::Exclamation, QStringLiteral("Askalot"));
+                      UiServices::Icon::Exclamation, tr("Askalot"));
         if (*why == Learning::Refusal::OutsideTheFile || !Learning::undoRefusal(m)) {
             AppWindows::showModeless(new frmMain2(m, ui));
             close();
@@ -214,7 +214,7 @@ void frmAdd::Command1_Click()
 
     const auto answer = ui.messageBox(this, Learning::confirmationText(question, object),
                                       UiServices::Buttons::YesNoCancel, UiServices::Icon::Question,
-                                      QStringLiteral("Add - Step 2"));
+                                      tr("Add - Step 2"));
     if (answer == UiServices::Answer::Cancel)
         return;
 

@@ -16,13 +16,13 @@ using Design::twipsRect;
 Form1::Form1(Module1& module, QWidget* parent)
     : QWidget(parent, AppWindows::fixedWindowFlags(AppWindows::Minimize::No))
     , m(module)
-    , Label1(new QLabel(QStringLiteral("Display the list of:"), this))
-    , Option1(new QRadioButton(QStringLiteral("Questions"), this))
-    , Option2(new QRadioButton(QStringLiteral("Objects"), this))
+    , Label1(new QLabel(tr("Display the list of:"), this))
+    , Option1(new QRadioButton(tr("Questions"), this))
+    , Option2(new QRadioButton(tr("Objects"), this))
     , List(new QListWidget(this))
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Display"));
+    setWindowTitle(tr("Display"));
     setFixedSize(Design::twipsSize(7650, 4755));
     setFont(Design::font(Design::SansSerif, 8.25));
     setAttribute(Qt::WA_DeleteOnClose);

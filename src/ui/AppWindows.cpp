@@ -2,11 +2,15 @@
 // SPDX-License-Identifier: MIT
 #include "ui/AppWindows.h"
 
+#include "app/BuildConfig.h"
+#include "app/Installation.h"
+
 #include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
+#include <QLocale>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
@@ -108,9 +112,12 @@ QString desktopFileName()
 
 void setUpApplication()
 {
+    // The name is also the window class the desktop entry's StartupWMClass names.
     QGuiApplication::setApplicationName(QStringLiteral("Askalot"));
+    QGuiApplication::setApplicationVersion(QString::fromLatin1(BuildConfig::Version));
     QGuiApplication::setDesktopFileName(desktopFileName());
     QGuiApplication::setWindowIcon(programIcon());
+    Installation::loadTranslations(*qApp, QLocale());
 }
 
 void setWaitCursor(QWidget* window)

@@ -33,8 +33,8 @@ void centreWhenShown(QWidget* window);
 QIcon programIcon();
 QString desktopFileName();
 
-// What the program tells the toolkit about itself before its first window: its name, its
-// desktop entry and its icon.
+// What the program tells the toolkit about itself before its first window: its name and
+// version, its desktop entry and its icon; and the translations for the user's language.
 void setUpApplication();
 
 void setWaitCursor(QWidget* window);

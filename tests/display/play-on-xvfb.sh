@@ -9,8 +9,10 @@
 # desktop starts it: by the Exec line of its installed desktop entry. Real key presses and mouse
 # clicks (xdotool) play two starts: the first one seeds the player's folder, greets and ends
 # from the menu; the second one plays a game on the player's own knowledge file, changes an
-# earlier answer, teaches the game an object, retypes a question in the editor, takes the lesson
-# back with Ctrl+Z, is told of an object it knows already and opens the list window. On the way objects.lst and the start counter in the settings are checked, and a
+# earlier answer, teaches the game an object, opens the player's guide and the About box from the
+# Help menu, retypes a question in the editor, takes the lesson back with Ctrl+Z, is told of an
+# object it knows already and opens the list window. On the way objects.lst and the start
+# counter in the settings are checked, and a
 # screenshot of every window is saved in SCREENSHOTS.
 #
 # Exit status 77 (a skip) when Xvfb is not installed. When it is installed but cannot start, the
@@ -91,7 +93,13 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 LANG=C.UTF-8
 unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER QT_SCALE_FACTOR QT_FONT_DPI \
-    QT_STYLE_OVERRIDE QT_QPA_PLATFORMTHEME ASKALOT_PROGRAM ASKALOT_SEED ASKALOT_HOME || true
+    QT_STYLE_OVERRIDE QT_QPA_PLATFORMTHEME ASKALOT_PROGRAM ASKALOT_SEED ASKALOT_HOME \
+    ASKALOT_DATA_DIR || true
+# The desktop's viewer, as Qt finds it: xdg-open, here one that tells what it was given.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"%s/opened"\n' "$work" >"$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+export PATH=$work/bin:$PATH
 folder=$XDG_DATA_HOME/askalot
 settings=$XDG_CONFIG_HOME/Askalot/Askalot.ini
 
@@ -141,12 +149,17 @@ wait_window() {
     fail "no window \"$pattern\" ${type:+($type) }came within $timeout s"
 }
 
-# wait_menu: the id of the program's shown popup menu.
+# wait_menu: the id of the program's shown popup menu. Qt marks a menu's window as one only the
+# first time it is shown; every time, it is a window the window manager is not asked about.
 wait_menu() {
     local deadline=$((SECONDS + timeout)) w
     while [ $SECONDS -lt $deadline ]; do
         for w in $(xdotool search --onlyvisible --pid "$program" '' 2>/dev/null); do
-            [ "$(window_type "$w")" = menu ] && echo "$w" && return 0
+            if [ "$(window_type "$w")" = menu ] ||
+                xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes'; then
+                echo "$w"
+                return 0
+            fi
         done
         sleep 0.05
     done
@@ -299,6 +312,36 @@ expected=$(printf '%s\r\n' "Is it alive" "*2" "*4" "Is it an animal" "*3" "a tre
 [ "$(od -c <"$folder/objects.lst")" = "$expected" ] ||
     fail "objects.lst after the lesson is not as expected: $(od -c "$folder/objects.lst")"
 say "  second start: a game, a changed answer and a lesson, saved ($(elapsed))"
+
+# The window class, which the desktop entry's StartupWMClass names so that a dock groups the
+# game's windows under the entry.
+startup_class=$(sed -n '/^\[Desktop Entry\]/,/^\[/{s/^StartupWMClass=//p}' "$desktop" | head -n1)
+window_class=$(xprop -id "$game" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p')
+[ -n "$startup_class" ] && [ "$window_class" = "$startup_class" ] ||
+    fail "the window class \"$window_class\" is not the desktop entry's \"$startup_class\""
+
+# Help: the player's guide, installed beside the program, goes to the desktop's viewer.
+keys "$game" alt+h
+menu=$(wait_menu)
+shot "$menu" help-menu
+xdotool key g
+deadline=$((SECONDS + timeout))
+until [ -s "$work/opened" ]; do
+    [ $SECONDS -lt $deadline ] || fail "the player's guide was not handed to xdg-open"
+    sleep 0.05
+done
+guide=$prefix/share/askalot/guide/index.html
+[ "$(cat "$work/opened")" = "file://$guide" ] ||
+    fail "xdg-open was given \"$(cat "$work/opened")\", not the installed guide $guide"
+# The About box, over the game window.
+keys "$game" alt+h
+wait_menu >/dev/null
+xdotool key a
+about=$(wait_window '^About Askalot$' dialog)
+shot "$about" about
+keys "$about" Return
+wait_gone "$about"
+say "  the window class, the guide and the About box ($(elapsed))"
 
 # The knowledge editor (F1): a step up by its access key, the question there retyped in its
 # input box, and closed by its own access key; the file is rewritten with the edit on closing.

@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFrame>
 #include <QHelpEvent>
@@ -32,6 +33,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolTip>
+#include <QUrl>
 
 #include <memory>
 
@@ -40,6 +42,20 @@ using Buttons = UiServices::Buttons;
 using Icon = UiServices::Icon;
 
 namespace {
+
+// Stands in for the desktop's viewer: takes the file links that QDesktopServices opens.
+class Viewer : public QObject
+{
+    Q_OBJECT
+
+public:
+    Viewer() { QDesktopServices::setUrlHandler(u"file"_s, this, "open"); }
+    ~Viewer() override { QDesktopServices::unsetUrlHandler(u"file"_s); }
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
 
 const QString AlreadyKnown = u"I already know that object.\r\nWhy not try another one."_s;
 const QString NoLesson = u"There is no lesson to take back: the game has learnt nothing since it "
@@ -94,6 +110,10 @@ private slots:
     void undoAfterTheEditor_data();
     void undoAfterTheEditor();
     void undoThatCannotBeSavedKeepsTheLesson();
+    void aboutTellsWhatTheKnowledgeFileHolds();
+    void guideOpensInTheDesktopsViewer();
+    void missingGuideIsTold();
+    void guideWithoutAViewerIsTold();
 
 private:
     void chain(qint16 count) { makeChain(*m, count); }
@@ -110,6 +130,8 @@ private:
     // Plays to the guess "a cup" and teaches "a glass" in the learning window; window is the
     // game window that opens afterwards.
     void teachAGlass();
+    // Help, then the item by its access key, as a player would.
+    void chooseFromHelp(Qt::Key key);
 
     QPointer<frmMain2> window;
 };
@@ -122,7 +144,18 @@ void tst_frmMain2::init()
 
 void tst_frmMain2::cleanup()
 {
+    qunsetenv("ASKALOT_DATA_DIR");
     FINISH_FIXTURE(true); // some tests leave a window open on purpose
+}
+
+void tst_frmMain2::chooseFromHelp(Qt::Key key)
+{
+    QTest::keyClick(window, Qt::Key_H, Qt::AltModifier);
+    auto* menu = window->findChild<QMenu*>(u"mnuHelp"_s);
+    QVERIFY(menu);
+    QTRY_VERIFY(menu->isVisible());
+    QTest::keyClick(menu, key);
+    QTRY_VERIFY(!menu->isVisible());
 }
 
 void tst_frmMain2::open()
@@ -227,7 +260,7 @@ void tst_frmMain2::looksAsDesigned()
     QVERIFY(!yes(23));
 
     const QList<QAction*> menus = window->menuBar()->actions();
-    QCOMPARE(menus.size(), 1);
+    QCOMPARE(menus.size(), 2);
     QCOMPARE(menus[0]->text(), u"&Menu"_s);
     const QList<QAction*> items = menus[0]->menu()->actions();
     QCOMPARE(items.size(), 4);
@@ -243,6 +276,17 @@ void tst_frmMain2::looksAsDesigned()
     QVERIFY(menus[0]->menu()->toolTipsVisible());
     QCOMPARE(items[3]->text(), u"E&xit"_s);
     QVERIFY(items[3]->shortcut().isEmpty());
+
+    // The help comes after the game's menu, and takes no key from it: F1 stays the editor.
+    QCOMPARE(menus[1]->text(), u"&Help"_s);
+    const QList<QAction*> help = menus[1]->menu()->actions();
+    QCOMPARE(help.size(), 2);
+    QCOMPARE(help[0]->text(), u"Player's &guide"_s);
+    QCOMPARE(help[0]->objectName(), u"mnuGuide"_s);
+    QVERIFY(help[0]->shortcut().isEmpty());
+    QCOMPARE(help[1]->text(), u"&About Askalot"_s);
+    QCOMPARE(help[1]->objectName(), u"mnuAbout"_s);
+    QVERIFY(help[1]->shortcut().isEmpty());
     window->close();
 }
 
@@ -657,6 +701,85 @@ void tst_frmMain2::undoThatCannotBeSavedKeepsTheLesson()
     QCOMPARE(knowledgeBytes(*m), taught);
     QVERIFY(undo()->isEnabled());
     QVERIFY(shown(2)); // nothing changed: the game goes on
+    window->close();
+}
+
+void tst_frmMain2::aboutTellsWhatTheKnowledgeFileHolds()
+{
+    open();
+    // The tables as they stand now, not as the file was read: one lesson more than it had.
+    m->PositionCount = 4;
+    m->NoAnswer[3] = u"*4"_s;
+    m->QuestionText[4] = u"Is it soft"_s;
+    m->YesAnswer[4] = u"a cushion"_s;
+    m->NoAnswer[4] = u"a cup"_s;
+    ui->expectMessage(u"About Askalot"_s,
+                      u"Askalot "_s + QStringLiteral(ASKALOT_VERSION) +
+                          u"\r\n\r\n"
+                          "The guessing game that learns: think of an object, and Askalot asks "
+                          "yes/no questions, guesses, and learns from its mistakes.\r\n\r\n"
+                          "Released under the MIT licence.\r\n\r\n"
+                          "What it knows now:\r\n"
+                          "Objects: 5\r\n"
+                          "Questions: 4\r\n"
+                          "Free positions: 996 of 1000\r\n\r\n"
+                          "Knowledge file: "_s +
+                          QDir(dir->path()).absoluteFilePath(u"objects.lst"_s),
+                      Buttons::Ok, Icon::Information);
+    chooseFromHelp(Qt::Key_A);
+    VERIFY_SCRIPT(*ui);
+    QCOMPARE(ui->owners.value(0), window.data());
+    // Nothing of the game changed.
+    QVERIFY(shown(1));
+    QCOMPARE(int(m->CurrentRow), 1);
+    window->close();
+}
+
+void tst_frmMain2::guideOpensInTheDesktopsViewer()
+{
+    const QString data = dir->filePath(u"data"_s);
+    QVERIFY(QDir().mkpath(data + u"/guide"_s));
+    dir->write(u"data/guide/index.html"_s, "<html></html>"_ba);
+    qputenv("ASKALOT_DATA_DIR", data.toLocal8Bit());
+    Viewer viewer;
+    open();
+    chooseFromHelp(Qt::Key_G);
+    QCOMPARE(viewer.opened, QList<QUrl>{QUrl::fromLocalFile(data + u"/guide/index.html"_s)});
+    VERIFY_SCRIPT(*ui); // no box
+    window->close();
+}
+
+void tst_frmMain2::missingGuideIsTold()
+{
+    qputenv("ASKALOT_DATA_DIR", dir->filePath(u"nowhere"_s).toLocal8Bit());
+    Viewer viewer;
+    open();
+    ui->expectMessage(u"Askalot"_s,
+                      u"The player's guide was not found: "_s + dir->filePath(u"nowhere"_s) +
+                          u"/guide/index.html\r\nIt is installed with the game; installing the "
+                          "game again puts it back."_s,
+                      Buttons::Ok, Icon::Exclamation);
+    chooseFromHelp(Qt::Key_G);
+    VERIFY_SCRIPT(*ui);
+    QVERIFY(viewer.opened.isEmpty());
+    window->close();
+}
+
+void tst_frmMain2::guideWithoutAViewerIsTold()
+{
+    // The offscreen platform has no desktop services, as a desktop without xdg-open has none.
+    QVERIFY(QDir().mkpath(dir->filePath(u"data/guide"_s)));
+    dir->write(u"data/guide/index.html"_s, "<html></html>"_ba);
+    qputenv("ASKALOT_DATA_DIR", dir->filePath(u"data"_s).toLocal8Bit());
+    open();
+    ui->expectMessage(u"Askalot"_s,
+                      u"The player's guide could not be opened: the desktop has no program to "
+                      "show it.\r\nIt is the web page "_s +
+                          dir->filePath(u"data/guide/index.html"_s) +
+                          u", which any web browser shows."_s,
+                      Buttons::Ok, Icon::Exclamation);
+    chooseFromHelp(Qt::Key_G);
+    VERIFY_SCRIPT(*ui);
     window->close();
 }
 

@@ -3,9 +3,14 @@
 
 // What cmake --install puts into a prefix (the test "install" fills ASKALOT_TEST_PREFIX): the
 // launcher and the program, the shipped knowledge file, the desktop entry, the icon, the
-// AppStream metadata and the README, all named after the one application id.
+// AppStream metadata, the player's guide and the manual page, all named after the one
+// application id; and the launcher and the program answering their command line.
 
+#include "app/BuildConfig.h"
+
+#include <QDate>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -21,6 +26,7 @@ namespace {
 
 const QString Prefix = QStringLiteral(ASKALOT_TEST_PREFIX);
 const QString AppId = QStringLiteral(ASKALOT_APP_ID);
+const QString Version = QStringLiteral(ASKALOT_VERSION);
 
 QString installed(const QString& relative)
 {
@@ -55,12 +61,13 @@ struct Run
     QString output;
 };
 
-Run run(const QString& program, const QProcessEnvironment& environment)
+Run run(const QString& program, const QProcessEnvironment& environment,
+        const QStringList& arguments = {})
 {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, {});
+    process.start(program, arguments);
     if (!process.waitForFinished(20000)) {
         process.kill();
         process.waitForFinished();
@@ -82,9 +89,14 @@ private slots:
     void iconHasEverySize();
     void desktopEntryStartsTheLauncherWithTheIcon();
     void metadataNamesTheDesktopEntry();
-    void readmeAndItsPicturesAreInstalledTogether();
+    void metadataCarriesTheReleaseAndTheContentRating();
+    void guideAndItsPicturesAreInstalledTogether();
+    void programFindsTheGuideFromItsOwnFolder();
+    void programCarriesNoRunPath();
     void launcherSeedsThePlayersFolderOnceAndNeverOverwrites();
     void launcherWithoutADisplaySaysSo();
+    void commandLineIsAnsweredWithoutADisplay_data();
+    void commandLineIsAnsweredWithoutADisplay();
 };
 
 void tst_Install::everyFileIsInItsPlace_data()
@@ -98,7 +110,8 @@ void tst_Install::everyFileIsInItsPlace_data()
     QTest::newRow("metadata") << u"share/metainfo/%1.metainfo.xml"_s.arg(AppId) << false;
     QTest::newRow("scalable icon")
         << u"share/icons/hicolor/scalable/apps/%1.svg"_s.arg(AppId) << false;
-    QTest::newRow("readme") << u"share/doc/askalot/README.md"_s << false;
+    QTest::newRow("player's guide") << u"share/askalot/guide/index.html"_s << false;
+    QTest::newRow("manual page") << u"share/man/man6/askalot.6"_s << false;
     QTest::newRow("licence") << u"share/doc/askalot/LICENSE"_s << false;
 }
 
@@ -140,13 +153,18 @@ void tst_Install::desktopEntryStartsTheLauncherWithTheIcon()
     QCOMPARE(entry.value(u"Exec"_s), QFileInfo(installed(u"bin/askalot"_s)).absoluteFilePath());
     QCOMPARE(entry.value(u"Icon"_s), AppId);
     QVERIFY(entry.value(u"Categories"_s).split(u';').contains(u"Game"_s));
+    // The class of the program's windows (Qt's is the application name), so that a dock
+    // groups them under this entry; the real display test reads it off the windows.
+    QCOMPARE(entry.value(u"StartupWMClass"_s), u"Askalot"_s);
 
-    // The README is one click away in the desktop's menu.
+    // The Readme the first start asks for, the player's guide, is one click away in the
+    // desktop's menu.
     const auto readme = desktopGroup(installed(u"share/applications/%1.desktop"_s.arg(AppId)),
                                      u"Desktop Action readme"_s);
+    QCOMPARE(readme.value(u"Name"_s), u"Read the Readme"_s);
     QCOMPARE(readme.value(u"Exec"_s),
              u"xdg-open "_s +
-                 QFileInfo(installed(u"share/doc/askalot/README.md"_s)).absoluteFilePath());
+                 QFileInfo(installed(u"share/askalot/guide/index.html"_s)).absoluteFilePath());
 }
 
 void tst_Install::metadataNamesTheDesktopEntry()
@@ -169,18 +187,72 @@ void tst_Install::metadataNamesTheDesktopEntry()
     QCOMPARE(found.value(u"release"_s), QStringLiteral(ASKALOT_VERSION));
 }
 
-void tst_Install::readmeAndItsPicturesAreInstalledTogether()
+void tst_Install::metadataCarriesTheReleaseAndTheContentRating()
 {
-    const QString readme = QString::fromUtf8(readAll(installed(u"share/doc/askalot/README.md"_s)));
-    QVERIFY(readme.contains(u"## Quick start"_s));
-    const QRegularExpression picture(u"\\]\\(([^)]+\\.png)\\)"_s);
+    QXmlStreamReader xml(readAll(installed(u"share/metainfo/%1.metainfo.xml"_s.arg(AppId))));
+    QStringList releases;
+    QString rating;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"release"_s) {
+            releases.append(xml.attributes().value("version"_L1) + u' ' +
+                            xml.attributes().value("date"_L1));
+        } else if (xml.name() == u"content_rating"_s) {
+            rating = xml.attributes().value("type"_L1).toString();
+        }
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    // The version and the day of the release, both from the CMake project.
+    QCOMPARE(releases, QStringList{Version + u' ' + QStringLiteral(ASKALOT_RELEASE_DATE)});
+    QVERIFY(QDate::fromString(QStringLiteral(ASKALOT_RELEASE_DATE), Qt::ISODate).isValid());
+    QCOMPARE(rating, u"oars-1.1"_s);
+}
+
+void tst_Install::guideAndItsPicturesAreInstalledTogether()
+{
+    const QString guide = installed(u"share/askalot/guide/index.html"_s);
+    const QString page = QString::fromUtf8(readAll(guide));
+    QVERIFY(page.contains(u"<title>Askalot: the player's guide</title>"_s));
+    // The player's part of the README, and not its part for those who build it.
+    QVERIFY(page.contains(u"How to play"_s));
+    QVERIFY(page.contains(u"Teaching it"_s));
+    QVERIFY(page.contains(u"Where things live"_s));
+    QVERIFY(!page.contains(u"Building from source"_s));
+    QVERIFY(!page.contains(u"./test.sh"_s));
+
+    const QRegularExpression picture(u"<img src=\"([^\"]+)\""_s);
     int pictures = 0;
-    for (const auto& match : picture.globalMatch(readme)) {
-        const QString path = installed(u"share/doc/askalot/"_s + match.captured(1));
+    for (const auto& match : picture.globalMatch(page)) {
+        const QString path = QFileInfo(guide).dir().filePath(match.captured(1));
         QVERIFY2(QImageReader(path).canRead(), qPrintable(path));
         ++pictures;
     }
-    QVERIFY(pictures > 0);
+    QCOMPARE(pictures, 4); // one for each window the guide shows
+}
+
+void tst_Install::programFindsTheGuideFromItsOwnFolder()
+{
+    // The program looks for its data relative to the folder it is installed in.
+    const QDir programFolder(installed(u"libexec/askalot"_s));
+    const QString data =
+        QDir::cleanPath(programFolder.filePath(QString::fromUtf8(BuildConfig::DataFromProgram)));
+    QCOMPARE(data, QDir::cleanPath(installed(u"share/askalot"_s)));
+    QVERIFY(QFileInfo(data + u"/guide/index.html"_s).isFile());
+}
+
+void tst_Install::programCarriesNoRunPath()
+{
+    // The libraries it needs are the system's, found without help; a path into the build tree
+    // would be a packager's patch.
+    QProcess readelf;
+    readelf.start(u"readelf"_s, {u"--dynamic"_s, installed(u"libexec/askalot/askalot"_s)});
+    QVERIFY2(readelf.waitForFinished(20000), "readelf (Debian package binutils) did not run");
+    QCOMPARE(readelf.exitCode(), 0);
+    const QString dynamic = QString::fromLocal8Bit(readelf.readAllStandardOutput());
+    QVERIFY2(dynamic.contains(u"(NEEDED)"_s), qPrintable(dynamic));
+    QVERIFY2(!dynamic.contains(u"(RUNPATH)"_s), qPrintable(dynamic));
+    QVERIFY2(!dynamic.contains(u"(RPATH)"_s), qPrintable(dynamic));
 }
 
 void tst_Install::launcherSeedsThePlayersFolderOnceAndNeverOverwrites()
@@ -233,6 +305,50 @@ void tst_Install::launcherWithoutADisplaySaysSo()
     const Run result = run(installed(u"bin/askalot"_s), environment);
     QCOMPARE(result.exitCode, 1);
     QVERIFY2(result.output.contains(u"needs a graphical display"_s), qPrintable(result.output));
+}
+
+void tst_Install::commandLineIsAnsweredWithoutADisplay_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output"); // standard output and error together, from the start
+    for (const QString& command : {u"bin/askalot"_s, u"libexec/askalot/askalot"_s}) {
+        const QByteArray name = command.toUtf8();
+        const auto row = [&name](const char* what) -> QTestData& {
+            return QTest::newRow(QByteArray(name + what).constData());
+        };
+        row(" --help") << command << QStringList{u"--help"_s} << 0
+                       << u"Usage: askalot [options]\n"_s;
+        row(" --version") << command << QStringList{u"--version"_s} << 0
+                          << u"Askalot "_s + Version + u'\n';
+        row(" -v") << command << QStringList{u"-v"_s} << 0 << u"Askalot "_s + Version + u'\n';
+        row(" --bogus")
+            << command << QStringList{u"--bogus"_s} << 2
+            << u"askalot: Unknown option 'bogus'.\nTry 'askalot --help' for the options.\n"_s;
+    }
+}
+
+void tst_Install::commandLineIsAnsweredWithoutADisplay()
+{
+    QFETCH(QString, command);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, output);
+
+    // A terminal without a display, in an empty home: nothing may appear in it.
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcessEnvironment environment;
+    environment.insert(u"PATH"_s, qEnvironmentVariable("PATH"));
+    environment.insert(u"HOME"_s, home.path());
+    environment.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
+    const Run result = run(installed(command), environment, arguments);
+    QCOMPARE(result.exitCode, exitCode);
+    QVERIFY2(result.output.startsWith(output), qPrintable(result.output));
+    QDirIterator left(home.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                      QDirIterator::Subdirectories);
+    QVERIFY2(!left.hasNext(), qPrintable(left.hasNext() ? left.next() : QString()));
 }
 
 QTEST_GUILESS_MAIN(tst_Install)

@@ -21,6 +21,7 @@
 #include "ui/FittingLabel.h"
 #include "ui/QtUiServices.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFontInfo>
@@ -143,6 +144,7 @@ private slots:
     void ladderFullOfLongPrompts();
     void everyPromptOfTheShippedKnowledge();
     void gameMenuOpenedByItsAccessKey();
+    void helpMenuAndItsBoxes();
     void learningWindowAndItsBoxes();
     void boxesOfFailures();
     void promptsTooLongForTheirRowAreShrunkThenCutShort();
@@ -300,6 +302,29 @@ void tst_TextFit::gameMenuOpenedByItsAccessKey()
     ui->answers = {Answer::No};
     QTest::keyClick(game, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(ui->titles.last(), u"Undo last lesson"_s);
+    game->close();
+}
+
+void tst_TextFit::helpMenuAndItsBoxes()
+{
+    QWidget* game = startGame("Is it alive\r\na cow\r\na rock\r\n"_ba);
+    QVERIFY(game);
+    QVERIFY(QTest::qWaitForWindowActive(game));
+    QTest::keyClick(game, Qt::Key_H, Qt::AltModifier);
+    auto* menu = game->findChild<QMenu*>(u"mnuHelp"_s);
+    QTRY_VERIFY(menu->isVisible());
+    check(menu, u"the help menu"_s);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!menu->isVisible());
+
+    // The About box, and the box for a guide that is not where the program looks.
+    qputenv("ASKALOT_DATA_DIR",
+            dir->filePath(u"a folder with a long name where no guide is"_s).toLocal8Bit());
+    game->findChild<QAction*>(u"mnuAbout"_s)->trigger();
+    game->findChild<QAction*>(u"mnuGuide"_s)->trigger();
+    qunsetenv("ASKALOT_DATA_DIR");
+    QCOMPARE(ui->titles.mid(ui->titles.size() - 2),
+             (QStringList{u"About Askalot"_s, u"Askalot"_s}));
     game->close();
 }
 

@@ -1,0 +1,582 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" sourcelanguage="en">
+<context>
+    <name>About</name>
+    <message>
+        <source>Askalot %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The guessing game that learns: think of an object, and Askalot asks yes/no questions, guesses, and learns from its mistakes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Released under the MIT licence.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What it knows now:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Objects: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Questions: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free positions: %1 of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Knowledge file: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About Askalot</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Browser</name>
+    <message>
+        <source>Position number: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Position no. %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot go back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot go back - no position found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Back in thread (No. %1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 does not exist.<byte value="xd"/>
+The positions go from 1 to %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit question number %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter in the object for if the user chooses yes.<byte value="xd"/>
+If you wish to type in a position number, type a *, then the number, e.g. *450 to go to position 450.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter in the object for if the user chooses no.<byte value="xd"/>
+If you wish to type in a position number, type a *, then the number, e.g. *511 to go to position 511.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit YES answer, number %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit NO answer, number %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter in the new question.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter the position number to go to.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New position number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>That question is too long.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>That object is too long.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Out of range.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Displays this help.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot, the guessing game that learns: think of an object, and Askalot asks
+yes/no questions, guesses, and learns from its mistakes.
+
+Started without options, it opens its start window. The manual page askalot(6)
+tells where it keeps what it learns.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unexpected argument &apos;%1&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Try &apos;%1 --help&apos; for the options.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Form1</name>
+    <message>
+        <source>Display the list of:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Questions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Objects</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GameEngine</name>
+    <message>
+        <source>Is it %1</source>
+        <extracomment>The guess on a ladder row; %1 is the object as stored. The game adds &quot;? &quot; itself.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KnowledgeBase</name>
+    <message>
+        <source>The knowledge file cannot store a line break.<byte value="xd"/>
+Please type the text on one line.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The knowledge file cannot store the character &quot;%1&quot;.<byte value="xd"/>
+Please type the text without it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KnowledgeFile</name>
+    <message>
+        <source>1 line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 lines</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A required file, Objects.lst, was not found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The knowledge file, Objects.lst, is empty.<byte value="xd"/>
+It must hold three lines for each position.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The knowledge file, Objects.lst, has %1.<byte value="xd"/>
+It must hold three lines for each position, so its number of lines must be a multiple of three.</source>
+        <extracomment>%1 is &quot;1 line&quot; or &quot;&lt;n&gt; lines&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The knowledge file, Objects.lst, holds more than 1000 positions.<byte value="xd"/>
+The program can hold at most 1000.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The knowledge file, Objects.lst, is larger than 256 MB, too large to be a knowledge file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The knowledge file, Objects.lst, could not be read: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The knowledge file, Objects.lst, could not be saved: %1<byte value="xd"/>
+<byte value="xd"/>
+The file keeps what it held before. The changes since are kept until the program ends, and saved with the next change if the file can be written by then.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>there is no position to save.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>there are more than 1000 positions.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>position %1 holds a line break, which the knowledge file cannot store.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>position %1 holds the character &quot;%2&quot;, which the knowledge file cannot store.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Learning</name>
+    <message>
+        <source>Please type in a question that would distinguish %1 from %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The object you entered does not appear to be in the correct form.<byte value="xd"/>
+You must enter things in the following form: &quot;a house&quot;, &quot;an elephant&quot;, &quot;a flower&quot;.  Entering &quot;house&quot;, &quot;elephant&quot;, or &quot;flower&quot; is not acceptable.<byte value="xd"/>
+<byte value="xd"/>
+However, some things are okay without the word &apos;a&apos; or &apos;an&apos; in front of them, for example words with s on the end, such as &quot;shoes&quot;, or &quot;boxes&quot;.  Also, words such as &quot;coffee&quot;, &quot;water&quot;, or &quot;grass&quot; are acceptable because they still make sense without the words &apos;a&apos; or &apos;an&apos; in front of them.<byte value="xd"/>
+<byte value="xd"/>
+If the following recommendation makes sense, you should click yes.  Otherwise click no.<byte value="xd"/>
+<byte value="xd"/>
+Recommendation: Change &quot;%1&quot; to &quot;%2&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please answer the following question:<byte value="xd"/>
+<byte value="xd"/>
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1<byte value="xd"/>
+<byte value="xd"/>
+Please answer this question for %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The game cannot learn from this guess: a link led it to a position that the knowledge file does not hold, so the lesson would be lost.<byte value="xd"/>
+Correct the link in the editor (F1 in the game window). A new game begins.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An object cannot begin with &quot;*&quot;: the game would take it for a link to another question.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please type in a question.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the &apos;yes&apos; answer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the &apos;no&apos; answer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot already knows %1: it is %2 of position %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot already knows %1: it is %2 of position %3, the object it has just guessed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot already knows %1: it is %2 of position %3, which no game reaches from the first question.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On the way to it, the game asks &quot;%1&quot;: you answered %2; the way to %3 is %4.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Teach it here as well?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The game&apos;s memory is full: it holds 1000 positions, the most it can, so it cannot learn this object.<byte value="xd"/>
+The knowledge file is unchanged.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+<byte value="xd"/>
+To make room, the last lesson (%1) can still be taken back: &quot;Undo last lesson&quot; (Ctrl+Z) in the game window&apos;s menu. A new game begins.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no lesson to take back: the game has learnt nothing since it started, or its last lesson has been taken back already.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The last lesson cannot be taken back: more positions have been added after it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The last lesson cannot be taken back: the editor has changed the question or the answers it wrote.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Takes back the last lesson: %1 and the question &quot;%2&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Take back the last lesson?<byte value="xd"/>
+<byte value="xd"/>
+Askalot will forget %1 and the question &quot;%2&quot;, and guess %3 there again as before. The knowledge file is rewritten without the lesson, and a new game begins.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>frmAdd</name>
+    <message>
+        <source>What was the object?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Note: type the object in the form &apos;a ......&apos; or &apos;an ........&apos;, or make it a plural.  E.G. &apos;a cow&apos;, &apos;an umbrella&apos;, or &apos;grass&apos;.  Not: &apos;cow&apos;, or &apos;umbrella&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change entry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add - Step 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Known object</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>frmMain2</name>
+    <message>
+        <source>Askalot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Menu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Edit the Objects / Questions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Show all Objects / Questions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Player&apos;s &amp;guide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;About Askalot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I already know that object.<byte value="xd"/>
+Why not try another one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Narf</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This game is too long to go on: it has taken 200 answers without reaching a guess.<byte value="xd"/>
+A new game begins.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The player&apos;s guide was not found: %1<byte value="xd"/>
+It is installed with the game; installing the game again puts it back.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The player&apos;s guide could not be opened: the desktop has no program to show it.<byte value="xd"/>
+It is the web page %1, which any web browser shows.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Undo last lesson</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo last lesson</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>frmStart</name>
+    <message>
+        <source>Askalot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>START</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot - the guessing game that learns</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hi!  Since this is the first running of this program, it is really important that you please read the Readme file.  Please take the time to open it and read it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Welcome</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Critical stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Think of an object.<byte value="xd"/>
+Then answer the questions that follow.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>frmView</name>
+    <message>
+        <source>Edit the list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Question:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes Answer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Answer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Return to the program</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go &amp;to &apos;yes&apos; position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Go to &apos;no&apos; position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Edit question</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit &apos;&amp;yes&apos; answer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit &apos;&amp;no&apos; answer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Up one position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Down one position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Re-select &amp;position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Find feature not implemented yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Search again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Back in thread</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>
