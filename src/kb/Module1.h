@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kb/FileStamp.h"
+
 #include <QString>
 
 #include <array>
@@ -30,4 +32,6 @@ struct Module1
     std::array<bool, MaxReplies + 1> YesReplies{};
 
     qint16 RunCount = 0;
+
+    FileStamp fileStamp; // objects.lst as this run last read or wrote it
 };

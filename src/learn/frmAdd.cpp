@@ -4,12 +4,12 @@
 
 #include "game/frmMain2.h"
 #include "kb/KnowledgeBase.h"
-#include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
 #include "learn/Learning.h"
 #include "ui/AppWindows.h"
 #include "ui/Design.h"
 #include "ui/FittingLabel.h"
+#include "ui/KnowledgeSave.h"
 #include "ui/UiServices.h"
 
 #include <QFocusEvent>
@@ -210,11 +210,7 @@ void frmAdd::Command1_Click()
         Learning::insertPosition(m, question, object, answer == UiServices::Answer::Yes);
     if (!std::holds_alternative<Learning::Lesson>(lesson))
         return; // not reached: nothing changes the tables while the box is up
-    const SaveResult saved = SaveKnowledgeFile(m);
-    if (!saved.ok) {
-        ui.messageBox(this, saved.message(), UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
-                      SaveFailedTitle);
-    }
+    KnowledgeSave::saveTables(m, ui, this); // the lesson stays for this run even when not saved
     AppWindows::showModeless(new frmMain2(m, ui));
     close();
 }

@@ -361,7 +361,7 @@ void tst_TextFit::boxesOfFailures()
                           {{KnowledgeFileName, "Is it alive\r\na cow\r\na rock\r\n"_ba}});
     if (folder.isReadOnly()) {
         QVERIFY(QDir::setCurrent(dir->filePath(u"locked"_s)));
-        m->PositionCount = 1;
+        QVERIFY(LoadKnowledgeFile(*m).ok()); // the file this run knows, so that it is unchanged
         ui->answers = {Answer::Yes, Answer::Ok};
         QTest::mouseClick(learning->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
         QCOMPARE(ui->titles.last(), SaveFailedTitle);
