@@ -40,6 +40,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -78,6 +79,24 @@ void loadKnowledge(benchmark::State& state)
         benchmark::DoNotOptimize(LoadKnowledgeFile(*m, u"full.lst"_s).ok());
 }
 
+// A file of one line of the given size and no line end: the loader refuses it as soon as the
+// line is longer than a line may be, however large the file.
+void loadOneLongLine(benchmark::State& state)
+{
+    const QString name = u"long-%1.lst"_s.arg(state.range(0));
+    {
+        QFile file(name);
+        file.open(QIODevice::WriteOnly);
+        const QByteArray block(1024 * 1024, 'x');
+        for (qint64 written = 0; written < state.range(0); written += block.size())
+            file.write(block);
+    }
+    auto m = std::make_unique<Module1>();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadKnowledgeFile(*m, name).status);
+    QFile::remove(name);
+}
+
 void loadFloor(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -108,7 +127,8 @@ void saveFloor(benchmark::State& state)
 }
 
 // The same bytes written as the save writes them, durably: a temporary file beside, flushed to
-// the disk, then renamed over the old one; and the encoding of the tables alone.
+// the disk, renamed over the old one, and the folder flushed so that the rename outlives a power
+// cut; and the encoding of the tables alone.
 void saveDurableFloor(benchmark::State& state)
 {
     auto m = std::make_unique<Module1>();
@@ -121,6 +141,9 @@ void saveDurableFloor(benchmark::State& state)
         ::fsync(file.handle());
         file.close();
         ::rename("floor.tmp", "floor.lst");
+        const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::fsync(folder);
+        ::close(folder);
     }
 }
 
@@ -374,6 +397,8 @@ int main(int argc, char* argv[])
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath(u"settings"_s));
+    // The settings store of the program and of its start-up probes, which inherit it.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(u"settings"_s)));
 
     auto full = std::make_unique<Module1>();
     fillFullTables(*full);
@@ -389,6 +414,10 @@ int main(int argc, char* argv[])
 
     benchmark::RegisterBenchmark("LoadKnowledgeFile", loadKnowledge)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("LoadFloor", loadFloor)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("LoadOneLongLine", loadOneLongLine)
+        ->Arg(25LL * 1024 * 1024)
+        ->Arg(200LL * 1024 * 1024)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("SaveKnowledgeFile", saveKnowledge)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("SaveFloor", saveFloor)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("SaveDurableFloor", saveDurableFloor)
@@ -470,9 +499,13 @@ int main(int argc, char* argv[])
         ms("LoadFloor"), 3);
     row("save 1000 positions (floor: QFile write) [3x]", ms("SaveKnowledgeFile"), "ms",
         ms("SaveFloor"), 3);
-    row("  (floor: the same write, fsync and rename) [3x]", ms("SaveKnowledgeFile"), "ms",
+    row("  (floor: the same write, fsyncs and rename) [3x]", ms("SaveKnowledgeFile"), "ms",
         ms("SaveDurableFloor"), 3);
     row("  of it: turning the tables into bytes", ms("EncodeKnowledge"), "ms", 0, 0);
+    row("refuse a 25 MB file of one line [< 1 frame]", ms("LoadOneLongLine/26214400"), "ms", 0,
+        frame);
+    row("refuse a 200 MB file of one line [< 1 frame]", ms("LoadOneLongLine/209715200"), "ms", 0,
+        frame);
     row("reply at reply 200, engine [< 1 frame]", ms("ReplyAt200"), "ms", 0, frame);
     row("200-reply game, ladder window", ms("LadderGame200"), "ms", 0, 0);
     row("  one reply of it, with repaint [< 1 frame]", ms("LadderGame200") / 200, "ms", 0, frame);

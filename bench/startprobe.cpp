@@ -7,12 +7,14 @@
 #include "BenchSupport.h"
 
 #include "app/frmStart.h"
+#include "app/SingleCopy.h"
 #include "kb/Module1.h"
 #include "ui/AppWindows.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -111,6 +113,9 @@ int main(int argc, char* argv[])
 
     auto module = std::make_unique<Module1>();
     InstantUi ui;
+    SingleCopy copy(QDir::currentPath());
+    if (copy.claim(ui) != SingleCopy::Claim::First)
+        return 1;
     auto* start = new frmStart(*module, ui);
     start->show();
     return QApplication::exec();

@@ -105,8 +105,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const LoadResult result = load(bytes, *m);
     if (!result.ok()) {
         require(sentinelsKept(*m), "a refused file changed the tables");
-        require(result.status != LoadResult::CannotOpen && result.status != LoadResult::ReadError,
+        require(result.status != LoadResult::CannotOpen && result.status != LoadResult::ReadError &&
+                    result.status != LoadResult::CannotRead,
                 "a buffer in memory failed to read");
+        require(result.status != LoadResult::LineTooLong || result.longLine == result.lineCount + 1,
+                "a line too long is not the line after those read");
         require((result.status == LoadResult::Empty) == bytes.isEmpty(),
                 "only an empty file is refused as empty");
         require(!result.message().isEmpty(), "a refused file has no message");
@@ -124,8 +127,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "a position past PositionCount kept a text");
     }
     for (int p = 1; p <= count; ++p) {
-        for (const QString* text : {&m->QuestionText[p], &m->YesAnswer[p], &m->NoAnswer[p]})
+        for (const QString* text : {&m->QuestionText[p], &m->YesAnswer[p], &m->NoAnswer[p]}) {
             require(!text->contains(u'\n'), "a loaded text holds a line feed", *text);
+            require(text->size() <= MaxLineLength, "a loaded text is longer than a line may be");
+        }
     }
 
     // The editor's links and the game stay within the tables, whatever the file holds.

@@ -142,6 +142,121 @@ tells where it keeps what it learns.</source>
     </message>
 </context>
 <context>
+    <name>FileReasons</name>
+    <message>
+        <source>the system reports &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a named pipe (FIFO)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a socket</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>something other than a plain file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>you have no permission to read it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is a link that leads round in a circle.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its name is too long.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the disk reported an error while reading it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>too many files are open.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>there is not enough memory.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the device it is on is not there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is on a network drive that no longer has it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>you have no permission to write in its folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the disk it is on is read-only.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>there is no room for another file on the disk.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>there is no space left on the disk.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>your share of the disk (your quota) is used up.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file would be too large for the disk.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the disk reported an error while writing.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file&apos;s name is too long for the disk.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its folder is no longer there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its folder is not a folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its folder holds too many files.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file is in use.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the system gave no reason.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Form1</name>
     <message>
         <source>Display the list of:</source>
@@ -216,16 +331,6 @@ The program can hold at most 1000.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The knowledge file, Objects.lst, could not be read: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The knowledge file, Objects.lst, could not be saved: %1<byte value="xd"/>
-<byte value="xd"/>
-The file keeps what it held before. The changes since are kept until the program ends, and saved with the next change if the file can be written by then.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>there is no position to save.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -243,6 +348,77 @@ The file keeps what it held before. The changes since are kept until the program
     </message>
     <message>
         <source>Not saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is %1, not a file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The knowledge file, Objects.lst, cannot be read: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The knowledge file, Objects.lst, has a line longer than %1 characters: line %2.<byte value="xd"/>
+A question or an object is at most 75 characters long, so the file cannot be used.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The knowledge file, Objects.lst, has been written, but the system could not make sure that the disk keeps it: %1<byte value="xd"/>
+<byte value="xd"/>
+If the computer loses power in the next few seconds, the file may come back as it was before. The game keeps what it knows until it ends, and saves it again at the next lesson or the next closing of the editor.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The knowledge file, Objects.lst, could not be saved: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file keeps what it held before, which is all that the game knows: nothing is lost.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file keeps what it held before. The changes since it was last saved stay in the game until it ends, and are saved at the next lesson or the next closing of the editor, if the file can be written by then.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is write-protected: you have no permission to change it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File changed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No leaves the file as it is: what the game has learnt since stays in the game until it ends, and the next save asks again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another program has changed the knowledge file, Objects.lst, since Askalot last read or saved it.<byte value="xd"/>
+<byte value="xd"/>
+Replace it with what the game knows now? </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The knowledge file, Objects.lst, has been removed or renamed since Askalot last read or saved it.<byte value="xd"/>
+<byte value="xd"/>
+Save what the game knows now as a new Objects.lst? </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No leaves it missing: what the game has learnt since stays in the game until it ends, and the next save asks again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The knowledge file, Objects.lst, has been replaced by %1 since Askalot last read or saved it.<byte value="xd"/>
+<byte value="xd"/>
+Replace it with what the game knows now? </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The knowledge file, Objects.lst, can no longer be read, so Askalot cannot tell whether another program has changed it: %1<byte value="xd"/>
+<byte value="xd"/>
+Replace it with what the game knows now? </source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -355,6 +531,64 @@ To make room, the last lesson (%1) can still be taken back: &quot;Undo last less
         <source>Take back the last lesson?<byte value="xd"/>
 <byte value="xd"/>
 Askalot will forget %1 and the question &quot;%2&quot;, and guess %3 there again as before. The knowledge file is rewritten without the lesson, and a new game begins.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SettingsStore</name>
+    <message>
+        <source>the folder of its settings file, %1, is not a folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its settings file, %1, cannot be read: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its settings file, %1, is %2, not a file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its settings file, %1, is larger than 1 MB, far too large to be one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its settings file, %1, cannot be written: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its settings file, %1, is write-protected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no home folder is set (HOME is empty), so there is nowhere to keep it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its settings file, %1, could not be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its settings file, %1, could not be written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SingleCopy</name>
+    <message>
+        <source>Askalot is already running in this folder:<byte value="xd"/>
+%1<byte value="xd"/>
+<byte value="xd"/>
+Only one copy at a time can use its knowledge file, so this one ends. Please go on in the copy that is running.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StartupCounter</name>
+    <message>
+        <source>Askalot cannot keep count of its starts: %1<byte value="xd"/>
+<byte value="xd"/>
+The game goes on, but it may greet you as a first-time player again at the next start.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -44,7 +44,11 @@ frmStart::frmStart(Module1& module, UiServices& services, QWidget* parent)
 void frmStart::Command1_Click()
 {
     using namespace StartupCounter;
-    m.RunCount = countThisStart(ui.readSetting(Application, Section, Key, Default));
+    // A store that cannot be read is not written either: it may hold a count that a save
+    // would put back to 1. The player hears of it once, and the game goes on.
+    QString settingsFailure;
+    m.RunCount =
+        countThisStart(ui.readSetting(Application, Section, Key, Default, &settingsFailure));
     if (m.RunCount == 1) {
         ui.messageBox(this,
                       tr("Hi!  Since this is the first running of this program, it is really "
@@ -53,9 +57,16 @@ void frmStart::Command1_Click()
                       UiServices::Buttons::Ok, UiServices::Icon::Exclamation, tr("Welcome"));
     }
     m.RunCount = wrap(m.RunCount);
-    ui.saveSetting(Application, Section, Key, toText(m.RunCount));
+    if (settingsFailure.isEmpty())
+        ui.saveSetting(Application, Section, Key, toText(m.RunCount), &settingsFailure);
+    if (!settingsFailure.isEmpty()) {
+        ui.messageBox(this, notKeptMessage(settingsFailure), UiServices::Buttons::Ok,
+                      UiServices::Icon::Exclamation, QStringLiteral("Askalot"));
+    }
 
+    AppWindows::setWaitCursor(this);
     const LoadResult loaded = LoadKnowledgeFile(m);
+    AppWindows::setArrowCursor(this);
     if (!loaded.ok()) {
         ui.messageBox(this, loaded.message(), UiServices::Buttons::Ok, UiServices::Icon::Stop,
                       tr("Critical stop"));

@@ -3,11 +3,13 @@
 #include "app/CommandLine.h"
 #include "app/frmStart.h"
 #include "app/Installation.h"
+#include "app/SingleCopy.h"
 #include "kb/Module1.h"
 #include "ui/AppWindows.h"
 #include "ui/QtUiServices.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLocale>
 
 #include <memory>
@@ -30,6 +32,11 @@ int main(int argc, char* argv[])
 
     auto module = std::make_unique<Module1>();
     QtUiServices ui;
+    // One copy for each knowledge folder, held until the program ends; a later copy ends here,
+    // before it counts a start or opens any file.
+    SingleCopy copy(QDir::currentPath());
+    if (const auto claim = copy.claim(ui); claim != SingleCopy::Claim::First)
+        return claim == SingleCopy::Claim::Raised ? 0 : 1;
     auto* start = new frmStart(*module, ui);
     start->show();
     return QApplication::exec();

@@ -5,12 +5,12 @@
 #include "editor/Browser.h"
 #include "editor/KnowledgeEdit.h"
 #include "kb/KnowledgeBase.h"
-#include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
 #include "ui/AppWindows.h"
 #include "ui/Design.h"
 #include "ui/FittingButton.h"
 #include "ui/FittingLabel.h"
+#include "ui/KnowledgeSave.h"
 #include "ui/UiServices.h"
 
 #include <QCloseEvent>
@@ -134,12 +134,8 @@ void frmView::closeEvent(QCloseEvent* event)
 
 void frmView::Form_Unload()
 {
-    const SaveResult saved = SaveKnowledgeFile(m);
-    if (saved.ok)
-        return;
-    // The tables keep the edits for the rest of the run; the old file is still in place.
-    ui.messageBox(this, saved.message(), UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
-                  SaveFailedTitle);
+    // The tables keep the edits for the rest of the run, saved or not.
+    KnowledgeSave::saveTables(m, ui, this);
 }
 
 void frmView::ShowPosition()

@@ -8,11 +8,11 @@
 #include "kb/Module1.h"
 #include "learn/frmAdd.h"
 #include "learn/Learning.h"
-#include "learn/LessonSave.h"
 #include "listing/Form1.h"
 #include "ui/AppWindows.h"
 #include "ui/Design.h"
 #include "ui/FittingLabel.h"
+#include "ui/KnowledgeSave.h"
 #include "ui/UiServices.h"
 
 #include <QApplication>
@@ -262,8 +262,8 @@ void frmMain2::mnuUndo_Click()
     const auto* lesson = std::get_if<Learning::Lesson>(&undone);
     if (!lesson)
         return; // not reached: nothing changes the tables while the box is up
-    if (!saveLessonFile(m, ui, this)) {
-        // The file still holds the lesson, and so do the tables; the game goes on.
+    if (!KnowledgeSave::saveTables(m, ui, this)) {
+        // The file on disk was not written: the lesson stays in the tables, and the game goes on.
         Learning::redoLesson(m, *lesson);
         updateUndo();
         return;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kb/FileStamp.h"
 #include "kb/TranslatableText.h"
 
 #include <QString>
@@ -17,16 +18,19 @@ struct LoadResult
 {
     enum Status {
         Loaded,
-        CannotOpen,
+        CannotOpen, // not there
+        CannotRead, // there, but not a plain file, or not to be opened
         Empty,
         BadLineCount,     // not a multiple of three
         TooManyPositions, // more than 1000
         TooLarge,
+        LineTooLong, // longer than MaxLineLength
         ReadError,
     };
     Status status = CannotOpen;
     qint64 lineCount = 0; // as far as it was counted
-    QString detail;       // the system's reason, for CannotOpen and ReadError
+    qint64 longLine = 0;  // the number, from 1, of the line that is too long
+    QString detail;       // why, for CannotRead and ReadError: a clause ending in a full stop
 
     bool ok() const { return status == Loaded; }
     // What the player is told when the file cannot be used.
@@ -36,10 +40,15 @@ struct LoadResult
 struct SaveResult
 {
     bool ok = false;
-    QString error; // why the file could not be written, when !ok
+    QString error; // why the file could not be written, when !ok: a clause ending in a full stop
+    // The new file is in place, but its folder could not be synced, so a power cut may still
+    // bring back the old one; the save does not count as done.
+    bool replaced = false;
+    FileStamp written; // what the file holds now, when ok or replaced
 
-    // What the player is told when the file could not be written.
-    QString message() const;
+    // What the player is told when the file could not be written; nothingLost when the file
+    // holds all that the tables hold even so.
+    QString message(bool nothingLost = false) const;
 };
 
 inline constexpr TranslatableText SaveFailedTitle{"KnowledgeFile",
@@ -49,16 +58,48 @@ inline constexpr TranslatableText SaveFailedTitle{"KnowledgeFile",
 // of reasonable texts and is refused before it takes the memory.
 constexpr qint64 MaxKnowledgeFileSize = 256LL * 1024 * 1024;
 
-// Fills the tables and PositionCount only when the whole file fits; otherwise they stay as
-// they were.
+// Longest line the loader takes, far above the 75 characters a player can type: a file with a
+// longer line is refused as malformed, so no text is ever too long to show or to search at once.
+// It also bounds the file itself to 3000 such lines, about 12 MB.
+constexpr qsizetype MaxLineLength = 4096;
+
+// Fills the tables, PositionCount and the stamp only when the whole file fits; otherwise they
+// stay as they were. Only a plain file, or a link to one, is opened.
 LoadResult LoadKnowledgeFile(Module1& m, const QString& fileName = KnowledgeFileName);
 LoadResult readKnowledge(QIODevice& device, Module1& m);
 
 // Writes positions 1 to PositionCount. The old file is replaced only once the new one is
-// complete, so a failure leaves it as it was.
+// complete, and the save counts as done once its folder is synced too, so that the new file
+// outlives a power cut; a failure leaves the old file as it was. Temporary files of an earlier
+// save that was cut short are removed first.
 SaveResult SaveKnowledgeFile(const Module1& m, const QString& fileName = KnowledgeFileName);
 
 // The bytes of the file for the tables as they stand; empty with error set when they would not
 // load back the same: PositionCount outside 1 to 1000, or a text that holds a line feed or a
 // character the file's character set has no byte for.
 QByteArray knowledgeBytes(const Module1& m, QString* error = nullptr);
+
+// What the file on disk is now, beside the stamp of what this run last read or wrote.
+struct FileCheck
+{
+    enum Change {
+        Unchanged,
+        Changed,    // other bytes, or a file this run has never read or written
+        Removed,    // gone since it was read or written
+        NotAFile,   // replaced by a folder, a named pipe...
+        Unreadable, // there, but it cannot be read to tell
+    };
+    Change change = Unchanged;
+    QString detail; // what it is (NotAFile), or why it cannot be read (Unreadable)
+
+    bool unchanged() const { return change == Unchanged; }
+    // The question put to the player before the file is written over (Yes writes it), and
+    // the title of its box.
+    QString question() const;
+    static QString title();
+};
+
+FileCheck checkKnowledgeFile(const FileStamp& known, const QString& fileName = KnowledgeFileName);
+
+// Whether the file holds exactly what the tables would be saved as.
+bool fileHoldsTables(const Module1& m, const QString& fileName = KnowledgeFileName);

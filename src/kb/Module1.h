@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kb/FileStamp.h"
 #include "kb/Lesson.h"
 
 #include <QString>
@@ -36,4 +37,6 @@ struct Module1
     std::optional<Lesson> lastLesson;
 
     qint16 RunCount = 0;
+
+    FileStamp fileStamp; // objects.lst as this run last read or wrote it
 };

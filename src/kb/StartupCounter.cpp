@@ -4,6 +4,8 @@
 
 #include "kb/KnowledgeBase.h"
 
+#include <QCoreApplication>
+
 namespace StartupCounter {
 
 qint16 countThisStart(const QString& stored)
@@ -22,6 +24,15 @@ qint16 wrap(qint16 runCount)
 QString toText(qint16 runCount)
 {
     return runCount < 0 ? QString::number(runCount) : u' ' + QString::number(runCount);
+}
+
+QString notKeptMessage(const QString& reason)
+{
+    return QCoreApplication::translate("StartupCounter",
+                                       "Askalot cannot keep count of its starts: %1\r\n\r\nThe "
+                                       "game goes on, but it may greet you as a first-time "
+                                       "player again at the next start.")
+        .arg(reason);
 }
 
 } // namespace StartupCounter

@@ -23,4 +23,8 @@ qint16 wrap(qint16 runCount);
 // The stored form: a space or a minus sign, then the digits.
 QString toText(qint16 runCount);
 
+// What the player is told when the count cannot be read or stored, with the reason the settings
+// store gave; the game goes on.
+QString notKeptMessage(const QString& reason);
+
 } // namespace StartupCounter

@@ -7,10 +7,10 @@
 #include "kb/Module1.h"
 #include "learn/KnownObject.h"
 #include "learn/Learning.h"
-#include "learn/LessonSave.h"
 #include "ui/AppWindows.h"
 #include "ui/Design.h"
 #include "ui/FittingLabel.h"
+#include "ui/KnowledgeSave.h"
 #include "ui/UiServices.h"
 
 #include <QFocusEvent>
@@ -222,8 +222,7 @@ void frmAdd::Command1_Click()
         Learning::insertPosition(m, question, object, answer == UiServices::Answer::Yes);
     if (!std::holds_alternative<Learning::Lesson>(lesson))
         return; // not reached: nothing changes the tables while the box is up
-    // A failure is told; the lesson stays in the tables for this run.
-    saveLessonFile(m, ui, this);
+    KnowledgeSave::saveTables(m, ui, this); // the lesson stays for this run even when not saved
     AppWindows::showModeless(new frmMain2(m, ui));
     close();
 }

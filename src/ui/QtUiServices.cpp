@@ -2,11 +2,10 @@
 // SPDX-License-Identifier: MIT
 #include "ui/QtUiServices.h"
 
+#include "kb/SettingsStore.h"
+
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QSettings>
-#include <QStringList>
-#include <QVariant>
 
 namespace {
 
@@ -83,22 +82,13 @@ QString QtUiServices::inputBox(QWidget* owner, const QString& prompt, const QStr
 }
 
 QString QtUiServices::readSetting(const QString& application, const QString& section,
-                                  const QString& key, const QString& defaultValue)
+                                  const QString& key, const QString& defaultValue, QString* failure)
 {
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, application, application);
-    settings.beginGroup(section);
-    const QVariant value = settings.value(key, defaultValue);
-    // A comma in an entry edited by hand makes Qt read it as a list; it stands for its text.
-    if (value.typeId() == QMetaType::QStringList)
-        return value.toStringList().join(QStringLiteral(", "));
-    return value.toString();
+    return SettingsStore::read(application, section, key, defaultValue, failure);
 }
 
-void QtUiServices::saveSetting(const QString& application, const QString& section,
-                               const QString& key, const QString& value)
+bool QtUiServices::saveSetting(const QString& application, const QString& section,
+                               const QString& key, const QString& value, QString* failure)
 {
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, application, application);
-    settings.beginGroup(section);
-    settings.setValue(key, value);
-    settings.sync();
+    return SettingsStore::save(application, section, key, value, failure);
 }

@@ -4,7 +4,8 @@
 
 #include "ui/UiServices.h"
 
-// QMessageBox, QInputDialog and QSettings (an INI file per user and application name).
+// QMessageBox, QInputDialog and the settings store of SettingsStore (an INI file per user and
+// application name, through QSettings).
 class QtUiServices : public UiServices
 {
 public:
@@ -13,7 +14,7 @@ public:
     QString inputBox(QWidget* owner, const QString& prompt, const QString& title,
                      const QString& defaultText) override;
     QString readSetting(const QString& application, const QString& section, const QString& key,
-                        const QString& defaultValue) override;
-    void saveSetting(const QString& application, const QString& section, const QString& key,
-                     const QString& value) override;
+                        const QString& defaultValue, QString* failure = nullptr) override;
+    bool saveSetting(const QString& application, const QString& section, const QString& key,
+                     const QString& value, QString* failure = nullptr) override;
 };

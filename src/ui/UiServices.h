@@ -25,9 +25,12 @@ public:
     virtual QString inputBox(QWidget* owner, const QString& prompt, const QString& title,
                              const QString& defaultText) = 0;
 
-    // The per-user settings store; defaultValue when the entry does not exist.
+    // The per-user settings store; defaultValue when the entry does not exist. A store that
+    // cannot be used never stops the program: reading gives defaultValue and saving gives
+    // false, and failure, when given, receives why, in the words the player is told.
     virtual QString readSetting(const QString& application, const QString& section,
-                                const QString& key, const QString& defaultValue) = 0;
-    virtual void saveSetting(const QString& application, const QString& section, const QString& key,
-                             const QString& value) = 0;
+                                const QString& key, const QString& defaultValue,
+                                QString* failure = nullptr) = 0;
+    virtual bool saveSetting(const QString& application, const QString& section, const QString& key,
+                             const QString& value, QString* failure = nullptr) = 0;
 };

@@ -3,13 +3,20 @@
 #include "app/frmStart.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
-#include "support/TopLevelWindows.h"
+#include "support/CursorLog.h"
+#include "support/EnvironmentChange.h"
+#include "support/Hangs.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/ScriptedUi.h"
+#include "support/Skips.h"
 #include "support/TestDir.h"
+#include "support/TopLevelWindows.h"
 #include "support/WindowFixture.h"
 #include "ui/Design.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -48,11 +55,17 @@ private slots:
     void startUpSequence();
     void missingFileStillCountsTheStart();
     void closingWithoutStartCountsNothing();
+    void settingsThatCannotBeKeptAreToldOnceAndTheGameGoesOn_data();
+    void settingsThatCannotBeKeptAreToldOnceAndTheGameGoesOn();
+    void knowledgeFileThatCannotBeUsedEndsTheStart_data();
+    void knowledgeFileThatCannotBeUsedEndsTheStart();
+    void waitCursorWhileTheFileLoads();
 
 private:
     QString storedCount() const;
     void setStoredCount(const QString& value) const;
     QPointer<frmStart> openStartWindow();
+    QString gameWindowPrompt() const;
 };
 
 void tst_frmStart::init()
@@ -217,6 +230,179 @@ void tst_frmStart::closingWithoutStartCountsNothing()
     QCOMPARE(ui->shownCount(), 0);
     QCOMPARE(storedCount(), u"<none>"_s);
     QCOMPARE(int(m->PositionCount), 0);
+}
+
+QString tst_frmStart::gameWindowPrompt() const
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == u"frmMain2"_s && w->isVisible())
+            return w->findChild<QLabel*>(u"Label11"_s)->text();
+    }
+    return {};
+}
+
+namespace {
+
+enum class Settings { Pipe, ReadOnlyFolder, NoHome };
+
+QString notKept(const QString& reason)
+{
+    return u"Askalot cannot keep count of its starts: "_s + reason +
+           u"\r\n\r\nThe game goes on, but it may greet you as a first-time player again at the "
+           "next start."_s;
+}
+
+} // namespace
+
+void tst_frmStart::settingsThatCannotBeKeptAreToldOnceAndTheGameGoesOn_data()
+{
+    QTest::addColumn<int>("settings");
+    QTest::addColumn<bool>("welcome");
+    QTest::addColumn<QString>("reason"); // %1 stands for the settings file
+    QTest::addColumn<int>("runCount");
+    // The welcome came at every start, and nothing said why.
+    QTest::newRow("a named pipe") << int(Settings::Pipe) << true
+                                  << u"its settings file, %1, is a named pipe (FIFO), not a file."_s
+                                  << 1;
+    QTest::newRow("a read-only folder holding a count")
+        << int(Settings::ReadOnlyFolder) << false
+        << (runningAsRoot() ? u"its settings file, %1, cannot be written: the disk it is on is "
+                              "read-only."_s
+                            : u"its settings file, %1, cannot be written: you have no "
+                              "permission to write in its folder."_s)
+        << 6;
+    QTest::newRow("no home folder")
+        << int(Settings::NoHome) << true
+        << u"no home folder is set (HOME is empty), so there is nowhere to keep it."_s << 1;
+}
+
+void tst_frmStart::settingsThatCannotBeKeptAreToldOnceAndTheGameGoesOn()
+{
+    QFETCH(int, settings);
+    QFETCH(bool, welcome);
+    QFETCH(QString, reason);
+    QFETCH(int, runCount);
+    dir->write(KnowledgeFileName, SmallFile);
+    const QString file = dir->settingsFile();
+    std::unique_ptr<FifoGuard> pipe;
+    std::unique_ptr<ReadOnlyFolder> readOnly;
+    std::unique_ptr<EnvironmentChange> home, configHome;
+    switch (Settings(settings)) {
+    case Settings::Pipe:
+        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+        pipe = std::make_unique<FifoGuard>(file);
+        QVERIFY(pipe->isValid());
+        break;
+    case Settings::ReadOnlyFolder:
+        readOnly = std::make_unique<ReadOnlyFolder>(
+            QFileInfo(file).path(),
+            ReadOnlyFolder::Files{{u"Askalot.ini"_s, "[Settings]\nData=\" 5\"\n"_ba}});
+        if (!readOnly->isReadOnly())
+            SKIP_UNLESS_CAPABLE(true, readOnly->whyNot());
+        break;
+    case Settings::NoHome:
+        home = std::make_unique<EnvironmentChange>("HOME", nullptr);
+        configHome = std::make_unique<EnvironmentChange>("XDG_CONFIG_HOME", nullptr);
+        break;
+    }
+
+    if (welcome)
+        ui->expectMessage(u"Welcome"_s, Welcome, Buttons::Ok, Icon::Exclamation);
+    ui->expectMessage(u"Askalot"_s, notKept(QString(reason).replace(u"%1"_s, file)), Buttons::Ok,
+                      Icon::Exclamation)
+        .expectMessage(u"Askalot"_s, Intro, Buttons::Ok, Icon::Information);
+    QPointer<frmStart> window = openStartWindow();
+    {
+        const Deadline deadline(10000, u"START with settings that cannot be kept"_s);
+        QTest::mouseClick(window->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+    }
+    QVERIFY2(!pipe || !pipe->wasOpened(), "the named pipe was opened");
+    VERIFY_SCRIPT(*ui);
+    QCOMPARE(int(m->RunCount), runCount);
+    QCOMPARE(gameWindowPrompt(), u"Is it alive?"_s); // the game goes on
+    QTRY_VERIFY(!window);
+    QCOMPARE(takeLeftoverWindows(), QStringList{u"frmMain2"_s});
+    if (readOnly)
+        QCOMPARE(readOnly->read(u"Askalot.ini"_s), "[Settings]\nData=\" 5\"\n"_ba);
+}
+
+namespace {
+
+enum class Knowledge { Folder, Pipe, LinkToDevice, LongLine };
+
+} // namespace
+
+void tst_frmStart::knowledgeFileThatCannotBeUsedEndsTheStart_data()
+{
+    QTest::addColumn<int>("knowledge");
+    QTest::addColumn<QString>("message");
+    // A folder was told as a missing file; a named pipe or /dev/zero froze the start.
+    const QString cannotRead = u"The knowledge file, Objects.lst, cannot be read: "_s;
+    QTest::newRow("a folder") << int(Knowledge::Folder)
+                              << cannotRead + u"it is a folder, not a file."_s;
+    QTest::newRow("a named pipe") << int(Knowledge::Pipe)
+                                  << cannotRead + u"it is a named pipe (FIFO), not a file."_s;
+    QTest::newRow("a link to /dev/zero")
+        << int(Knowledge::LinkToDevice) << cannotRead + u"it is a device, not a file."_s;
+    QTest::newRow("a line of 10 MB")
+        << int(Knowledge::LongLine)
+        << u"The knowledge file, Objects.lst, has a line longer than 4096 characters: line 2."
+           "\r\nA question or an object is at most 75 characters long, so the file cannot be "
+           "used."_s;
+}
+
+void tst_frmStart::knowledgeFileThatCannotBeUsedEndsTheStart()
+{
+    QFETCH(int, knowledge);
+    QFETCH(QString, message);
+    const QString file = dir->filePath(KnowledgeFileName);
+    std::unique_ptr<FifoGuard> pipe;
+    switch (Knowledge(knowledge)) {
+    case Knowledge::Folder:
+        QVERIFY(QDir(dir->path()).mkdir(KnowledgeFileName));
+        break;
+    case Knowledge::Pipe:
+        pipe = std::make_unique<FifoGuard>(file);
+        QVERIFY(pipe->isValid());
+        break;
+    case Knowledge::LinkToDevice:
+        QVERIFY(QFile::link(u"/dev/zero"_s, file));
+        break;
+    case Knowledge::LongLine:
+        dir->write(KnowledgeFileName,
+                   "Is it alive\r\n"_ba + QByteArray(10 * 1024 * 1024, 'x') + "\r\na rock\r\n");
+        break;
+    }
+
+    ui->expectMessage(u"Welcome"_s, Welcome, Buttons::Ok, Icon::Exclamation)
+        .expectMessage(u"Critical stop"_s, message, Buttons::Ok, Icon::Stop);
+    QPointer<frmStart> window = openStartWindow();
+    {
+        const Deadline deadline(10000, u"START with a knowledge file that is none"_s);
+        QTest::mouseClick(window->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+    }
+    QVERIFY2(!pipe || !pipe->wasOpened(), "the named pipe was opened");
+    VERIFY_SCRIPT(*ui);
+    QTRY_VERIFY(!window); // ends as for a missing file
+    QCOMPARE(takeLeftoverWindows(), QStringList());
+    QCOMPARE(storedCount(), u" 1"_s);
+    QCOMPARE(int(m->PositionCount), 0);
+}
+
+void tst_frmStart::waitCursorWhileTheFileLoads()
+{
+    dir->write(KnowledgeFileName, SmallFile);
+    QPointer<frmStart> window = openStartWindow();
+    CursorLog cursor(window);
+    ui->expectMessage(u"Welcome"_s, Welcome, Buttons::Ok, Icon::Exclamation, Answer::Ok, [&] {
+          QCOMPARE(cursor.shapes, QList<Qt::CursorShape>());
+      }).expectMessage(u"Askalot"_s, Intro, Buttons::Ok, Icon::Information, Answer::Ok, [&] {
+        QCOMPARE(cursor.shapes, QList<Qt::CursorShape>({Qt::WaitCursor, Qt::ArrowCursor}));
+    });
+    QTest::mouseClick(window->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+    VERIFY_SCRIPT(*ui);
+    QTRY_VERIFY(!window);
+    QCOMPARE(takeLeftoverWindows(), QStringList{u"frmMain2"_s});
 }
 
 QTEST_MAIN(tst_frmStart)

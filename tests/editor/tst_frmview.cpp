@@ -7,12 +7,12 @@
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
 #include "support/CursorLog.h"
-#include "support/Skips.h"
-#include "support/TopLevelWindows.h"
 #include "support/ModalWatcher.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/ScriptedUi.h"
+#include "support/Skips.h"
 #include "support/TestDir.h"
+#include "support/TopLevelWindows.h"
 #include "support/WindowFixture.h"
 #include "ui/Design.h"
 
@@ -29,6 +29,9 @@
 #include <QTest>
 
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using Answer = UiServices::Answer;
@@ -51,9 +54,6 @@ const QString QuestionTooLong = u"That question is too long."_s;
 const QString ObjectTooLong = u"That object is too long."_s;
 const QString OutOfRange = u"Out of range."_s;
 const QString NotWritten = u"The knowledge file, Objects.lst, could not be saved: "_s;
-const QString NotWrittenEnd =
-    u"\r\n\r\nThe file keeps what it held before. The changes since are kept until the program "
-    "ends, and saved with the next change if the file can be written by then."_s;
 
 // Lines of a knowledge file: count positions asking "question <p>" with a cow and a rock as
 // answers, then the changes given as {line number from 1, text}.
@@ -150,6 +150,8 @@ private slots:
     void closingRewritesTheFile();
     void failedRewriteIsToldAndKeepsTheOldFile_data();
     void failedRewriteIsToldAndKeepsTheOldFile();
+    void closingOverAFileAnotherProgramChangedAsksFirst_data();
+    void closingOverAFileAnotherProgramChangedAsksFirst();
     void everyOpeningStartsAtPositionOne();
     void f1OpensTheEditorOverTheGameAndTheGameGoesOnWithTheEdits();
 
@@ -951,51 +953,128 @@ void tst_frmView::closingRewritesTheFile()
     QCOMPARE(ui->shownCount(), edit ? 1 : 0);
 }
 
+namespace {
+
+enum class Unwritable { ReadOnlyFolder, WriteProtectedFile, UnstorableText };
+
+} // namespace
+
 void tst_frmView::failedRewriteIsToldAndKeepsTheOldFile_data()
 {
-    QTest::addColumn<bool>("readOnlyFolder"); // otherwise a text the file cannot store
-    QTest::newRow("read-only folder") << true;
-    QTest::newRow("text the file cannot store") << false;
+    QTest::addColumn<int>("unwritable");
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("kept");
+    const QString changesKept =
+        u"The file keeps what it held before. The changes since it was last saved stay in the "
+        "game until it ends, and are saved at the next lesson or the next closing of the "
+        "editor, if the file can be written by then."_s;
+    // Without an edit the box said that "the changes since are kept": there were none.
+    const QString nothingLost = u"The file keeps what it held before, which is all that the game "
+                                "knows: nothing is lost."_s;
+    const QString readOnly = runningAsRoot() ? u"the disk it is on is read-only."_s
+                                             : u"you have no permission to write in its folder."_s;
+    QTest::newRow("read-only folder, an edit")
+        << int(Unwritable::ReadOnlyFolder) << true << readOnly << changesKept;
+    QTest::newRow("read-only folder, no edit")
+        << int(Unwritable::ReadOnlyFolder) << false << readOnly << nothingLost;
+    // Qt's own words were "Existing file objects.lst is not writable", under another name.
+    QTest::newRow("write-protected file, no edit")
+        << int(Unwritable::WriteProtectedFile) << false
+        << u"it is write-protected: you have no permission to change it."_s << nothingLost;
+    QTest::newRow("text the file cannot store")
+        << int(Unwritable::UnstorableText) << true
+        << u"position 2 holds the character \"\u03C0\", which the knowledge file cannot store."_s
+        << changesKept;
 }
 
 void tst_frmView::failedRewriteIsToldAndKeepsTheOldFile()
 {
-    QFETCH(bool, readOnlyFolder);
+    QFETCH(int, unwritable);
+    QFETCH(bool, edit);
+    QFETCH(QString, reason);
+    QFETCH(QString, kept);
     const QByteArray original = fileBytes(knowledgeLines(3));
 
     std::unique_ptr<ReadOnlyFolder> folder;
-    if (readOnlyFolder) {
+    bool immutable = false;
+    switch (Unwritable(unwritable)) {
+    case Unwritable::ReadOnlyFolder:
         folder = std::make_unique<ReadOnlyFolder>(
             dir->filePath(u"ro"_s), ReadOnlyFolder::Files{{KnowledgeFileName, original}});
         if (!folder->isReadOnly())
             SKIP_UNLESS_CAPABLE(true, folder->whyNot());
         QDir::setCurrent(dir->filePath(u"ro"_s));
-    } else {
+        break;
+    case Unwritable::WriteProtectedFile:
         dir->write(KnowledgeFileName, original);
+        if (runningAsRoot()) {
+            immutable = setImmutable(dir->filePath(KnowledgeFileName), true);
+            if (!immutable)
+                SKIP_UNLESS_CAPABLE(false, u"the file system takes no immutable flag"_s);
+        } else {
+            QVERIFY(QFile::setPermissions(dir->filePath(KnowledgeFileName), QFile::ReadOwner));
+        }
+        break;
+    case Unwritable::UnstorableText:
+        dir->write(KnowledgeFileName, original);
+        break;
     }
     QVERIFY(LoadKnowledgeFile(*m).ok());
-    if (!readOnlyFolder)
+    if (Unwritable(unwritable) == Unwritable::UnstorableText)
         m->YesAnswer[2] = u"a \u03C0 pie"_s; // came in by another way than the editor
 
     open();
-    ui->expectInput(u"Edit question number 1"_s, QuestionPrompt, u"Question 1?"_s, u"is it big"_s);
-    click("Command4");
-
-    const SaveResult probe = SaveKnowledgeFile(*m); // the reason the editor will be given
-    QVERIFY(!probe.ok);
-    QVERIFY(!probe.error.isEmpty());
-    ui->expectMessage(u"Not saved"_s, NotWritten + probe.error + NotWrittenEnd, Buttons::Ok,
+    if (edit) {
+        ui->expectInput(u"Edit question number 1"_s, QuestionPrompt, u"Question 1?"_s,
+                        u"is it big"_s);
+        click("Command4");
+    }
+    ui->expectMessage(u"Not saved"_s, NotWritten + reason + u"\r\n\r\n"_s + kept, Buttons::Ok,
                       Icon::Exclamation);
     click("Command1");
     QTRY_VERIFY(!window); // closes as usual
     VERIFY_SCRIPT(*ui);
+    if (immutable)
+        QVERIFY(setImmutable(dir->filePath(KnowledgeFileName), false));
 
     QFile file(KnowledgeFileName);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), original);
     file.close();
-    QCOMPARE(m->QuestionText[1], u"is it big"_s); // the edit stays for this run
+    if (edit)
+        QCOMPARE(m->QuestionText[1], u"is it big"_s); // the edit stays for this run
     QDir::setCurrent(dir->path());
+}
+
+void tst_frmView::closingOverAFileAnotherProgramChangedAsksFirst_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("replaced") << int(Answer::Yes);
+    QTest::newRow("kept") << int(Answer::No);
+}
+
+void tst_frmView::closingOverAFileAnotherProgramChangedAsksFirst()
+{
+    // Another copy of the game learnt a lesson meanwhile; closing this editor, even without an
+    // edit, wrote it away without a word.
+    QFETCH(int, answer);
+    load(knowledgeLines(2));
+    const QByteArray other = fileBytes(knowledgeLines(3));
+    dir->write(KnowledgeFileName, other);
+
+    open();
+    ui->expectMessage(u"File changed"_s,
+                      u"Another program has changed the knowledge file, Objects.lst, since "
+                      "Askalot last read or saved it.\r\n\r\nReplace it with what the game knows "
+                      "now? No leaves the file as it is: what the game has learnt since stays in "
+                      "the game until it ends, and the next save asks again."_s,
+                      Buttons::YesNo, Icon::Question, Answer(answer));
+    closeWithButton();
+    VERIFY_SCRIPT(*ui);
+    QCOMPARE(dir->read(KnowledgeFileName),
+             Answer(answer) == Answer::Yes ? fileBytes(knowledgeLines(2)) : other);
+    QCOMPARE(int(m->PositionCount), 2);
 }
 
 void tst_frmView::everyOpeningStartsAtPositionOne()

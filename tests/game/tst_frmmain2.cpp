@@ -547,7 +547,10 @@ void tst_frmMain2::undoTakesTheLessonBack_data()
 void tst_frmMain2::undoTakesTheLessonBack()
 {
     QFETCH(bool, takeBack);
-    QVERIFY(SaveKnowledgeFile(*m).ok);
+    // The file holds the tables, as if the run had read it.
+    SaveResult saved = SaveKnowledgeFile(*m);
+    QVERIFY(saved.ok);
+    m->fileStamp = saved.written;
     const QByteArray beforeLesson = dir->read(KnowledgeFileName);
     teachAGlass();
     if (QTest::currentTestFailed())
@@ -618,7 +621,10 @@ void tst_frmMain2::undoAfterTheEditor()
     QFETCH(int, field);
     QFETCH(QString, reply);
     QFETCH(QString, toolTip);
-    QVERIFY(SaveKnowledgeFile(*m).ok);
+    // The file holds the tables, as if the run had read it.
+    SaveResult saved = SaveKnowledgeFile(*m);
+    QVERIFY(saved.ok);
+    m->fileStamp = saved.written;
     auto expected = std::make_unique<Module1>(*m); // what the undo gives, the edit kept
     teachAGlass();
     if (QTest::currentTestFailed())
@@ -679,6 +685,7 @@ void tst_frmMain2::undoThatCannotBeSavedKeepsTheLesson()
         Learning::insertPosition(*m, u"Is it made of glass"_s, u"a glass"_s, true)));
     const QByteArray taught = knowledgeBytes(*m);
     ReadOnlyFolder folder(dir->filePath(u"locked"_s), {{KnowledgeFileName, taught}});
+    m->fileStamp = {true, taught}; // the run saved the lesson there
     if (!folder.isReadOnly())
         SKIP_UNLESS_CAPABLE(true, folder.whyNot());
     QDir::setCurrent(folder.filePath(QString()));

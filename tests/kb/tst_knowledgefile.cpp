@@ -3,16 +3,25 @@
 #include "kb/Charset.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
+#include "support/Hangs.h"
+#include "support/OtherUser.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/Skips.h"
 #include "support/TestDir.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
+#include <cstring>
 #include <memory>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -27,12 +36,18 @@ private slots:
     void loadsThreeLinesAPosition_data();
     void loadsThreeLinesAPosition();
     void missingFileLeavesTheTablesAlone();
+    void whatIsNoPlainFileIsRefusedUnopened_data();
+    void whatIsNoPlainFileIsRefusedUnopened();
+    void fileThatCannotBeReadIsNotToldAsMissing();
+    void linkToAPlainFileLoads();
     void malformedFileIsRefusedWhole_data();
     void malformedFileIsRefusedWhole();
     void malformedFileMessagesSayWhatIsWrong_data();
     void malformedFileMessagesSayWhatIsWrong();
     void hugeFileIsRefusedWithoutReadingItAll();
-    void hugeLinesLoadAndSaveBack();
+    void longestLinesLoadAndSaveBack();
+    void lineLongerThanTheBoundIsRefusedWithItsNumber_data();
+    void lineLongerThanTheBoundIsRefusedWithItsNumber();
     void fileBeyondTheSizeLimitIsRefusedUnread();
     void saveWritesCrLfLinesAndNothingElse();
     void saveAndLoadGiveBackEveryText();
@@ -45,6 +60,13 @@ private slots:
     void positionCountOutsideTheTablesFailsTheSave_data();
     void positionCountOutsideTheTablesFailsTheSave();
     void loadClearsPositionsPastTheFile();
+    void loadAndSaveRememberWhatTheFileHolds();
+    void fileCheckTellsWhatBecameOfTheFile_data();
+    void fileCheckTellsWhatBecameOfTheFile();
+    void fileCheckQuestionsSayWhatHappened();
+    void leftoverTemporaryFilesAreRemovedAndNothingElse();
+    void leftoversOfALinkedFileAreThoseBesideItsTarget();
+    void notSavedMessageSaysWhetherAnythingIsLost();
     void shippedFileLoadsAndSavesBackByteForByte();
 
 private:
@@ -114,10 +136,113 @@ void tst_KnowledgeFile::missingFileLeavesTheTablesAlone()
     QCOMPARE(result.message(), u"A required file, Objects.lst, was not found."_s);
     QCOMPARE(int(m->PositionCount), 2);
     QCOMPARE(m->QuestionText[1], u"kept"_s);
+    QVERIFY(!m->fileStamp.known);
 
-    // A folder by that name cannot be opened as a file either.
-    QVERIFY(QDir(dir->path()).mkdir(KnowledgeFileName));
-    QCOMPARE(LoadKnowledgeFile(*m).status, LoadResult::CannotOpen);
+    // A link that leads nowhere is as missing as a file that is not there.
+    QVERIFY(QFile::link(dir->filePath(u"gone"_s), dir->filePath(KnowledgeFileName)));
+    QCOMPARE(LoadKnowledgeFile(*m).message(), u"A required file, Objects.lst, was not found."_s);
+}
+
+namespace {
+
+enum class NotAFile { Folder, Pipe, LinkToPipe, LinkToDevice, Socket };
+
+bool makeSocket(const QString& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (fd < 0 || std::size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd); // the socket file stays
+    return bound;
+}
+
+} // namespace
+
+void tst_KnowledgeFile::whatIsNoPlainFileIsRefusedUnopened_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("what");
+    // A named pipe made START wait in the open for ever, and /dev/zero read on without end.
+    QTest::newRow("a folder") << int(NotAFile::Folder) << u"a folder"_s;
+    QTest::newRow("a named pipe") << int(NotAFile::Pipe) << u"a named pipe (FIFO)"_s;
+    QTest::newRow("a link to a named pipe")
+        << int(NotAFile::LinkToPipe) << u"a named pipe (FIFO)"_s;
+    QTest::newRow("a link to /dev/zero") << int(NotAFile::LinkToDevice) << u"a device"_s;
+    QTest::newRow("a socket") << int(NotAFile::Socket) << u"a socket"_s;
+}
+
+void tst_KnowledgeFile::whatIsNoPlainFileIsRefusedUnopened()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, what);
+    const QString file = dir->filePath(KnowledgeFileName);
+    std::unique_ptr<FifoGuard> pipe;
+    switch (NotAFile(kind)) {
+    case NotAFile::Folder:
+        QVERIFY(QDir(dir->path()).mkdir(KnowledgeFileName));
+        break;
+    case NotAFile::Pipe:
+        pipe = std::make_unique<FifoGuard>(file);
+        break;
+    case NotAFile::LinkToPipe:
+        pipe = std::make_unique<FifoGuard>(dir->filePath(u"pipe"_s));
+        QVERIFY(QFile::link(dir->filePath(u"pipe"_s), file));
+        break;
+    case NotAFile::LinkToDevice:
+        QVERIFY(QFile::link(u"/dev/zero"_s, file));
+        break;
+    case NotAFile::Socket:
+        QVERIFY(makeSocket(file));
+        break;
+    }
+    QVERIFY(!pipe || pipe->isValid());
+    m->PositionCount = 1;
+    m->QuestionText[1] = u"kept"_s;
+
+    LoadResult result;
+    {
+        const Deadline deadline(10000, u"loading "_s + what + u" as the knowledge file"_s);
+        result = LoadKnowledgeFile(*m);
+    }
+    QVERIFY2(!pipe || !pipe->wasOpened(), "the named pipe was opened");
+    QCOMPARE(result.status, LoadResult::CannotRead);
+    QCOMPARE(result.message(), u"The knowledge file, Objects.lst, cannot be read: it is "_s + what +
+                                   u", not a file."_s);
+    QCOMPARE(int(m->PositionCount), 1);
+    QCOMPARE(m->QuestionText[1], u"kept"_s);
+}
+
+void tst_KnowledgeFile::fileThatCannotBeReadIsNotToldAsMissing()
+{
+    dir->write(KnowledgeFileName, "q\r\ny\r\nn\r\n"_ba);
+    QVERIFY(QFile::setPermissions(dir->filePath(KnowledgeFileName), {}));
+    // The user who tries must be able to reach the file, if not to read it.
+    QVERIFY(QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                   QFile::ExeOwner | QFile::ExeGroup |
+                                                   QFile::ExeOther));
+    QString whyNot;
+    const QString message = asUnprivilegedUser(
+        [] {
+            Module1 tables;
+            return LoadKnowledgeFile(tables, KnowledgeFileName).message();
+        },
+        &whyNot);
+    QVERIFY2(whyNot.isEmpty(), qPrintable(whyNot));
+    QCOMPARE(message, u"The knowledge file, Objects.lst, cannot be read: you have no permission "
+                      "to read it."_s);
+}
+
+void tst_KnowledgeFile::linkToAPlainFileLoads()
+{
+    dir->write(u"real.lst"_s, "q\r\ny\r\nn\r\n"_ba);
+    QVERIFY(QFile::link(dir->filePath(u"real.lst"_s), dir->filePath(KnowledgeFileName)));
+    QVERIFY(LoadKnowledgeFile(*m).ok());
+    QCOMPARE(m->NoAnswer[1], u"n"_s);
 }
 
 void tst_KnowledgeFile::malformedFileIsRefusedWhole_data()
@@ -202,22 +327,23 @@ void tst_KnowledgeFile::hugeFileIsRefusedWithoutReadingItAll()
     QCOMPARE(readKnowledge(buffer, *m).status, LoadResult::TooManyPositions);
     QVERIFY(buffer.pos() < 1024 * 1024);
 
-    // A 10 MB single line is only one line.
+    // A 10 MB single line is refused as soon as it has passed the longest line there can be.
     QByteArray oneLine(10 * 1024 * 1024, 'x');
     QBuffer single(&oneLine);
     QVERIFY(single.open(QIODevice::ReadOnly));
     const LoadResult result = readKnowledge(single, *m);
-    QCOMPARE(result.status, LoadResult::BadLineCount);
-    QCOMPARE(result.lineCount, qint64(1));
+    QCOMPARE(result.status, LoadResult::LineTooLong);
+    QCOMPARE(result.longLine, qint64(1));
+    QVERIFY(single.pos() <= 128 * 1024);
     QCOMPARE(int(m->PositionCount), 0);
 }
 
-void tst_KnowledgeFile::hugeLinesLoadAndSaveBack()
+void tst_KnowledgeFile::longestLinesLoadAndSaveBack()
 {
-    // The loader takes lines of any length: 10 MB in three lines is one position.
-    const QByteArray question(4 * 1024 * 1024, 'q');
-    const QByteArray yes(3 * 1024 * 1024, '\0');
-    QByteArray no(3 * 1024 * 1024, 'n');
+    // Three lines of the longest length taken, with any bytes in them, are one position.
+    const QByteArray question(MaxLineLength, 'q');
+    const QByteArray yes(MaxLineLength, '\0');
+    QByteArray no(MaxLineLength, 'n');
     no[1] = '\r';
     const QByteArray file = question + "\r\n" + yes + "\r\n" + no + "\r\n";
     dir->write(KnowledgeFileName, file);
@@ -230,6 +356,71 @@ void tst_KnowledgeFile::hugeLinesLoadAndSaveBack()
     QCOMPARE(m->NoAnswer[1][1], QChar(u'\r'));
     QVERIFY(SaveKnowledgeFile(*m).ok);
     QVERIFY(dir->read(KnowledgeFileName) == file);
+}
+
+void tst_KnowledgeFile::lineLongerThanTheBoundIsRefusedWithItsNumber_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("line"); // 0: the file loads
+    const QByteArray longest(MaxLineLength, 'x');
+    const QByteArray position = "q\r\ny\r\nn\r\n";
+    QTest::newRow("the first line, one too long") << longest + "x\r\ny\r\nn\r\n" << 1;
+    QTest::newRow("the fifth line") << position + "q\r\n" + longest + "xx\r\nn\r\n" << 5;
+    QTest::newRow("a last line without a line end") << position + "q\r\ny\r\n" + longest + "x" << 6;
+    // The CR of the line end is not part of the text; a lone CR at the very end is.
+    QTest::newRow("the longest line with CR LF") << position + "q\r\ny\r\n" + longest + "\r\n" << 0;
+    QTest::newRow("the longest line with LF") << position + "q\ny\n" + longest + "\n" << 0;
+    QTest::newRow("the longest line and a lone CR at the end")
+        << position + "q\r\ny\r\n" + longest + "\r" << 6;
+    // The longest line ending where the loader's first read of 64 KiB ends: its CR the last
+    // byte of that read, its LF the first of the next. 19 lines come before it, 21 in all.
+    QByteArray across = position;
+    for (int i = 0; i < 15; ++i)
+        across += QByteArray(4000, 'p') + "\r\n";
+    across += QByteArray(65535 - MaxLineLength - across.size() - 2, 'p') + "\r\n";
+    QTest::newRow("the longest line's CR LF across two reads")
+        << QByteArray(across + longest + "\r\nlast\r\n") << -1;
+    QTest::newRow("a sparse 20 MB file of nothing") << QByteArray() << 1;
+}
+
+void tst_KnowledgeFile::lineLongerThanTheBoundIsRefusedWithItsNumber()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, line);
+    if (file.isEmpty()) {
+        QFile sparse(dir->filePath(KnowledgeFileName));
+        QVERIFY(sparse.open(QIODevice::WriteOnly));
+        QVERIFY(sparse.resize(20 * 1024 * 1024)); // takes no room on the disk
+    } else {
+        dir->write(KnowledgeFileName, file);
+    }
+    m->PositionCount = 1;
+    m->QuestionText[1] = u"before"_s;
+
+    const LoadResult result = LoadKnowledgeFile(*m);
+    if (line == 0) {
+        QVERIFY2(result.ok(), qPrintable(result.message()));
+        QCOMPARE(m->QuestionText[2].size(), 1);
+        QCOMPARE(m->NoAnswer[2].size(), MaxLineLength);
+        return;
+    }
+    if (line < 0) {
+        QVERIFY2(result.ok(), qPrintable(result.message()));
+        QCOMPARE(m->YesAnswer[7], QString(MaxLineLength, u'x'));
+        QCOMPARE(m->NoAnswer[7], u"last"_s);
+        return;
+    }
+    QCOMPARE(result.status, LoadResult::LineTooLong);
+    QCOMPARE(result.longLine, qint64(line));
+    QCOMPARE(result.message(),
+             u"The knowledge file, Objects.lst, has a line longer than 4096 characters: line "
+             "%1.\r\nA question or an object is at most 75 characters long, so the file cannot "
+             "be used."_s.arg(line));
+    QCOMPARE(int(m->PositionCount), 1);
+    QCOMPARE(m->QuestionText[1], u"before"_s);
+    QVERIFY(!m->fileStamp.known);
+    if (!file.isEmpty())
+        QCOMPARE(dir->read(KnowledgeFileName), file); // never rewritten
 }
 
 void tst_KnowledgeFile::fileBeyondTheSizeLimitIsRefusedUnread()
@@ -434,6 +625,251 @@ void tst_KnowledgeFile::shippedFileLoadsAndSavesBackByteForByte()
     QVERIFY(m->PositionCount >= 1);
     QVERIFY(SaveKnowledgeFile(*m).ok);
     QCOMPARE(dir->read(KnowledgeFileName), bytes);
+}
+
+void tst_KnowledgeFile::loadAndSaveRememberWhatTheFileHolds()
+{
+    const QByteArray file = "q\r\ny\r\nn\r\n"_ba;
+    dir->write(KnowledgeFileName, file);
+    QVERIFY(LoadKnowledgeFile(*m).ok());
+    QVERIFY(m->fileStamp.known);
+    QCOMPARE(m->fileStamp.content, file);
+
+    m->NoAnswer[1] = u"a rock"_s;
+    const SaveResult saved = SaveKnowledgeFile(*m);
+    QVERIFY(saved.ok);
+    QVERIFY(saved.written.known);
+    QCOMPARE(saved.written.content, dir->read(KnowledgeFileName));
+}
+
+namespace {
+
+enum class Became {
+    Untouched,
+    RewrittenTheSame,
+    TouchedOnly,
+    OneByteChanged,
+    Grown,
+    Shrunk,
+    Removed,
+    Folder,
+    Pipe,
+    LinkToDevice,
+    NeverReadAndThere,
+    NeverReadAndNotThere,
+};
+
+} // namespace
+
+void tst_KnowledgeFile::fileCheckTellsWhatBecameOfTheFile_data()
+{
+    QTest::addColumn<int>("became");
+    QTest::addColumn<int>("change");
+    QTest::addColumn<QString>("detail");
+    // Same bytes lose nothing when written over, whatever the file's times say.
+    QTest::newRow("untouched") << int(Became::Untouched) << int(FileCheck::Unchanged) << QString();
+    QTest::newRow("rewritten with the same bytes")
+        << int(Became::RewrittenTheSame) << int(FileCheck::Unchanged) << QString();
+    QTest::newRow("touched") << int(Became::TouchedOnly) << int(FileCheck::Unchanged) << QString();
+    // A lesson of another copy changes a few bytes, not always the size.
+    QTest::newRow("one byte changed")
+        << int(Became::OneByteChanged) << int(FileCheck::Changed) << QString();
+    QTest::newRow("grown") << int(Became::Grown) << int(FileCheck::Changed) << QString();
+    QTest::newRow("shrunk") << int(Became::Shrunk) << int(FileCheck::Changed) << QString();
+    QTest::newRow("removed") << int(Became::Removed) << int(FileCheck::Removed) << QString();
+    QTest::newRow("a folder now") << int(Became::Folder) << int(FileCheck::NotAFile)
+                                  << u"a folder"_s;
+    QTest::newRow("a named pipe now")
+        << int(Became::Pipe) << int(FileCheck::NotAFile) << u"a named pipe (FIFO)"_s;
+    QTest::newRow("a link to /dev/zero now")
+        << int(Became::LinkToDevice) << int(FileCheck::NotAFile) << u"a device"_s;
+    QTest::newRow("never read, and there")
+        << int(Became::NeverReadAndThere) << int(FileCheck::Changed) << QString();
+    QTest::newRow("never read, and not there")
+        << int(Became::NeverReadAndNotThere) << int(FileCheck::Unchanged) << QString();
+}
+
+void tst_KnowledgeFile::fileCheckTellsWhatBecameOfTheFile()
+{
+    QFETCH(int, became);
+    QFETCH(int, change);
+    QFETCH(QString, detail);
+    const QByteArray file = "Is it alive\r\na cow\r\na rock\r\n"_ba;
+    const QString path = dir->filePath(KnowledgeFileName);
+    dir->write(KnowledgeFileName, file);
+    if (Became(became) != Became::NeverReadAndThere &&
+        Became(became) != Became::NeverReadAndNotThere)
+        QVERIFY(LoadKnowledgeFile(*m).ok());
+
+    std::unique_ptr<FifoGuard> pipe;
+    switch (Became(became)) {
+    case Became::Untouched:
+    case Became::NeverReadAndThere:
+        break;
+    case Became::RewrittenTheSame:
+        QVERIFY(QFile::remove(path));
+        dir->write(KnowledgeFileName, file);
+        break;
+    case Became::TouchedOnly: {
+        QFile touched(path);
+        QVERIFY(touched.open(QIODevice::ReadWrite));
+        QVERIFY(touched.setFileTime(QDateTime::currentDateTime().addDays(1),
+                                    QFileDevice::FileModificationTime));
+        break;
+    }
+    case Became::OneByteChanged:
+        dir->write(KnowledgeFileName, "Is it alive\r\na cat\r\na rock\r\n"_ba);
+        break;
+    case Became::Grown:
+        dir->write(KnowledgeFileName, file + "q\r\ny\r\nn\r\n");
+        break;
+    case Became::Shrunk:
+        dir->write(KnowledgeFileName, file.left(10));
+        break;
+    case Became::Removed:
+    case Became::NeverReadAndNotThere:
+        QVERIFY(QFile::remove(path));
+        break;
+    case Became::Folder:
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir(dir->path()).mkdir(KnowledgeFileName));
+        break;
+    case Became::Pipe:
+        QVERIFY(QFile::remove(path));
+        pipe = std::make_unique<FifoGuard>(path);
+        QVERIFY(pipe->isValid());
+        break;
+    case Became::LinkToDevice:
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::link(u"/dev/zero"_s, path));
+        break;
+    }
+
+    FileCheck check;
+    {
+        const Deadline deadline(10000, u"looking at the knowledge file"_s);
+        check = checkKnowledgeFile(m->fileStamp);
+    }
+    QVERIFY2(!pipe || !pipe->wasOpened(), "the named pipe was opened");
+    QCOMPARE(int(check.change), change);
+    QCOMPARE(check.detail, detail);
+    QCOMPARE(check.question().isEmpty(), check.unchanged());
+}
+
+void tst_KnowledgeFile::fileCheckQuestionsSayWhatHappened()
+{
+    const QString no = u"No leaves the file as it is: what the game has learnt since stays in "
+                       "the game until it ends, and the next save asks again."_s;
+    FileCheck check;
+    check.change = FileCheck::Changed;
+    QCOMPARE(check.question(),
+             u"Another program has changed the knowledge file, Objects.lst, since Askalot last "
+             "read or saved it.\r\n\r\nReplace it with what the game knows now? "_s +
+                 no);
+    check.change = FileCheck::Removed;
+    QCOMPARE(check.question(),
+             u"The knowledge file, Objects.lst, has been removed or renamed since Askalot last "
+             "read or saved it.\r\n\r\nSave what the game knows now as a new Objects.lst? No "
+             "leaves it missing: what the game has learnt since stays in the game until it "
+             "ends, and the next save asks again."_s);
+    check.change = FileCheck::NotAFile;
+    check.detail = u"a folder"_s;
+    QCOMPARE(check.question(),
+             u"The knowledge file, Objects.lst, has been replaced by a folder since Askalot last "
+             "read or saved it.\r\n\r\nReplace it with what the game knows now? "_s +
+                 no);
+    check.change = FileCheck::Unreadable;
+    check.detail = u"you have no permission to read it."_s;
+    QCOMPARE(check.question(),
+             u"The knowledge file, Objects.lst, can no longer be read, so Askalot cannot tell "
+             "whether another program has changed it: you have no permission to read it.\r\n\r\n"
+             "Replace it with what the game knows now? "_s +
+                 no);
+    QCOMPARE(FileCheck::title(), u"File changed"_s);
+}
+
+void tst_KnowledgeFile::leftoverTemporaryFilesAreRemovedAndNothingElse()
+{
+    // QSaveFile's own names: the file name, a dot and six letters or digits.
+    const QStringList ours = {u"objects.lst.Ab3xZ9"_s, u"objects.lst.000000"_s,
+                              u"objects.lst.zzzzzz"_s};
+    const QStringList lookAlikes = {
+        u"objects.lst.bak"_s,     u"objects.lst.Ab3xZ"_s,  u"objects.lst.Ab3xZ90"_s,
+        u"objects.lst.Ab-xZ9"_s,  u"objects.lst.Ab xZ9"_s, u"Objects.lst.Ab3xZ9"_s,
+        u"xobjects.lst.Ab3xZ9"_s, u"objects.lstXAb3xZ9"_s, u"objects.lst.\u00e9b3xZ9"_s,
+        u".objects.lst.Ab3xZ9"_s, u"objects.lst..b3xZ9"_s, u"other.lst.Ab3xZ9"_s,
+    };
+    for (const QString& name : ours + lookAlikes)
+        dir->write(name, "kept?\r\n"_ba);
+    // Not files, or not files of ours, even with our names: a folder and a link.
+    QVERIFY(QDir(dir->path()).mkdir(u"objects.lst.Dir123"_s));
+    dir->write(u"target"_s, "the link's target\r\n"_ba);
+    QVERIFY(QFile::link(dir->filePath(u"target"_s), dir->filePath(u"objects.lst.Lnk123"_s)));
+
+    m->PositionCount = 1;
+    QVERIFY(SaveKnowledgeFile(*m).ok);
+    for (const QString& name : ours)
+        QVERIFY2(!dir->exists(name), qPrintable(name));
+    for (const QString& name : lookAlikes)
+        QVERIFY2(dir->exists(name), qPrintable(name));
+    QVERIFY(QFileInfo(dir->filePath(u"objects.lst.Dir123"_s)).isDir());
+    QVERIFY(QFileInfo(dir->filePath(u"objects.lst.Lnk123"_s)).isSymLink());
+    QCOMPARE(dir->read(u"target"_s), "the link's target\r\n"_ba);
+}
+
+void tst_KnowledgeFile::leftoversOfALinkedFileAreThoseBesideItsTarget()
+{
+    // The save writes beside the file the link leads to, and cleans up there only.
+    QVERIFY(QDir(dir->path()).mkdir(u"elsewhere"_s));
+    dir->write(u"elsewhere/real.lst"_s, "q\r\ny\r\nn\r\n"_ba);
+    QVERIFY(QFile::link(dir->filePath(u"elsewhere/real.lst"_s), dir->filePath(KnowledgeFileName)));
+    dir->write(u"elsewhere/real.lst.Qw12Er"_s, "left by a killed save\r\n"_ba);
+    dir->write(u"objects.lst.Qw12Er"_s, "not of this file's saves\r\n"_ba);
+
+    QVERIFY(LoadKnowledgeFile(*m).ok());
+    m->YesAnswer[1] = u"a cow"_s;
+    QVERIFY(SaveKnowledgeFile(*m).ok);
+    QVERIFY(!dir->exists(u"elsewhere/real.lst.Qw12Er"_s));
+    QVERIFY(dir->exists(u"objects.lst.Qw12Er"_s));
+    QVERIFY(QFileInfo(dir->filePath(KnowledgeFileName)).isSymLink());
+    QCOMPARE(dir->read(u"elsewhere/real.lst"_s), "q\r\na cow\r\nn\r\n"_ba);
+}
+
+void tst_KnowledgeFile::notSavedMessageSaysWhetherAnythingIsLost()
+{
+    SaveResult failed;
+    failed.error = u"there is no space left on the disk."_s;
+    // After an editor session without an edit, the file holds all the game knows.
+    QCOMPARE(failed.message(true),
+             u"The knowledge file, Objects.lst, could not be saved: there is no space left on "
+             "the disk.\r\n\r\nThe file keeps what it held before, which is all that the game "
+             "knows: nothing is lost."_s);
+    QCOMPARE(failed.message(false),
+             u"The knowledge file, Objects.lst, could not be saved: there is no space left on "
+             "the disk.\r\n\r\nThe file keeps what it held before. The changes since it was last "
+             "saved stay in the game until it ends, and are saved at the next lesson or the next "
+             "closing of the editor, if the file can be written by then."_s);
+    SaveResult unsynced;
+    unsynced.replaced = true;
+    unsynced.error = u"the disk reported an error while writing."_s;
+    QCOMPARE(unsynced.message(true),
+             u"The knowledge file, Objects.lst, has been written, but the system could not make "
+             "sure that the disk keeps it: the disk reported an error while writing.\r\n\r\nIf "
+             "the computer loses power in the next few seconds, the file may come back as it was "
+             "before. The game keeps what it knows until it ends, and saves it again at the next "
+             "lesson or the next closing of the editor."_s);
+
+    // Whether the file holds the tables is told from its bytes.
+    dir->write(KnowledgeFileName, "q\r\ny\r\nn\r\n"_ba);
+    QVERIFY(LoadKnowledgeFile(*m).ok());
+    QVERIFY(fileHoldsTables(*m));
+    m->NoAnswer[1] = u"m"_s;
+    QVERIFY(!fileHoldsTables(*m));
+    m->NoAnswer[1] = u"n"_s;
+    dir->write(KnowledgeFileName, "q\r\ny\r\nn\r\nq\r\ny\r\nn\r\n"_ba);
+    QVERIFY(!fileHoldsTables(*m));
+    QVERIFY(QFile::remove(dir->filePath(KnowledgeFileName)));
+    QVERIFY(!fileHoldsTables(*m));
 }
 
 QTEST_GUILESS_MAIN(tst_KnowledgeFile)

@@ -3,6 +3,7 @@
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
 #include "kb/SaveLoopContents.h"
+#include "support/Ext4Image.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/Skips.h"
 #include "support/TestDir.h"
@@ -10,15 +11,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QThread>
 
 #include <array>
+#include <cerrno>
 #include <memory>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -43,6 +48,41 @@ std::unique_ptr<Module1> tablesOf(int count, int length, char fill)
     return m;
 }
 
+// What a save under the system call shim did, line by line, and what it printed.
+struct ObservedSave
+{
+    QStringList calls;
+    QByteArray output;
+};
+
+ObservedSave saveUnderTheShim(const QString& file, const QString& log, int failFolderSync = 0)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"LD_PRELOAD"_s, QStringLiteral(ASKALOT_SYSCALLSHIM));
+    environment.insert(u"ASKALOT_SHIM_LOG"_s, log);
+    if (failFolderSync)
+        environment.insert(u"ASKALOT_SHIM_FAIL_FOLDER_SYNC"_s, QString::number(failFolderSync));
+    child.setProcessEnvironment(environment);
+    child.start(QStringLiteral(ASKALOT_SAVEONCE), {file});
+    ObservedSave observed;
+    if (!child.waitForFinished(30000))
+        return observed;
+    observed.output = child.readAllStandardOutput();
+    observed.calls = QString::fromUtf8(readFile(log)).split(u'\n', Qt::SkipEmptyParts);
+    QFile::remove(log);
+    return observed;
+}
+
+qsizetype indexOf(const QStringList& calls, const QString& call, qsizetype from = 0)
+{
+    for (qsizetype i = from; i < calls.size(); ++i) {
+        if (calls[i] == call)
+            return i;
+    }
+    return -1;
+}
+
 // The files in folder besides those named: a temporary file left behind, say.
 QStringList othersIn(const QString& folder, const QStringList& named)
 {
@@ -63,6 +103,11 @@ private slots:
     void fullDiskKeepsTheOldFileAndSaysSo();
     void noRoomForTheTemporaryFileKeepsTheOldFile();
     void killedWhileSavingLeavesTheOldFileOrTheNew();
+    void folderIsSyncedAfterTheRenameBeforeTheSaveCounts();
+    void failedFolderSyncIsNotADoneSave();
+    void saveOutlivesAPowerCutOnARealDisk();
+    void failuresAreToldInPlainWords_data();
+    void failuresAreToldInPlainWords();
     void cleanupTestCase();
 
 private:
@@ -72,6 +117,11 @@ private:
     qint64 kills = 0;
     qint64 killsInASave = 0;
     qint64 temporaryFilesLeft = 0;
+    qint64 temporaryFilesRemoved = 0;
+    qint64 savesObserved = 0;
+    qint64 folderSyncFaults = 0;
+    qint64 powerCuts = 0;
+    qint64 plainWordFaults = 0;
 };
 
 void tst_SaveFaults::readOnlyFolderKeepsTheOldFileAndSaysSo()
@@ -85,7 +135,9 @@ void tst_SaveFaults::readOnlyFolderKeepsTheOldFileAndSaysSo()
         const SaveResult result =
             SaveKnowledgeFile(*tablesOf(i * 50, i, char(i)), folder.filePath(KnowledgeFileName));
         QVERIFY(!result.ok);
-        QVERIFY(!result.error.isEmpty());
+        QCOMPARE(result.error, runningAsRoot()
+                                   ? u"the disk it is on is read-only."_s
+                                   : u"you have no permission to write in its folder."_s);
         QVERIFY(folder.read(KnowledgeFileName) == old);
         ++readOnlyFaults;
     }
@@ -123,7 +175,8 @@ void tst_SaveFaults::fullDiskKeepsTheOldFileAndSaysSo()
             onDisk = wanted;
             ++saved;
         } else {
-            QVERIFY(!result.error.isEmpty());
+            // Named, whether the write was cut short or refused outright.
+            QCOMPARE(result.error, u"there is no space left on the disk."_s);
             QVERIFY2(now == onDisk,
                      qPrintable(u"a failed save changed the file: "_s + result.error));
             ++fullDiskFaults;
@@ -149,8 +202,7 @@ void tst_SaveFaults::noRoomForTheTemporaryFileKeepsTheOldFile()
     for (int i = 1; i <= 5; ++i) {
         const SaveResult result = SaveKnowledgeFile(*tablesOf(i, 20, char(i)), file);
         QVERIFY(!result.ok);
-        QVERIFY(!result.error.isEmpty());
-        QVERIFY(!result.message().isEmpty());
+        QCOMPARE(result.error, u"there is no room for another file on the disk."_s);
         QVERIFY(readFile(file) == old);
         ++noInodeFaults;
     }
@@ -207,14 +259,173 @@ void tst_SaveFaults::killedWhileSavingLeavesTheOldFileOrTheNew()
         auto loaded = std::make_unique<Module1>();
         QVERIFY(LoadKnowledgeFile(*loaded, file).ok());
 
-        // A kill during a save may leave its temporary file behind, never another file.
+        // A kill during a save may leave its temporary file behind, never another file; the
+        // next save removes it.
         const QStringList left = othersIn(dir.path(), {KnowledgeFileName});
-        for (const QString& name : left) {
+        for (const QString& name : left)
             QVERIFY2(name.startsWith(KnowledgeFileName + u'.'), qPrintable(name));
-            QVERIFY(QFile::remove(dir.filePath(name)));
-        }
         temporaryFilesLeft += left.size();
+        if (!left.isEmpty()) {
+            QVERIFY(SaveKnowledgeFile(*saveLoopContents(version), file).ok);
+            QCOMPARE(othersIn(dir.path(), {KnowledgeFileName}), QStringList());
+            QVERIFY(readFile(file) == versions[std::size_t(version % 3)]);
+            temporaryFilesRemoved += left.size();
+        }
     }
+}
+
+void tst_SaveFaults::folderIsSyncedAfterTheRenameBeforeTheSaveCounts()
+{
+    // Until the folder is synced its new entry may not be on the disk, and a power cut after
+    // a save reported done brings back the old file.
+    TestDir dir;
+    const QString folder = QFileInfo(dir.path()).canonicalFilePath();
+    const QString file = folder + u"/"_s + KnowledgeFileName;
+    QVERIFY(SaveKnowledgeFile(*saveLoopContents(0), file).ok);
+    for (int i = 0; i < 5; ++i) {
+        const ObservedSave save = saveUnderTheShim(file, dir.filePath(u"calls.log"_s));
+        QCOMPARE(save.output, "ok\n"_ba);
+        const QStringList& calls = save.calls;
+        qsizetype rename = -1;
+        for (qsizetype c = 0; c < calls.size(); ++c) {
+            if (calls[c].startsWith(u"rename "_s) && calls[c].endsWith(u" "_s + file))
+                rename = c;
+        }
+        QVERIFY2(rename >= 0, qPrintable(calls.join(u'\n')));
+        // The new file's bytes reach the disk before it takes the old one's place...
+        bool dataSynced = false;
+        for (qsizetype c = 0; c < rename; ++c)
+            dataSynced |= calls[c].contains(u"sync file "_s);
+        QVERIFY2(dataSynced, qPrintable(calls.join(u'\n')));
+        // ...and the folder after it, before the save returns.
+        const qsizetype folderSync = indexOf(calls, u"fsync folder "_s + folder, rename);
+        QVERIFY2(folderSync > rename, qPrintable(calls.join(u'\n')));
+        QVERIFY2(indexOf(calls, u"returned"_s, folderSync) > folderSync,
+                 qPrintable(calls.join(u'\n')));
+        QVERIFY(readFile(file) == knowledgeBytes(*saveLoopContents(1)));
+        ++savesObserved;
+    }
+}
+
+void tst_SaveFaults::failedFolderSyncIsNotADoneSave()
+{
+    TestDir dir;
+    const QString folder = QFileInfo(dir.path()).canonicalFilePath();
+    const QString file = folder + u"/"_s + KnowledgeFileName;
+    QVERIFY(SaveKnowledgeFile(*saveLoopContents(0), file).ok);
+    const ObservedSave save = saveUnderTheShim(file, dir.filePath(u"calls.log"_s), EIO);
+    QCOMPARE(QString::fromUtf8(save.output),
+             u"failed\nThe knowledge file, Objects.lst, has been written, but the system could "
+             "not make sure that the disk keeps it: the disk reported an error while writing."
+             "\r\n\r\nIf the computer loses power in the next few seconds, the file may come "
+             "back as it was before. The game keeps what it knows until it ends, and saves it "
+             "again at the next lesson or the next closing of the editor.\n"_s);
+    QVERIFY(indexOf(save.calls, u"fsync folder "_s + folder) >= 0);
+    ++folderSyncFaults;
+}
+
+void tst_SaveFaults::saveOutlivesAPowerCutOnARealDisk()
+{
+    TestDir dir;
+    Ext4Image disk(dir.filePath(u"disk.img"_s), dir.filePath(u"disk"_s));
+    if (!disk.isMounted())
+        SKIP_UNLESS_CAPABLE(Ext4Image::machineCanMount(), disk.whyNot());
+    const QString file = disk.filePath(KnowledgeFileName);
+    QVERIFY(SaveKnowledgeFile(*saveLoopContents(0), file).ok);
+    const QByteArray first = readFile(file);
+
+    // First the fault itself, to show that this disk can show it: a save that syncs its file
+    // and renames it, but not the folder, is gone after the power cut.
+    {
+        QFile bare(disk.filePath(u"bare.tmp"_s));
+        QVERIFY(bare.open(QIODevice::WriteOnly));
+        QVERIFY(bare.write(knowledgeBytes(*saveLoopContents(2))) > 0);
+        QVERIFY(::fsync(bare.handle()) == 0);
+        bare.close();
+        QVERIFY(::rename(QFile::encodeName(bare.fileName()).constData(),
+                         QFile::encodeName(file).constData()) == 0);
+        const auto cut = disk.powerCut(dir.filePath(u"cut1.img"_s), dir.filePath(u"cut1"_s));
+        QVERIFY(cut && cut->isMounted());
+        if (readFile(cut->filePath(KnowledgeFileName)) != first) {
+            SKIP_UNLESS_CAPABLE(false, u"this file system keeps a rename without the folder "
+                                       "synced, so a power cut cannot show the fault"_s);
+        }
+    }
+
+    for (int version = 1; version <= 3; ++version) {
+        const SaveResult saved = SaveKnowledgeFile(*saveLoopContents(version), file);
+        QVERIFY2(saved.ok, qPrintable(saved.error));
+        const auto cut = disk.powerCut(dir.filePath(u"cut2.img"_s), dir.filePath(u"cut2"_s));
+        QVERIFY(cut && cut->isMounted());
+        QVERIFY2(readFile(cut->filePath(KnowledgeFileName)) ==
+                     knowledgeBytes(*saveLoopContents(version)),
+                 "a save reported done did not outlive the power cut");
+        ++powerCuts;
+    }
+}
+
+namespace {
+
+enum class Fault { WriteProtected, FolderInItsPlace, NameTooLong };
+
+} // namespace
+
+void tst_SaveFaults::failuresAreToldInPlainWords_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("reason");
+    // Qt's own "Existing file objects.lst is not writable" named the file otherwise than every
+    // other message and said nothing a player could act on.
+    QTest::newRow("write-protected file")
+        << int(Fault::WriteProtected)
+        << u"it is write-protected: you have no permission to change it."_s;
+    QTest::newRow("a folder in its place")
+        << int(Fault::FolderInItsPlace) << u"it is a folder, not a file."_s;
+    // The temporary file's name is the file's and seven more characters.
+    QTest::newRow("a name too long for the temporary file")
+        << int(Fault::NameTooLong) << u"the file's name is too long for the disk."_s;
+}
+
+void tst_SaveFaults::failuresAreToldInPlainWords()
+{
+    QFETCH(int, fault);
+    QFETCH(QString, reason);
+    TestDir dir;
+    const QByteArray old = knowledgeBytes(*saveLoopContents(0));
+    QString file = dir.filePath(KnowledgeFileName);
+    bool immutable = false;
+    switch (Fault(fault)) {
+    case Fault::WriteProtected:
+        dir.write(KnowledgeFileName, old);
+        if (runningAsRoot()) {
+            immutable = setImmutable(file, true);
+            if (!immutable)
+                SKIP_UNLESS_CAPABLE(false, u"the file system takes no immutable flag"_s);
+        } else {
+            QVERIFY(QFile::setPermissions(file, QFile::ReadOwner));
+        }
+        break;
+    case Fault::FolderInItsPlace:
+        QVERIFY(QDir(dir.path()).mkdir(KnowledgeFileName));
+        break;
+    case Fault::NameTooLong:
+        file = dir.filePath(QString(250, u'k'));
+        dir.write(QString(250, u'k'), old);
+        break;
+    }
+
+    const SaveResult result = SaveKnowledgeFile(*saveLoopContents(1), file);
+    if (immutable)
+        QVERIFY(setImmutable(file, false));
+    QVERIFY(!result.ok);
+    QCOMPARE(result.error, reason);
+    const QString message = result.message();
+    QVERIFY2(
+        message.startsWith(u"The knowledge file, Objects.lst, could not be saved: "_s + reason),
+        qPrintable(message));
+    if (Fault(fault) != Fault::FolderInItsPlace)
+        QVERIFY(readFile(file) == old);
+    ++plainWordFaults;
 }
 
 void tst_SaveFaults::cleanupTestCase()
@@ -222,9 +433,15 @@ void tst_SaveFaults::cleanupTestCase()
     qInfo("faults injected: %lld saves into a read-only folder failed, %lld saves onto a full "
           "disk failed, %lld saves with no room for a "
           "file failed, %lld savers killed (%lld of them in the middle of a save, %lld temporary "
-          "files left behind); %lld in all",
+          "files left behind, %lld of them removed by the next save), %lld folder syncs failed, "
+          "%lld other failures told in plain words; %lld in all",
           readOnlyFaults, fullDiskFaults, noInodeFaults, kills, killsInASave, temporaryFilesLeft,
-          readOnlyFaults + fullDiskFaults + noInodeFaults + kills);
+          temporaryFilesRemoved, folderSyncFaults, plainWordFaults,
+          readOnlyFaults + fullDiskFaults + noInodeFaults + kills + folderSyncFaults +
+              plainWordFaults);
+    qInfo("saves watched: %lld with their system calls seen (the folder synced after the rename, "
+          "before the save returned), %lld through a power cut on an ext4 disk",
+          savesObserved, powerCuts);
 }
 
 QTEST_GUILESS_MAIN(tst_SaveFaults)

@@ -12,10 +12,12 @@
 #include "support/TopLevelWindows.h"
 #include "support/WindowFixture.h"
 #include "ui/Design.h"
+#include "ui/KnowledgeSave.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -76,6 +78,8 @@ private slots:
     void knownObjectIsToldBeforeStepTwo_data();
     void knownObjectIsToldBeforeStepTwo();
     void failedSaveIsToldAndTheGameGoesOn();
+    void lessonOverAFileAnotherProgramChangedAsksFirst_data();
+    void lessonOverAFileAnotherProgramChangedAsksFirst();
 
 private:
     void open();
@@ -688,6 +692,73 @@ void tst_frmAdd::failedSaveIsToldAndTheGameGoesOn()
     QCOMPARE(m->YesAnswer[1], u"*2"_s);
     QTRY_VERIFY(!window);
     QVERIFY(gameWindow());
+}
+
+void tst_frmAdd::lessonOverAFileAnotherProgramChangedAsksFirst_data()
+{
+    QTest::addColumn<QByteArray>("other"); // what another program left; empty: it removed it
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<int>("answer");
+    const QByteArray otherLesson =
+        "Is it an animal\r\n*2\r\na car\r\nDoes it bark\r\na dog\r\na fox\r\n"_ba;
+    const QString changed =
+        u"Another program has changed the knowledge file, Objects.lst, since Askalot last read "
+        "or saved it.\r\n\r\nReplace it with what the game knows now? No leaves the file as it "
+        "is: what the game has learnt since stays in the game until it ends, and the next save "
+        "asks again."_s;
+    // Another copy of the game on the same file taught it the fox: written over without a word,
+    // that lesson was lost.
+    QTest::newRow("changed, and replaced") << otherLesson << changed << int(Answer::Yes);
+    QTest::newRow("changed, and kept") << otherLesson << changed << int(Answer::No);
+    QTest::newRow("removed, and made again")
+        << QByteArray()
+        << u"The knowledge file, Objects.lst, has been removed or renamed since Askalot last read "
+           "or saved it.\r\n\r\nSave what the game knows now as a new Objects.lst? No leaves it "
+           "missing: what the game has learnt since stays in the game until it ends, and the "
+           "next save asks again."_s
+        << int(Answer::Yes);
+}
+
+void tst_frmAdd::lessonOverAFileAnotherProgramChangedAsksFirst()
+{
+    QFETCH(QByteArray, other);
+    QFETCH(QString, question);
+    QFETCH(int, answer);
+    if (other.isEmpty())
+        QVERIFY(QFile::remove(dir->filePath(KnowledgeFileName)));
+    else
+        dir->write(KnowledgeFileName, other);
+
+    open();
+    QTest::keyClicks(text1(), u"a cat"_s);
+    leave(text1());
+    QTest::keyClicks(text2(), u"Does it purr"_s);
+    ui->expectMessage(u"Add - Step 2"_s, Following + u"Does a cat purr?"_s, Buttons::YesNoCancel,
+                      Icon::Question, Answer::Yes)
+        .expectMessage(u"File changed"_s, question, Buttons::YesNo, Icon::Question, Answer(answer));
+    QTest::mouseClick(add(), Qt::LeftButton);
+    VERIFY_SCRIPT(*ui);
+
+    // The lesson is in the game either way, and the game goes on.
+    QCOMPARE(int(m->PositionCount), 2);
+    QCOMPARE(m->YesAnswer[2], u"a cat"_s);
+    QTRY_VERIFY(!window);
+    QVERIFY(gameWindow());
+    const QByteArray ours =
+        "Is it an animal\r\n*2\r\na car\r\nDoes it purr\r\na cat\r\na dog\r\n"_ba;
+    if (Answer(answer) == Answer::Yes) {
+        QCOMPARE(dir->read(KnowledgeFileName), ours);
+        // Saved, the file is this game's own again: the next save asks nothing.
+        QVERIFY(KnowledgeSave::saveTables(*m, *ui, nullptr));
+        VERIFY_SCRIPT(*ui);
+        return;
+    }
+    QCOMPARE(dir->read(KnowledgeFileName), other);
+    // The next save asks again, and keeps the other file again on No.
+    ui->expectMessage(u"File changed"_s, question, Buttons::YesNo, Icon::Question, Answer::No);
+    QVERIFY(!KnowledgeSave::saveTables(*m, *ui, nullptr));
+    VERIFY_SCRIPT(*ui);
+    QCOMPARE(dir->read(KnowledgeFileName), other);
 }
 
 QTEST_MAIN(tst_frmAdd)

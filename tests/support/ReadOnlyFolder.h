@@ -34,3 +34,7 @@ private:
     bool readOnly = false;
     QString reason;
 };
+
+// Sets or clears the immutable flag of a file, which stops root too; false where the file
+// system has no such flag.
+bool setImmutable(const QString& path, bool immutable);

@@ -10,6 +10,8 @@
 
 TestDir::TestDir()
     : previousDir(QDir::currentPath())
+    , previousConfigHome(qgetenv("XDG_CONFIG_HOME"))
+    , hadConfigHome(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
 {
     QStandardPaths::setTestModeEnabled(true);
     if (!dir.isValid())
@@ -17,12 +19,17 @@ TestDir::TestDir()
     const QString settings = dir.filePath(QStringLiteral("settings"));
     QDir().mkpath(settings);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings);
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings));
     QDir::setCurrent(dir.path());
 }
 
 TestDir::~TestDir()
 {
     QDir::setCurrent(previousDir);
+    if (hadConfigHome)
+        qputenv("XDG_CONFIG_HOME", previousConfigHome);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
 }
 
 void TestDir::write(const QString& name, const QByteArray& bytes) const

@@ -7,7 +7,8 @@
 #include <QTemporaryDir>
 
 // A fresh temporary folder that is the working directory and holds the settings store for as
-// long as the object lives; the old working directory comes back afterwards.
+// long as the object lives (XDG_CONFIG_HOME points there, and Qt's own user settings path);
+// the old working directory and XDG_CONFIG_HOME come back afterwards.
 class TestDir
 {
 public:
@@ -30,6 +31,8 @@ public:
 private:
     QTemporaryDir dir;
     QString previousDir;
+    QByteArray previousConfigHome;
+    bool hadConfigHome = false;
 };
 
 // Knowledge file bytes from lines: every line ends with CR LF.

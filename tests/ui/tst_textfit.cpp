@@ -5,10 +5,12 @@
 // of the designed ones. CTest runs this at the normal size and again at twice the size.
 
 #include "app/frmStart.h"
+#include "app/SingleCopy.h"
 #include "editor/frmView.h"
 #include "game/frmMain2.h"
 #include "kb/KnowledgeBase.h"
 #include "kb/KnowledgeFile.h"
+#include "kb/KnowledgeFolderLock.h"
 #include "kb/Module1.h"
 #include "learn/frmAdd.h"
 #include "learn/Learning.h"
@@ -147,6 +149,7 @@ private slots:
     void helpMenuAndItsBoxes();
     void learningWindowAndItsBoxes();
     void boxesOfFailures();
+    void boxesOfFilesThatCannotBeUsed();
     void promptsTooLongForTheirRowAreShrunkThenCutShort();
     void editorAndItsBoxes();
     void listWindowOfLongEntries();
@@ -410,7 +413,7 @@ void tst_TextFit::boxesOfFailures()
                           {{KnowledgeFileName, "Is it alive\r\na cow\r\na rock\r\n"_ba}});
     if (folder.isReadOnly()) {
         QVERIFY(QDir::setCurrent(dir->filePath(u"locked"_s)));
-        m->PositionCount = 1;
+        QVERIFY(LoadKnowledgeFile(*m).ok()); // the file this run knows, so that it is unchanged
         ui->answers = {Answer::Yes, Answer::Ok};
         QTest::mouseClick(learning->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
         QCOMPARE(ui->titles.last(), SaveFailedTitle);
@@ -421,6 +424,56 @@ void tst_TextFit::boxesOfFailures()
         qInfo("the failed save is not shown here: %s", qPrintable(folder.whyNot()));
         learning->close();
     }
+}
+
+void tst_TextFit::boxesOfFilesThatCannotBeUsed()
+{
+    // A settings file that is a folder, then a knowledge file that is one.
+    QVERIFY(QDir().mkpath(dir->settingsFile()));
+    QVERIFY(QDir(dir->path()).mkdir(KnowledgeFileName));
+    auto* start = new frmStart(*m, *ui);
+    start->show();
+    QVERIFY(QTest::qWaitForWindowExposed(start));
+    QTest::mouseClick(start->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+    QCOMPARE(ui->titles, QStringList({u"Welcome"_s, u"Askalot"_s, u"Critical stop"_s}));
+    QTRY_VERIFY(!openWindow(u"frmStart"_s));
+    QVERIFY(QDir(dir->path()).rmdir(KnowledgeFileName));
+
+    // The file changed under the editor, as it closes.
+    QWidget* game = startGame("Is it alive\r\na cow\r\na rock\r\n"_ba);
+    QVERIFY(game);
+    dir->write(KnowledgeFileName, "Is it alive\r\na cow\r\na stone\r\n"_ba);
+    auto* editor = new frmView(*m, *ui);
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    ui->answers = {Answer::No};
+    editor->close();
+    QCOMPARE(ui->titles.last(), u"File changed"_s);
+    game->close();
+
+    // A second copy in the folder, with nobody to answer it.
+    KnowledgeFolderLock held(dir->path());
+    QCOMPARE(held.take(), KnowledgeFolderLock::Outcome::Taken);
+    SingleCopy second(dir->path());
+    QCOMPARE(second.claim(*ui), SingleCopy::Claim::Refused);
+    QCOMPARE(ui->titles.last(), u"Askalot"_s);
+
+    // The longest texts of the failures that no fixture here can bring about.
+    SaveResult unsynced;
+    unsynced.replaced = true;
+    unsynced.error = u"the disk reported an error while writing."_s;
+    SaveResult failed;
+    failed.error = u"your share of the disk (your quota) is used up."_s;
+    LoadResult longLine;
+    longLine.status = LoadResult::LineTooLong;
+    longLine.longLine = 2999;
+    FileCheck unreadable;
+    unreadable.change = FileCheck::Unreadable;
+    unreadable.detail = u"it is on a network drive that no longer has it."_s;
+    for (const QString& text : {unsynced.message(), failed.message(true), failed.message(false),
+                                longLine.message(), unreadable.question()})
+        ui->messageBox(nullptr, text, UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
+                       SaveFailedTitle);
 }
 
 void tst_TextFit::promptsTooLongForTheirRowAreShrunkThenCutShort()

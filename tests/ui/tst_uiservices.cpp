@@ -1,9 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Askalot developers
 // SPDX-License-Identifier: MIT
+#include "kb/SettingsStore.h"
 #include "kb/StartupCounter.h"
-#include "support/TopLevelWindows.h"
+#include "support/EnvironmentChange.h"
+#include "support/Hangs.h"
 #include "support/ModalWatcher.h"
+#include "support/ReadOnlyFolder.h"
+#include "support/Skips.h"
 #include "support/TestDir.h"
+#include "support/TopLevelWindows.h"
 #include "ui/AppWindows.h"
 #include "ui/Design.h"
 #include "ui/QtUiServices.h"
@@ -54,6 +59,8 @@ private slots:
     void settingsStoreKeepsTextsPerKey();
     void startCountReadsWhateverTheEntryHolds_data();
     void startCountReadsWhateverTheEntryHolds();
+    void settingsStoreThatCannotBeUsedSaysWhyAndNeverHangs_data();
+    void settingsStoreThatCannotBeUsedSaysWhyAndNeverHangs();
     void modalWindowBlocksUntilClosedAndIsDeleted();
     void waitCursorAndArrow();
     void twipsFollowTheLogicalDpi();
@@ -240,6 +247,121 @@ void tst_UiServices::startCountReadsWhateverTheEntryHolds()
     const QString stored = ui.readSetting(StartupCounter::Application, StartupCounter::Section,
                                           StartupCounter::Key, StartupCounter::Default);
     QCOMPARE(int(StartupCounter::countThisStart(stored)), count);
+}
+
+namespace {
+
+enum class Unusable {
+    Folder,
+    Pipe,
+    LinkToDevice,
+    TooLarge,
+    FileOnTheWay,
+    ReadOnlyFolder,
+    NoHome,
+};
+
+} // namespace
+
+void tst_UiServices::settingsStoreThatCannotBeUsedSaysWhyAndNeverHangs_data()
+{
+    QTest::addColumn<int>("unusable");
+    // %1 stands for the settings file and %2 for its folder; empty: reads well.
+    QTest::addColumn<QString>("readFailure");
+    QTest::addColumn<QString>("saveFailure");
+    // A named pipe hung the start in QSettings's open, and /dev/zero or a huge file would have
+    // been read whole into memory; each is refused before QSettings is made.
+    const QString folder = u"its settings file, %1, is a folder, not a file."_s;
+    QTest::newRow("a folder") << int(Unusable::Folder) << folder << folder;
+    const QString pipe = u"its settings file, %1, is a named pipe (FIFO), not a file."_s;
+    QTest::newRow("a named pipe") << int(Unusable::Pipe) << pipe << pipe;
+    const QString device = u"its settings file, %1, is a device, not a file."_s;
+    QTest::newRow("a link to /dev/zero") << int(Unusable::LinkToDevice) << device << device;
+    const QString large = u"its settings file, %1, is larger than 1 MB, far too large to be one."_s;
+    QTest::newRow("larger than 1 MB") << int(Unusable::TooLarge) << large << large;
+    const QString onTheWay = u"the folder of its settings file, %2, is not a folder."_s;
+    QTest::newRow("a file where its folder goes")
+        << int(Unusable::FileOnTheWay) << onTheWay << onTheWay;
+    QTest::newRow("a read-only folder")
+        << int(Unusable::ReadOnlyFolder) << QString()
+        << (runningAsRoot() ? u"its settings file, %1, cannot be written: the disk it is on is "
+                              "read-only."_s
+                            : u"its settings file, %1, cannot be written: you have no permission "
+                              "to write in its folder."_s);
+    const QString noHome =
+        u"no home folder is set (HOME is empty), so there is nowhere to keep it."_s;
+    QTest::newRow("no home folder") << int(Unusable::NoHome) << noHome << noHome;
+}
+
+void tst_UiServices::settingsStoreThatCannotBeUsedSaysWhyAndNeverHangs()
+{
+    QFETCH(int, unusable);
+    QFETCH(QString, readFailure);
+    QFETCH(QString, saveFailure);
+    const QString file = dir->settingsFile();
+    const QString folder = QFileInfo(file).path();
+    std::unique_ptr<FifoGuard> pipe;
+    std::unique_ptr<ReadOnlyFolder> readOnly;
+    std::unique_ptr<EnvironmentChange> home, configHome;
+    QDir().mkpath(folder);
+    switch (Unusable(unusable)) {
+    case Unusable::Folder:
+        QVERIFY(QDir().mkpath(file));
+        break;
+    case Unusable::Pipe:
+        pipe = std::make_unique<FifoGuard>(file);
+        QVERIFY(pipe->isValid());
+        break;
+    case Unusable::LinkToDevice:
+        QVERIFY(QFile::link(u"/dev/zero"_s, file));
+        break;
+    case Unusable::TooLarge: {
+        QFile large(file);
+        QVERIFY(large.open(QIODevice::WriteOnly));
+        large.write("[Settings]\nData=\" 41\"\n");
+        QVERIFY(large.resize(2 * 1024 * 1024));
+        break;
+    }
+    case Unusable::FileOnTheWay:
+        QVERIFY(QDir(folder).removeRecursively());
+        dir->write(u"settings/Askalot"_s, "not a folder"_ba);
+        break;
+    case Unusable::ReadOnlyFolder:
+        QVERIFY(QDir(folder).removeRecursively());
+        readOnly = std::make_unique<ReadOnlyFolder>(folder, ReadOnlyFolder::Files{});
+        if (!readOnly->isReadOnly())
+            SKIP_UNLESS_CAPABLE(true, readOnly->whyNot());
+        break;
+    case Unusable::NoHome:
+        home = std::make_unique<EnvironmentChange>("HOME", nullptr);
+        configHome = std::make_unique<EnvironmentChange>("XDG_CONFIG_HOME", nullptr);
+        break;
+    }
+    const QFileInfo before(file);
+
+    QString readWhy, saveWhy;
+    QString value;
+    bool saved = false;
+    {
+        const Deadline deadline(10000, u"using the settings store"_s);
+        value = ui.readSetting(u"Askalot"_s, u"Settings"_s, u"Data"_s, u"0"_s, &readWhy);
+        saved = ui.saveSetting(u"Askalot"_s, u"Settings"_s, u"Data"_s, u" 1"_s, &saveWhy);
+    }
+    QVERIFY2(!pipe || !pipe->wasOpened(), "the named pipe was opened");
+    QCOMPARE(value, u"0"_s);
+    auto expected = [&](QString text) {
+        return text.replace(u"%1"_s, file).replace(u"%2"_s, folder);
+    };
+    QCOMPARE(readWhy, expected(readFailure));
+    QVERIFY(!saved);
+    QCOMPARE(saveWhy, expected(saveFailure));
+    // Nothing was put in the file's place, or anywhere else.
+    const QFileInfo after(file);
+    QCOMPARE(after.exists(), before.exists());
+    QCOMPARE(after.isDir(), before.isDir());
+    QCOMPARE(after.size(), before.size());
+    QVERIFY(!QFile::exists(u"/.config/Askalot/Askalot.ini"_s) ||
+            Unusable(unusable) != Unusable::NoHome);
 }
 
 void tst_UiServices::modalWindowBlocksUntilClosedAndIsDeleted()

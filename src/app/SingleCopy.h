@@ -1,0 +1,51 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "kb/KnowledgeFolderLock.h"
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+class UiServices;
+
+// One copy of the game for each knowledge folder, so that two copies never write the same
+// knowledge file over each other's lessons. The first copy holds the folder's lock for as long
+// as the object lives, and listens for later copies: a later copy asks it to bring its windows
+// to the front and, once it has, ends without a word; when it does not answer, the later copy
+// says in a box that the game runs already and ends. Neither touches the knowledge file or the
+// settings store. The lock lives in the folder itself; the call travels on a local socket of
+// the system's abstract namespace, named after the folder and the user, which vanishes with
+// its process.
+class SingleCopy : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Claim {
+        First,   // this copy runs the game
+        Raised,  // another copy runs it, and has come to the front
+        Refused, // another copy runs it; the player has been told
+    };
+
+    explicit SingleCopy(const QString& folder, QObject* parent = nullptr);
+    ~SingleCopy() override;
+
+    Claim claim(UiServices& ui);
+
+    // The local socket's name for folder.
+    static QString serverName(const QString& folder);
+
+    // How long a later copy waits for the first to answer.
+    static constexpr int AnswerWaitMs = 3000;
+
+private:
+    void listen();
+    bool askToRaise();
+    void answer();
+
+    QString folder;
+    KnowledgeFolderLock lock;
+    QLocalServer* server = nullptr;
+};

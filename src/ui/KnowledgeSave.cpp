@@ -1,0 +1,34 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+#include "ui/KnowledgeSave.h"
+
+#include "kb/KnowledgeFile.h"
+#include "kb/Module1.h"
+#include "ui/UiServices.h"
+
+namespace KnowledgeSave {
+
+bool saveTables(Module1& m, UiServices& ui, QWidget* owner)
+{
+    const FileCheck check = checkKnowledgeFile(m.fileStamp);
+    if (!check.unchanged()) {
+        const auto answer = ui.messageBox(owner, check.question(), UiServices::Buttons::YesNo,
+                                          UiServices::Icon::Question, FileCheck::title());
+        if (answer != UiServices::Answer::Yes)
+            return false;
+    }
+
+    SaveResult saved = SaveKnowledgeFile(m);
+    const bool written = saved.ok || saved.replaced;
+    if (written)
+        m.fileStamp = std::move(saved.written);
+    if (saved.ok)
+        return true;
+    // Either the old file is still in place, and whether anything is lost depends on what it
+    // holds, or the new one is but the disk may not keep it.
+    ui.messageBox(owner, saved.message(!saved.replaced && fileHoldsTables(m)),
+                  UiServices::Buttons::Ok, UiServices::Icon::Exclamation, SaveFailedTitle);
+    return written;
+}
+
+} // namespace KnowledgeSave

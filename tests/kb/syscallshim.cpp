@@ -1,0 +1,157 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+// Loaded with LD_PRELOAD into a program under test: logs the calls that make a save durable
+// (syncs, links and renames) to the file named by ASKALOT_SHIM_LOG, one line each, with the
+// paths they act on; with ASKALOT_SHIM_FAIL_FOLDER_SYNC set to an errno value, a sync of a
+// folder fails with it.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+template <typename F>
+F real(const char* name)
+{
+    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
+}
+
+void log(const char* line)
+{
+    const char* file = std::getenv("ASKALOT_SHIM_LOG");
+    if (!file)
+        return;
+    const int saved = errno;
+    const int fd = ::open(file, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        [[maybe_unused]] const ssize_t written = ::write(fd, line, std::strlen(line));
+        ::close(fd);
+    }
+    errno = saved;
+}
+
+// "fsync folder /path" or "fsync file /path".
+void logSync(const char* call, int fd, bool folder)
+{
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char path[4096] = {};
+    if (::readlink(link, path, sizeof path - 1) < 0)
+        std::strcpy(path, "?");
+    char line[4200];
+    std::snprintf(line, sizeof line, "%s %s %s\n", call, folder ? "folder" : "file", path);
+    log(line);
+}
+
+bool isFolder(int fd)
+{
+    struct stat status;
+    return ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// A path as the call got it, made absolute against the working directory or dirfd.
+void absolute(int dirfd, const char* path, char* out, std::size_t size)
+{
+    if (path[0] == '/') {
+        std::snprintf(out, size, "%s", path);
+        return;
+    }
+    char base[4096] = {};
+    if (dirfd == AT_FDCWD) {
+        if (!::getcwd(base, sizeof base))
+            std::strcpy(base, "?");
+    } else {
+        char link[64];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", dirfd);
+        if (::readlink(link, base, sizeof base - 1) < 0)
+            std::strcpy(base, "?");
+    }
+    std::snprintf(out, size, "%s/%s", base, path);
+}
+
+void logPair(const char* call, int fromFd, const char* from, int toFd, const char* to)
+{
+    char a[4200], b[4200], line[8500];
+    absolute(fromFd, from, a, sizeof a);
+    absolute(toFd, to, b, sizeof b);
+    std::snprintf(line, sizeof line, "%s %s %s\n", call, a, b);
+    log(line);
+}
+
+int syncCall(const char* name, int fd)
+{
+    using Sync = int (*)(int);
+    static Sync realFsync = real<Sync>("fsync");
+    static Sync realFdatasync = real<Sync>("fdatasync");
+    const bool folder = isFolder(fd);
+    logSync(name, fd, folder);
+    if (folder) {
+        if (const char* fail = std::getenv("ASKALOT_SHIM_FAIL_FOLDER_SYNC")) {
+            errno = std::atoi(fail);
+            return -1;
+        }
+    }
+    return (std::strcmp(name, "fsync") == 0 ? realFsync : realFdatasync)(fd);
+}
+
+} // namespace
+
+extern "C" {
+
+int fsync(int fd)
+{
+    return syncCall("fsync", fd);
+}
+
+int fdatasync(int fd)
+{
+    return syncCall("fdatasync", fd);
+}
+
+int rename(const char* from, const char* to)
+{
+    using Rename = int (*)(const char*, const char*);
+    static Rename realRename = real<Rename>("rename");
+    const int result = realRename(from, to);
+    if (result == 0)
+        logPair("rename", AT_FDCWD, from, AT_FDCWD, to);
+    return result;
+}
+
+int renameat(int fromFd, const char* from, int toFd, const char* to)
+{
+    using Renameat = int (*)(int, const char*, int, const char*);
+    static Renameat realRenameat = real<Renameat>("renameat");
+    const int result = realRenameat(fromFd, from, toFd, to);
+    if (result == 0)
+        logPair("rename", fromFd, from, toFd, to);
+    return result;
+}
+
+int renameat2(int fromFd, const char* from, int toFd, const char* to, unsigned flags)
+{
+    using Renameat2 = int (*)(int, const char*, int, const char*, unsigned);
+    static Renameat2 realRenameat2 = real<Renameat2>("renameat2");
+    const int result = realRenameat2(fromFd, from, toFd, to, flags);
+    if (result == 0)
+        logPair("rename", fromFd, from, toFd, to);
+    return result;
+}
+
+int linkat(int fromFd, const char* from, int toFd, const char* to, int flags)
+{
+    using Linkat = int (*)(int, const char*, int, const char*, int);
+    static Linkat realLinkat = real<Linkat>("linkat");
+    const int result = realLinkat(fromFd, from, toFd, to, flags);
+    if (result == 0)
+        logPair("link", fromFd, from, toFd, to);
+    return result;
+}
+
+} // extern "C"

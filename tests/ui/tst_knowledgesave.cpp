@@ -1,0 +1,89 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+
+// The one save every window makes: it looks first whether another program changed the file.
+
+#include "kb/KnowledgeFile.h"
+#include "kb/Module1.h"
+#include "learn/Learning.h"
+#include "support/ScriptedUi.h"
+#include "support/TestDir.h"
+#include "ui/KnowledgeSave.h"
+
+#include <QTest>
+
+#include <memory>
+#include <variant>
+
+using namespace Qt::StringLiterals;
+using Answer = UiServices::Answer;
+using Buttons = UiServices::Buttons;
+using Icon = UiServices::Icon;
+
+namespace {
+
+const QByteArray AnimalFile = "Is it an animal\r\na dog\r\na car\r\n"_ba;
+const QString Changed =
+    u"Another program has changed the knowledge file, Objects.lst, since Askalot last read or "
+    "saved it.\r\n\r\nReplace it with what the game knows now? No leaves the file as it is: what "
+    "the game has learnt since stays in the game until it ends, and the next save asks again."_s;
+
+// A lesson on the guess "a dog", as the learning window gives it.
+bool learn(Module1& m, const QString& question, const QString& object)
+{
+    m.CurrentPosition = 1;
+    m.LastBranch = 1;
+    m.PendingAnswer = u"a dog"_s;
+    return std::holds_alternative<Learning::Lesson>(
+        Learning::insertPosition(m, question, object, true));
+}
+
+} // namespace
+
+class tst_KnowledgeSave : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void twoGamesOnOneFileNeverWriteOverEachOthersLessons();
+};
+
+void tst_KnowledgeSave::twoGamesOnOneFileNeverWriteOverEachOthersLessons()
+{
+    TestDir dir;
+    dir.write(KnowledgeFileName, AnimalFile);
+    auto a = std::make_unique<Module1>();
+    auto b = std::make_unique<Module1>();
+    QVERIFY(LoadKnowledgeFile(*a).ok());
+    QVERIFY(LoadKnowledgeFile(*b).ok());
+    ScriptedUi ui;
+
+    // A learns the cat and saves: the file is as A last read it.
+    QVERIFY(learn(*a, u"Does it purr"_s, u"a cat"_s));
+    QVERIFY(KnowledgeSave::saveTables(*a, ui, nullptr));
+    const QByteArray afterA = dir.read(KnowledgeFileName);
+    QCOMPARE(afterA, knowledgeBytes(*a));
+
+    // B learns the wolf; its save would have thrown A's cat away without a word.
+    QVERIFY(learn(*b, u"Does it howl"_s, u"a wolf"_s));
+    ui.expectMessage(u"File changed"_s, Changed, Buttons::YesNo, Icon::Question, Answer::No);
+    QVERIFY(!KnowledgeSave::saveTables(*b, ui, nullptr));
+    VERIFY_SCRIPT(ui);
+    QCOMPARE(dir.read(KnowledgeFileName), afterA);
+    QCOMPARE(b->YesAnswer[2], u"a wolf"_s); // kept in B's game
+
+    // A saves again: the file is still A's own, so nothing is asked.
+    QVERIFY(KnowledgeSave::saveTables(*a, ui, nullptr));
+    QCOMPARE(ui.shownCount(), 1);
+
+    // B's player decides to replace it after all; from then on the file is B's.
+    ui.expectMessage(u"File changed"_s, Changed, Buttons::YesNo, Icon::Question, Answer::Yes);
+    QVERIFY(KnowledgeSave::saveTables(*b, ui, nullptr));
+    VERIFY_SCRIPT(ui);
+    QCOMPARE(dir.read(KnowledgeFileName), knowledgeBytes(*b));
+    QVERIFY(KnowledgeSave::saveTables(*b, ui, nullptr));
+    VERIFY_SCRIPT(ui);
+}
+
+QTEST_MAIN(tst_KnowledgeSave)
+#include "tst_knowledgesave.moc"
