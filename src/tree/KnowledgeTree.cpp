@@ -21,7 +21,7 @@ QString tr(const char* text)
 // "1 object", "2 objects": the figure with the word that fits it.
 QString withCount(int n, const char* one, const char* many)
 {
-    return (n == 1 ? tr(one) : tr(many)).arg(n);
+    return n == 1 ? tr(one) : tr(many).arg(n);
 }
 
 const QString NoText;

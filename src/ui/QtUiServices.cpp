@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/QtUiServices.h"
 
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QSettings>
@@ -80,6 +81,13 @@ QString QtUiServices::inputBox(QWidget* owner, const QString& prompt, const QStr
     dialog.setLabelText(displayText(prompt));
     dialog.setTextValue(defaultText);
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+}
+
+QString QtUiServices::saveFileName(QWidget* owner, const QString& title, const QString& suggested,
+                                   const QString& filters)
+{
+    // The dialog asks itself before it replaces a file.
+    return QFileDialog::getSaveFileName(owner, title, suggested, filters);
 }
 
 QString QtUiServices::readSetting(const QString& application, const QString& section,

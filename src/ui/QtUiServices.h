@@ -4,7 +4,7 @@
 
 #include "ui/UiServices.h"
 
-// QMessageBox, QInputDialog and QSettings (an INI file per user and application name).
+// QMessageBox, QInputDialog, QFileDialog and QSettings (an INI file per user and application name).
 class QtUiServices : public UiServices
 {
 public:
@@ -12,6 +12,8 @@ public:
                       const QString& title) override;
     QString inputBox(QWidget* owner, const QString& prompt, const QString& title,
                      const QString& defaultText) override;
+    QString saveFileName(QWidget* owner, const QString& title, const QString& suggested,
+                         const QString& filters) override;
     QString readSetting(const QString& application, const QString& section, const QString& key,
                         const QString& defaultValue) override;
     void saveSetting(const QString& application, const QString& section, const QString& key,

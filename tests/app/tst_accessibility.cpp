@@ -17,6 +17,7 @@
 #include "support/TestDir.h"
 #include "support/TopLevelWindows.h"
 #include "support/WindowFixture.h"
+#include "tree/KnowledgeTreeWindow.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -236,6 +237,7 @@ void tst_Accessibility::menuItemsByTheirAccessKeys_data()
     QTest::addColumn<int>("key");
     QTest::newRow("edit") << u"mnuEdit"_s << int(Qt::Key_E);
     QTest::newRow("show") << u"mnuShow"_s << int(Qt::Key_S);
+    QTest::newRow("tree") << u"mnuTree"_s << int(Qt::Key_T);
     QTest::newRow("undo") << u"mnuUndo"_s << int(Qt::Key_U);
     QTest::newRow("exit") << u"mnuExit"_s << int(Qt::Key_X);
 }
@@ -288,8 +290,9 @@ void tst_Accessibility::everyControlIsReachedByTab()
     m->LastBranch = 1;
     m->PendingAnswer = u"a cow"_s;
 
-    QList<QWidget*> windows = {new frmStart(*m, *ui), new frmMain2(*m, *ui), new frmAdd(*m, *ui),
-                               new frmView(*m, *ui), new Form1(*m)};
+    QList<QWidget*> windows = {new frmStart(*m, *ui), new frmMain2(*m, *ui),
+                               new frmAdd(*m, *ui),   new frmView(*m, *ui),
+                               new Form1(*m),         new KnowledgeTreeWindow(*m, *ui)};
     for (QWidget* window : windows) {
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
