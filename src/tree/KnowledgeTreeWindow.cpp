@@ -90,9 +90,10 @@ void KnowledgeTreeWindow::createControls()
     outline->setUniformRowHeights(true);
     outline->setEditTriggers(QAbstractItemView::NoEditTriggers);
     outline->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Each row as wide as its text, with a scroll bar across for the deep ones.
+    // As wide as its widest row, with a scroll bar across for the deep ones; the width is
+    // worked out from the picture's, as measuring every row in the view takes too long.
     outline->header()->setStretchLastSection(false);
-    outline->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    outline->header()->setSectionResizeMode(QHeaderView::Fixed);
     outline->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     picture = new TreePicture(m, this);
@@ -121,8 +122,7 @@ void KnowledgeTreeWindow::createControls()
     figures->setObjectName(QStringLiteral("figures"));
     figures->setAccessibleName(tr("Figures of the tree"));
     figures->setWordWrap(true);
-    figures->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    figures->setFocusPolicy(Qt::NoFocus);
+    figures->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(searchLabel);
@@ -203,6 +203,7 @@ void KnowledgeTreeWindow::rebuild(qint16 keep)
     path = tree.gamePath(m);
     picture->setTree(&tree);
     picture->setPath(path);
+    fitOutlineWidth();
     figures->setText(KnowledgeTree::figuresText(tree.figures()));
     search(searchField->text());
 
@@ -211,6 +212,27 @@ void KnowledgeTreeWindow::rebuild(qint16 keep)
         node = path.current >= 0 ? path.current : (tree.isEmpty() ? -1 : 0);
     select(node);
     picture->showInitially(node);
+}
+
+void KnowledgeTreeWindow::fitOutlineWidth()
+{
+    // A row: its indentation, the side, the text (maybe in bold) and the mark of the game.
+    const QFontMetricsF fm(outline->font());
+    const qreal side = std::max(fm.horizontalAdvance(tr("Yes: %1").arg(QString())),
+                                fm.horizontalAdvance(tr("No: %1").arg(QString())));
+    const qreal mark = fm.horizontalAdvance(tr("  (this game: yes, then no)"));
+    std::vector<char> onPath(std::size_t(tree.size()), 0);
+    for (const KnowledgeTree::Step& step : path.steps)
+        onPath[std::size_t(step.question)] = 1;
+    if (path.current >= 0)
+        onPath[std::size_t(path.current)] = 1;
+    qreal widest = 0;
+    for (int i = 0; i < tree.size(); ++i) {
+        const qreal row = outline->indentation() * (tree.node(i).depth + 1) + side +
+                          picture->textWidth(i) * 1.15 + (onPath[std::size_t(i)] ? mark : 0.0);
+        widest = std::max(widest, row);
+    }
+    outline->header()->resizeSection(0, int(std::ceil(widest)) + 16);
 }
 
 void KnowledgeTreeWindow::search(const QString& text)

@@ -35,6 +35,7 @@ private:
     // Walks the tables afresh and shows them, keeping the search; selects the node of position
     // keep where there is one.
     void rebuild(qint16 keep);
+    void fitOutlineWidth();
     void search(const QString& text);
     void showHitCount();
     void stepHit(int by);

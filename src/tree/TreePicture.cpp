@@ -65,14 +65,30 @@ QString TreePicture::label(int node) const
     return n.kind == Kind::Question ? tr("%1. %2").arg(n.position).arg(text) : text;
 }
 
+qreal TreePicture::estimatedWidth(QStringView text) const
+{
+    const QFontMetricsF fm(boxFont);
+    qreal width = 0;
+    for (QChar c : text)
+        width += c.unicode() < advances.size() ? advances[c.unicode()] : fm.horizontalAdvance(c);
+    return width;
+}
+
 void TreePicture::setTree(const KnowledgeTree* shown)
 {
     tree = shown;
+    if (boxFont != font() || advances.empty()) {
+        const QFontMetricsF fm(font());
+        advances.resize(256);
+        for (char16_t c = 0; c < 256; ++c)
+            advances[c] = fm.horizontalAdvance(QChar(c));
+    }
     boxFont = font();
     edgeFont = font();
     edgeFont.setPointSizeF(std::max<qreal>(1.0, boxFont.pointSizeF() * 0.85));
     selectedNode = -1;
     boxes.assign(std::size_t(tree ? tree->size() : 0), Box{});
+    widths.assign(boxes.size(), 0.0);
     size = QSizeF();
     if (!tree || tree->isEmpty()) {
         updateScrollBars();
@@ -87,8 +103,9 @@ void TreePicture::setTree(const KnowledgeTree* shown)
     std::vector<qreal> columns; // the widest box of each depth
     for (int i = 0; i < tree->size(); ++i) {
         const auto depth = std::size_t(tree->node(i).depth);
-        const qreal width =
-            std::min(MaxBoxWidth, std::ceil(fm.horizontalAdvance(label(i)) + 2 * PadX));
+        widths[std::size_t(i)] = estimatedWidth(label(i));
+        // A pixel or two to spare for what shaping adds.
+        const qreal width = std::min(MaxBoxWidth, std::ceil(widths[std::size_t(i)] + 2 * PadX + 2));
         boxes[std::size_t(i)].rect =
             QRectF(0, Margin + rows[std::size_t(i)] * pitch, width, height);
         if (columns.size() <= depth)

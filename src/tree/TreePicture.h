@@ -7,6 +7,7 @@
 #include <QAbstractScrollArea>
 #include <QFont>
 #include <QRectF>
+#include <QStringView>
 
 #include <vector>
 
@@ -51,6 +52,12 @@ public:
     QRect viewportRect(int node) const;
     int nodeAt(QPoint viewportPoint) const;
 
+    // The width of node's text in the picture's font, before a long one is cut short.
+    qreal textWidth(int node) const { return widths[std::size_t(node)]; }
+    // The width of text in the picture's font, from the widths of its characters: quick enough
+    // for every node of a large tree, and within a pixel or two of the shaped text.
+    qreal estimatedWidth(QStringView text) const;
+
     // The whole picture at full size, every text drawn, as for saving.
     void render(QPainter& painter) const;
 
@@ -93,6 +100,8 @@ private:
     QFont boxFont;
     QFont edgeFont;
     std::vector<Box> boxes;
+    std::vector<qreal> widths;
+    std::vector<qreal> advances; // of the characters up to U+00FF in the picture's font
     QSizeF size;
     qreal scale = 1.0;
     int selectedNode = -1;

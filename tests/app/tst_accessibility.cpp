@@ -21,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAccessible>
 #include <QAction>
@@ -30,6 +31,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -72,6 +74,10 @@ QStringList notReachedByTab(QWidget* window)
             qobject_cast<QAbstractSlider*>(control) || qobject_cast<QAbstractItemView*>(control);
         if (!worked || control->window() != window || !control->isVisibleTo(window) ||
             !control->isEnabled() || reached.contains(control))
+            continue;
+        // A scroll bar of a list, a tree or a picture moves with the keys of its view.
+        if (qobject_cast<QScrollBar*>(control) &&
+            qobject_cast<QAbstractScrollArea*>(control->parentWidget()->parentWidget()))
             continue;
         bool groupReached = false;
         if (auto* option = qobject_cast<QRadioButton*>(control);
