@@ -13,7 +13,8 @@
 
 namespace {
 
-QString tr(const char* text)
+// Texts marked with QT_TRANSLATE_NOOP in this context, translated where they are used.
+QString translated(const char* text)
 {
     return QCoreApplication::translate("KnowledgeTree", text);
 }
@@ -21,7 +22,7 @@ QString tr(const char* text)
 // "1 object", "2 objects": the figure with the word that fits it.
 QString withCount(int n, const char* one, const char* many)
 {
-    return n == 1 ? tr(one) : tr(many).arg(n);
+    return n == 1 ? translated(one) : translated(many).arg(n);
 }
 
 const QString NoText;
@@ -180,9 +181,10 @@ QString KnowledgeTree::shownText(const Module1& m, int index) const
     case Kind::Object:
         return SentenceCase(answerOf(m, index));
     case Kind::Reference:
-        return tr("Position no. %1, shown above").arg(n.position);
+        return QCoreApplication::translate("KnowledgeTree", "Position no. %1, shown above")
+            .arg(n.position);
     case Kind::BrokenLink:
-        return tr("Broken link to position no. %1")
+        return QCoreApplication::translate("KnowledgeTree", "Broken link to position no. %1")
             .arg(formatNumber(linkNumber(answerOf(m, index))));
     }
     return {};
@@ -234,21 +236,30 @@ qint16 KnowledgeTree::editPosition(int index) const
 QString KnowledgeTree::figuresText(const Figures& f)
 {
     QStringList parts;
-    parts << tr("%1 and %2")
-                 .arg(withCount(f.objects, "1 object", "%1 objects"),
-                      withCount(f.questions, "1 question", "%1 questions"));
+    parts << QCoreApplication::translate("KnowledgeTree", "%1 and %2")
+                 .arg(withCount(f.objects, QT_TRANSLATE_NOOP("KnowledgeTree", "1 object"),
+                                QT_TRANSLATE_NOOP("KnowledgeTree", "%1 objects")),
+                      withCount(f.questions, QT_TRANSLATE_NOOP("KnowledgeTree", "1 question"),
+                                QT_TRANSLATE_NOOP("KnowledgeTree", "%1 questions")));
     if (f.objects > 0) {
-        parts << tr("a guess after %1 questions on average, at most %2")
+        parts << QCoreApplication::translate("KnowledgeTree",
+                                             "a guess after %1 questions on average, at most %2")
                      .arg(QString::number(f.averageQuestions, 'f', 2))
                      .arg(f.mostQuestions);
     }
-    parts << tr("%1 of %2 positions free").arg(f.freePositions).arg(Module1::MaxPositions);
+    parts << QCoreApplication::translate("KnowledgeTree", "%1 of %2 positions free")
+                 .arg(f.freePositions)
+                 .arg(Module1::MaxPositions);
     if (f.references > 0)
-        parts << withCount(f.references, "1 position reached again", "%1 positions reached again");
+        parts << withCount(f.references,
+                           QT_TRANSLATE_NOOP("KnowledgeTree", "1 position reached again"),
+                           QT_TRANSLATE_NOOP("KnowledgeTree", "%1 positions reached again"));
     if (f.brokenLinks > 0)
-        parts << withCount(f.brokenLinks, "1 broken link", "%1 broken links");
+        parts << withCount(f.brokenLinks, QT_TRANSLATE_NOOP("KnowledgeTree", "1 broken link"),
+                           QT_TRANSLATE_NOOP("KnowledgeTree", "%1 broken links"));
     if (f.unreachedPositions > 0)
-        parts << withCount(f.unreachedPositions, "1 position no answer leads to",
-                           "%1 positions no answer leads to");
+        parts << withCount(f.unreachedPositions,
+                           QT_TRANSLATE_NOOP("KnowledgeTree", "1 position no answer leads to"),
+                           QT_TRANSLATE_NOOP("KnowledgeTree", "%1 positions no answer leads to"));
     return parts.join(QStringLiteral("; "));
 }
