@@ -81,7 +81,8 @@ void walkTheTree(const Module1& m, const QByteArray& bytes)
     require(tree.size() >= 3 && tree.size() <= 2 * count + 1, "the tree has a wrong size");
     const KnowledgeTree::Figures& f = tree.figures();
     require(f.reachedPositions + f.unreachedPositions == count, "positions are lost in the walk");
-    require(f.objects + f.retiredObjects + f.references + f.brokenLinks == f.reachedPositions + 1,
+    require(f.objects <= f.places, "more objects than places");
+    require(f.places + f.retiredObjects + f.references + f.brokenLinks == f.reachedPositions + 1,
             "the answers of the walk do not add up");
     for (int i = 0; i < tree.size(); ++i) {
         const KnowledgeTree::Node& n = tree.node(i);

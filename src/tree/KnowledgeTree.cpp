@@ -6,6 +6,7 @@
 #include "kb/Module1.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -119,6 +120,7 @@ KnowledgeTree KnowledgeTree::build(const Module1& m)
 
     Figures& f = tree.counted;
     long total = 0;
+    QSet<QString> different;
     for (const Node& node : nodes) {
         switch (node.kind) {
         case Kind::Question:
@@ -129,7 +131,8 @@ KnowledgeTree KnowledgeTree::build(const Module1& m)
             if (node.retired) {
                 ++f.retiredObjects;
             } else {
-                ++f.objects;
+                ++f.places;
+                different.insert(tree.answerOf(m, int(&node - nodes.data())).toLower());
                 total += node.depth;
                 f.mostQuestions = std::max(f.mostQuestions, node.depth);
             }
@@ -143,8 +146,9 @@ KnowledgeTree KnowledgeTree::build(const Module1& m)
             break;
         }
     }
+    f.objects = int(different.size());
     f.unreachedPositions = count - f.reachedPositions;
-    f.averageQuestions = f.objects > 0 ? double(total) / f.objects : 0.0;
+    f.averageQuestions = f.places > 0 ? double(total) / f.places : 0.0;
     return tree;
 }
 
@@ -162,6 +166,14 @@ const QString& KnowledgeTree::answerOf(const Module1& m, int index) const
         return NoText;
     const auto at = std::size_t(node(n.parent).position);
     return n.side == Side::Yes ? m.YesAnswer[at] : m.NoAnswer[at];
+}
+
+std::vector<qint16> KnowledgeTree::questionsAbove(int index) const
+{
+    std::vector<qint16> positions(std::size_t(node(index).depth));
+    for (int up = node(index).parent; up >= 0; up = node(up).parent)
+        positions[std::size_t(node(up).depth)] = node(up).position;
+    return positions;
 }
 
 bool KnowledgeTree::linksForward(int index) const
@@ -236,12 +248,18 @@ qint16 KnowledgeTree::editPosition(int index) const
 QString KnowledgeTree::figuresText(const Figures& f)
 {
     QStringList parts;
+    QString objects = withCount(f.objects, QT_TRANSLATE_NOOP("KnowledgeTree", "1 object"),
+                                QT_TRANSLATE_NOOP("KnowledgeTree", "%1 objects"));
+    if (f.places != f.objects) {
+        objects = QCoreApplication::translate("KnowledgeTree", "%1 in %2 places")
+                      .arg(objects)
+                      .arg(f.places);
+    }
     parts << QCoreApplication::translate("KnowledgeTree", "%1 and %2")
-                 .arg(withCount(f.objects, QT_TRANSLATE_NOOP("KnowledgeTree", "1 object"),
-                                QT_TRANSLATE_NOOP("KnowledgeTree", "%1 objects")),
+                 .arg(objects,
                       withCount(f.questions, QT_TRANSLATE_NOOP("KnowledgeTree", "1 question"),
                                 QT_TRANSLATE_NOOP("KnowledgeTree", "%1 questions")));
-    if (f.objects > 0) {
+    if (f.places > 0) {
         parts << QCoreApplication::translate("KnowledgeTree",
                                              "a guess after %1 questions on average, at most %2")
                      .arg(QString::number(f.averageQuestions, 'f', 2))

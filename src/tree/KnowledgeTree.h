@@ -58,12 +58,13 @@ public:
 
     struct Figures
     {
-        int objects = 0;          // object answers reached; one that stands twice counts twice
-        int retiredObjects = 0;   // object answers that carry the deletion marker (not in objects)
-        int questions = 0;        // positions reached, retired ones left out
-        int reachedPositions = 0; // positions reached, retired ones included
+        int objects = 0;        // different objects reached, capitals not counted
+        int places = 0;         // object answers reached: an object that stands twice counts twice
+        int retiredObjects = 0; // object answers that carry the deletion marker (in neither)
+        int questions = 0;      // positions reached, retired ones left out
+        int reachedPositions = 0;      // positions reached, retired ones included
         int unreachedPositions = 0;    // positions in use that no answer leads to
-        double averageQuestions = 0.0; // asked before a guess, over the objects counted
+        double averageQuestions = 0.0; // asked before a guess, over the places counted
         int mostQuestions = 0;
         int freePositions = 0; // of the 1000
         int references = 0;    // positions reached a second time
@@ -98,6 +99,10 @@ public:
 
     // The stored answer that leads to node: its parent's yes or no answer; empty for the root.
     const QString& answerOf(const Module1& m, int node) const;
+
+    // The positions whose questions the game asks before it comes to node, from position 1 on;
+    // their number is node's depth.
+    std::vector<qint16> questionsAbove(int node) const;
 
     // A question or reference reached by a link that names a higher position than the one
     // the link stands at, as learning writes them.

@@ -84,6 +84,7 @@ struct FigureRow
 {
     int objects, questions, unreached, references, loops, broken, most;
     double average;
+    int places = -1; // where not the same as objects
 };
 
 } // namespace
@@ -187,6 +188,14 @@ void tst_KnowledgeTree::walk_data()
                        u"    + Deleted (retired)"_s, u"    - A cat"_s, u"  - Deleted (retired)"_s}
         << FigureRow{1, 1, 1, 0, 0, 0, 2, 2.0};
 
+    // Counted once as an object, in capitals or not, and twice as a place to be guessed at.
+    QTest::newRow("an object that stands twice")
+        << Records{{u"is it alive"_s, u"*2"_s, u"a cat"_s},
+                   {u"does it purr"_s, u"A Cat"_s, u"a dog"_s}}
+        << QStringList{u"1. Is it alive?"_s, u"  + 2. Does it purr?"_s, u"    + A cat"_s,
+                       u"    - A dog"_s, u"  - A cat"_s}
+        << FigureRow{2, 2, 0, 0, 0, 0, 2, 5.0 / 3, 3};
+
     QTest::newRow("an empty answer is an object")
         << Records{{QString(), QString(), u"a rock"_s}}
         << QStringList{u"1. ?"_s, u"  + "_s, u"  - A rock"_s}
@@ -207,6 +216,7 @@ void tst_KnowledgeTree::walk()
 
     const KnowledgeTree::Figures& f = tree.figures();
     QCOMPARE(f.objects, figures.objects);
+    QCOMPARE(f.places, figures.places < 0 ? figures.objects : figures.places);
     QCOMPARE(f.questions, figures.questions);
     QCOMPARE(f.unreachedPositions, figures.unreached);
     QCOMPARE(f.references, figures.references);
@@ -279,7 +289,8 @@ void tst_KnowledgeTree::shippedKnowledgeAsTheGamePlaysIt()
     const KnowledgeTree tree = KnowledgeTree::build(*m);
     const KnowledgeTree::Figures& f = tree.figures();
     QCOMPARE(f.questions, int(m->PositionCount));
-    QCOMPARE(f.objects, int(m->PositionCount) + 1);
+    QCOMPARE(f.places, int(m->PositionCount) + 1);
+    QVERIFY(f.objects <= f.places);
     QCOMPARE(f.references + f.brokenLinks + f.unreachedPositions, 0);
 
     // Every object is guessed after as many replies as the game takes to reach it.
@@ -294,8 +305,10 @@ void tst_KnowledgeTree::shippedKnowledgeAsTheGamePlaysIt()
             replies.insert(replies.begin(), tree.node(up).side == Side::Yes);
         GameEngine::newGame(*m);
         QString prompt = GameEngine::firstPrompt(*m);
+        std::vector<qint16> asked;
         for (std::size_t r = 0; r < replies.size(); ++r) {
             QVERIFY(!GameEngine::isGuessPrompt(prompt));
+            asked.push_back(m->CurrentPosition);
             const auto row = qint16(m->CurrentRow);
             prompt = GameEngine::reply(
                          *m, row, replies[r] ? GameEngine::Side::Yes : GameEngine::Side::No, prompt)
@@ -303,11 +316,12 @@ void tst_KnowledgeTree::shippedKnowledgeAsTheGamePlaysIt()
         }
         QCOMPARE(prompt, GameEngine::guessPrompt(tree.answerOf(*m, i)));
         QCOMPARE(int(replies.size()), n.depth);
+        QCOMPARE(tree.questionsAbove(i), asked);
         total += n.depth;
         most = std::max(most, n.depth);
     }
     QCOMPARE(f.mostQuestions, most);
-    QCOMPARE(f.averageQuestions, double(total) / f.objects);
+    QCOMPARE(f.averageQuestions, double(total) / f.places);
     qInfo("%s", qPrintable(KnowledgeTree::figuresText(f)));
 }
 
