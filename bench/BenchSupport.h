@@ -8,7 +8,8 @@
 
 struct Module1;
 
-// Boxes answered at once: OK, Yes, or the empty text; the settings store is the real one.
+// Boxes answered at once: OK, Yes, or the empty text (also for the file dialog); the settings store
+// is the real one.
 class InstantUi : public QtUiServices
 {
 public:
@@ -18,6 +19,11 @@ public:
         return buttons == Buttons::Ok ? Answer::Ok : Answer::Yes;
     }
     QString inputBox(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        ++boxes;
+        return {};
+    }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override
     {
         ++boxes;
         return {};

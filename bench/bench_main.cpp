@@ -14,6 +14,8 @@
 #include "learn/frmAdd.h"
 #include "listing/Form1.h"
 #include "listing/Listing.h"
+#include "tree/KnowledgeTreeWindow.h"
+#include "tree/TreePicture.h"
 #include "ui/Design.h"
 
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -303,6 +306,63 @@ void listFloor(benchmark::State& state)
     }
 }
 
+// --- The knowledge tree ------------------------------------------------------------------
+
+// 1000 positions: balanced (ten questions deep), or one chain a thousand questions deep.
+std::unique_ptr<Module1> treeTables(bool deep)
+{
+    auto m = std::make_unique<Module1>();
+    if (deep)
+        fillChain(*m, Module1::MaxPositions, Module1::MaxPositions);
+    else
+        fillFullTables(*m);
+    return m;
+}
+
+// One key typed into the search and the next one taken back, in turns: each a filter of the
+// outline and the marks of the picture, with the repaint.
+template <bool Deep>
+void treeSearchKey(benchmark::State& state)
+{
+    auto m = treeTables(Deep);
+    InstantUi ui;
+    auto* window = new KnowledgeTreeWindow(*m, ui);
+    window->show();
+    QCoreApplication::processEvents();
+    auto* search = window->findChild<QLineEdit*>(u"searchField"_s);
+    search->setFocus();
+    bool typed = false;
+    for (auto _ : state) {
+        QTest::keyClick(search, typed ? Qt::Key_Backspace : Qt::Key_1);
+        typed = !typed;
+        QCoreApplication::processEvents();
+    }
+    window->close();
+    deleteClosedWindows();
+}
+
+// Zooming in and out in turns, from the whole tree in the window: every node is drawn.
+template <bool Deep>
+void treeZoomStep(benchmark::State& state)
+{
+    auto m = treeTables(Deep);
+    InstantUi ui;
+    auto* window = new KnowledgeTreeWindow(*m, ui);
+    window->show();
+    QCoreApplication::processEvents();
+    auto* picture = window->findChild<TreePicture*>(u"picture"_s);
+    picture->fitToWindow();
+    QCoreApplication::processEvents();
+    bool in = false;
+    for (auto _ : state) {
+        in = !in;
+        QTest::keyClick(picture, in ? Qt::Key_Plus : Qt::Key_Minus, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    }
+    window->close();
+    deleteClosedWindows();
+}
+
 // --- Opening the windows -------------------------------------------------------------------
 
 template <typename Make>
@@ -445,6 +505,22 @@ int main(int argc, char* argv[])
     benchmark::RegisterBenchmark("Open/Form1", [&](benchmark::State& s) {
         openWindow(s, [&] { return new Form1(*shared); });
     })->Unit(benchmark::kMillisecond);
+    auto balancedTree = treeTables(false);
+    auto deepTree = treeTables(true);
+    benchmark::RegisterBenchmark("Open/KnowledgeTree/balanced", [&](benchmark::State& s) {
+        openWindow(s, [&] { return new KnowledgeTreeWindow(*balancedTree, ui); });
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Open/KnowledgeTree/deep", [&](benchmark::State& s) {
+        openWindow(s, [&] { return new KnowledgeTreeWindow(*deepTree, ui); });
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("TreeSearchKey/balanced", treeSearchKey<false>)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("TreeSearchKey/deep", treeSearchKey<true>)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("TreeZoomStep/balanced", treeZoomStep<false>)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("TreeZoomStep/deep", treeZoomStep<true>)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("EditorSliderAt1000", editorSliderAt1000)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("EditorStepAt1000", editorStepAt1000)
@@ -514,6 +590,15 @@ int main(int argc, char* argv[])
     row("open learning window [< 1 frame]", ms("Open/frmAdd"), "ms", 0, frame);
     row("open editor [< 1 frame]", ms("Open/frmView"), "ms", 0, frame);
     row("open list, 1000 questions [< 1 frame]", ms("Open/Form1"), "ms", 0, frame);
+    row("open knowledge tree, 1000 balanced [< 1 frame]", ms("Open/KnowledgeTree/balanced"), "ms",
+        0, frame);
+    row("open knowledge tree, 1000 in a chain [< 1 frame]", ms("Open/KnowledgeTree/deep"), "ms", 0,
+        frame);
+    row("tree: search keystroke, balanced [< 1 frame]", ms("TreeSearchKey/balanced"), "ms", 0,
+        frame);
+    row("tree: search keystroke, chain [< 1 frame]", ms("TreeSearchKey/deep"), "ms", 0, frame);
+    row("tree: zoom step, balanced [< 1 frame]", ms("TreeZoomStep/balanced"), "ms", 0, frame);
+    row("tree: zoom step, chain [< 1 frame]", ms("TreeZoomStep/deep"), "ms", 0, frame);
     row("editor: slider to 1000 of 1000 [< 1 frame]", ms("EditorSliderAt1000"), "ms", 0, frame);
     row("editor: up/down one position at 1000 [< 1 frame]", ms("EditorStepAt1000"), "ms", 0, frame);
     row("list: 1000 questions (floor: bare list) [2x]", ms("ListFill/questions"), "ms",

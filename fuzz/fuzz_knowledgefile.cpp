@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 // Any bytes as the knowledge file: the loader either refuses them and leaves the tables alone,
 // or fills them so that saving and loading again gives back the same tables and the same bytes,
-// and a lesson taken back leaves them so.
+// and a lesson taken back leaves them so; the tree window's walk stays within them.
 #include "FuzzSupport.h"
 
 #include "editor/Browser.h"
@@ -13,6 +13,8 @@
 #include "learn/KnownObject.h"
 #include "learn/Learning.h"
 #include "listing/Listing.h"
+#include "tree/KnowledgeTree.h"
+#include "tree/TreeLayout.h"
 
 #include <QBuffer>
 
@@ -68,6 +70,37 @@ void playOneGame(Module1& m, const QByteArray& bytes)
                 "the game went past 200 replies");
         prompt = result.prompt;
     }
+}
+
+// The tree window's walk of the tables, with the path of the game that just ended: every
+// position shown in full once, every link within the positions in use, and a tidy layout.
+void walkTheTree(const Module1& m, const QByteArray& bytes)
+{
+    const KnowledgeTree tree = KnowledgeTree::build(m);
+    const int count = m.PositionCount;
+    require(tree.size() >= 3 && tree.size() <= 2 * count + 1, "the tree has a wrong size");
+    const KnowledgeTree::Figures& f = tree.figures();
+    require(f.reachedPositions + f.unreachedPositions == count, "positions are lost in the walk");
+    require(f.objects <= f.places, "more objects than places");
+    require(f.places + f.retiredObjects + f.references + f.brokenLinks == f.reachedPositions + 1,
+            "the answers of the walk do not add up");
+    for (int i = 0; i < tree.size(); ++i) {
+        const KnowledgeTree::Node& n = tree.node(i);
+        require(n.parent < i && (i == 0 || n.parent >= 0), "a node comes before its question");
+        if (n.kind == KnowledgeTree::Kind::Question || n.kind == KnowledgeTree::Kind::Reference)
+            require(n.position >= 1 && n.position <= count, "a node outside the file");
+        if (n.kind == KnowledgeTree::Kind::Reference)
+            require(n.full >= 0 && n.full < i && tree.node(n.full).position == n.position,
+                    "a reference to the wrong position");
+        tree.shownText(m, i);
+    }
+    require(TreeLayout::rows(tree).size() == std::size_t(tree.size()), "a node was not laid out");
+    const QString part = QString::fromLatin1(bytes.left(2));
+    for (int hit : tree.search(m, part))
+        require(tree.shownText(m, hit).contains(part, Qt::CaseInsensitive), "a wrong search hit");
+    const KnowledgeTree::GamePath path = tree.gamePath(m);
+    require(path.steps.size() <= std::size_t(Module1::MaxReplies), "a game path too long");
+    require(path.current >= 0 && path.current < tree.size(), "the game stands nowhere");
 }
 
 // Where the game ended: the object it guessed is looked for as a known object, and a lesson
@@ -146,6 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 Listing::objectEntries(*m).size() <= 2 * count,
             "the lists hold more than the tables");
     playOneGame(*m, bytes);
+    walkTheTree(*m, bytes);
 
     QString error;
     const QByteArray saved = knowledgeBytes(*m, &error);

@@ -30,7 +30,7 @@ ensure_packages() {
         --no-install-recommends "${missing[@]}"
 }
 
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-core)
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev fonts-dejavu-core)
 # What the tests need besides: the validators of the desktop entry and the AppStream metadata,
 # man and groff for the manual page, Qt's lupdate and lrelease for the translations with Qt's
 # own catalogues, and a virtual X server with a hand for the keyboard and mouse, window

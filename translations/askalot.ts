@@ -423,6 +423,177 @@ Replace it with what the game knows now? </source>
     </message>
 </context>
 <context>
+    <name>KnowledgeTree</name>
+    <message>
+        <source>Position no. %1, shown above</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Broken link to position no. %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 object</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 objects</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 in %2 places</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 question</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 questions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a guess after %1 questions on average, at most %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2 positions free</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 position reached again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 positions reached again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 broken link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 broken links</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 position no answer leads to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 positions no answer leads to</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KnowledgeTreeWindow</name>
+    <message>
+        <source>Knowledge tree</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Search:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>part of a question or an object</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2 found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Outline of the tree</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom &amp;in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom &amp;out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Fit to window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save &amp;picture…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Figures of the tree</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  (this game: yes, then no)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>knowledge-tree.svg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SVG picture (*.svg);;PNG picture (*.png)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The picture could not be saved as %1:<byte value="xd"/>
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A picture is saved as SVG or PNG: let its name end in .svg or .png.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no tree to draw.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The picture could not be drawn.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is not enough memory for a picture this large.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The PNG picture could not be made.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Learning</name>
     <message>
         <source>Please type in a question that would distinguish %1 from %2.</source>
@@ -593,6 +764,64 @@ The game goes on, but it may greet you as a first-time player again at the next 
     </message>
 </context>
 <context>
+    <name>TreeOutlineModel</name>
+    <message>
+        <source>%1. %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  (this game is here)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  (this game: yes, then no)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  (this game: yes)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  (this game: no)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Press Enter to go to position no. %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Press Enter to open position no. %1 in the editor</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TreePicture</name>
+    <message>
+        <source>Picture of the tree</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>frmAdd</name>
     <message>
         <source>What was the object?</source>
@@ -707,6 +936,10 @@ It is the web page %1, which any web browser shows.</source>
     </message>
     <message>
         <source>Undo last lesson</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Knowledge &amp;tree</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

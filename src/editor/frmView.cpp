@@ -187,6 +187,12 @@ void frmView::navigateTo(qint16 position)
     ShowPosition();
 }
 
+void frmView::showAt(qint16 position)
+{
+    if (position >= 1 && position <= std::min(m.PositionCount, Module1::MaxPositions))
+        navigateTo(position);
+}
+
 void frmView::followLink(const QString& answer)
 {
     if (const auto target = Browser::followLink(m, answer)) {

@@ -23,6 +23,10 @@ class frmView : public QWidget
 public:
     frmView(Module1& module, UiServices& ui, QWidget* parent = nullptr);
 
+    // Goes to position by the editor's own navigation steps, as "Re-select position" does; a
+    // position outside 1 to PositionCount is not gone to. The window opens at position 1.
+    void showAt(qint16 position);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

@@ -9,6 +9,7 @@
 #include "learn/frmAdd.h"
 #include "learn/Learning.h"
 #include "listing/Form1.h"
+#include "tree/KnowledgeTreeWindow.h"
 #include "ui/AppWindows.h"
 #include "ui/Design.h"
 #include "ui/FittingLabel.h"
@@ -101,6 +102,9 @@ void frmMain2::createMenu()
     mnuShow = mnuNarf->addAction(tr("&Show all Objects / Questions"));
     mnuShow->setObjectName(QStringLiteral("mnuShow"));
     mnuShow->setShortcut(Qt::Key_F2);
+    mnuTree = mnuNarf->addAction(tr("Knowledge &tree"));
+    mnuTree->setObjectName(QStringLiteral("mnuTree"));
+    mnuTree->setShortcut(Qt::Key_F3);
     mnuUndo = mnuNarf->addAction(tr("&Undo last lesson"));
     mnuUndo->setObjectName(QStringLiteral("mnuUndo"));
     mnuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -109,6 +113,7 @@ void frmMain2::createMenu()
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
     connect(mnuEdit, &QAction::triggered, this, &frmMain2::mnuEdit_Click);
     connect(mnuShow, &QAction::triggered, this, &frmMain2::mnuShow_Click);
+    connect(mnuTree, &QAction::triggered, this, &frmMain2::mnuTree_Click);
     connect(mnuUndo, &QAction::triggered, this, &frmMain2::mnuUndo_Click);
     connect(mnuExit, &QAction::triggered, this, &frmMain2::mnuExit_Click);
     connect(mnuNarf, &QMenu::aboutToShow, this, &frmMain2::updateUndo);
@@ -244,6 +249,17 @@ void frmMain2::mnuShow_Click()
     // The game window may be closed from code while the list is up (the program ending).
     QPointer<frmMain2> self(this);
     AppWindows::showModal(new Form1(m), this);
+    if (self)
+        AppWindows::setArrowCursor(this);
+}
+
+void frmMain2::mnuTree_Click()
+{
+    // As for the list: the hourglass while the tree is built and up. The ladder stays as it is;
+    // the tree window reads the game's replies to mark its path.
+    AppWindows::setWaitCursor(this);
+    QPointer<frmMain2> self(this);
+    AppWindows::showModal(new KnowledgeTreeWindow(m, ui), this);
     if (self)
         AppWindows::setArrowCursor(this);
 }

@@ -43,6 +43,7 @@ private:
     void ClearLadderPage();
     void mnuEdit_Click();
     void mnuShow_Click();
+    void mnuTree_Click();
     void mnuUndo_Click();
     void mnuExit_Click();
     // Enables "Undo last lesson" exactly while the last lesson can be taken back, and says in
@@ -65,6 +66,7 @@ private:
     std::array<QLabel*, Rows + 1> Label1{};
     QAction* mnuEdit = nullptr;
     QAction* mnuShow = nullptr;
+    QAction* mnuTree = nullptr;
     QAction* mnuUndo = nullptr;
     QAction* mnuExit = nullptr;
     QAction* mnuGuide = nullptr;

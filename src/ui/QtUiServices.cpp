@@ -4,6 +4,7 @@
 
 #include "kb/SettingsStore.h"
 
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -79,6 +80,13 @@ QString QtUiServices::inputBox(QWidget* owner, const QString& prompt, const QStr
     dialog.setLabelText(displayText(prompt));
     dialog.setTextValue(defaultText);
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+}
+
+QString QtUiServices::saveFileName(QWidget* owner, const QString& title, const QString& suggested,
+                                   const QString& filters)
+{
+    // The dialog asks itself before it replaces a file.
+    return QFileDialog::getSaveFileName(owner, title, suggested, filters);
 }
 
 QString QtUiServices::readSetting(const QString& application, const QString& section,

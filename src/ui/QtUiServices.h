@@ -4,8 +4,8 @@
 
 #include "ui/UiServices.h"
 
-// QMessageBox, QInputDialog and the settings store of SettingsStore (an INI file per user and
-// application name, through QSettings).
+// QMessageBox, QInputDialog, QFileDialog and the settings store of SettingsStore (an INI file
+// per user and application name, through QSettings).
 class QtUiServices : public UiServices
 {
 public:
@@ -13,6 +13,8 @@ public:
                       const QString& title) override;
     QString inputBox(QWidget* owner, const QString& prompt, const QString& title,
                      const QString& defaultText) override;
+    QString saveFileName(QWidget* owner, const QString& title, const QString& suggested,
+                         const QString& filters) override;
     QString readSetting(const QString& application, const QString& section, const QString& key,
                         const QString& defaultValue, QString* failure = nullptr) override;
     bool saveSetting(const QString& application, const QString& section, const QString& key,

@@ -6,8 +6,8 @@
 
 class QWidget;
 
-// The message box, the input box and the settings store, as every window uses them. The
-// program runs on QtUiServices; tests script the boxes.
+// The message box, the input box, the file dialog for saving and the settings store, as every
+// window uses them. The program runs on QtUiServices; tests script the boxes.
 class UiServices
 {
 public:
@@ -24,6 +24,11 @@ public:
     // Modal; OK gives the field's text, Cancel the empty text.
     virtual QString inputBox(QWidget* owner, const QString& prompt, const QString& title,
                              const QString& defaultText) = 0;
+
+    // Modal; the file the player chose to write, or the empty text when they cancelled. filters
+    // are in QFileDialog's form, "SVG picture (*.svg);;PNG picture (*.png)".
+    virtual QString saveFileName(QWidget* owner, const QString& title, const QString& suggested,
+                                 const QString& filters) = 0;
 
     // The per-user settings store; defaultValue when the entry does not exist. A store that
     // cannot be used never stops the program: reading gives defaultValue and saving gives

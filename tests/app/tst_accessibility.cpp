@@ -17,9 +17,11 @@
 #include "support/TestDir.h"
 #include "support/TopLevelWindows.h"
 #include "support/WindowFixture.h"
+#include "tree/KnowledgeTreeWindow.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAccessible>
 #include <QAction>
@@ -29,6 +31,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -71,6 +74,10 @@ QStringList notReachedByTab(QWidget* window)
             qobject_cast<QAbstractSlider*>(control) || qobject_cast<QAbstractItemView*>(control);
         if (!worked || control->window() != window || !control->isVisibleTo(window) ||
             !control->isEnabled() || reached.contains(control))
+            continue;
+        // A scroll bar of a list, a tree or a picture moves with the keys of its view.
+        if (qobject_cast<QScrollBar*>(control) &&
+            qobject_cast<QAbstractScrollArea*>(control->parentWidget()->parentWidget()))
             continue;
         bool groupReached = false;
         if (auto* option = qobject_cast<QRadioButton*>(control);
@@ -236,6 +243,7 @@ void tst_Accessibility::menuItemsByTheirAccessKeys_data()
     QTest::addColumn<int>("key");
     QTest::newRow("edit") << u"mnuEdit"_s << int(Qt::Key_E);
     QTest::newRow("show") << u"mnuShow"_s << int(Qt::Key_S);
+    QTest::newRow("tree") << u"mnuTree"_s << int(Qt::Key_T);
     QTest::newRow("undo") << u"mnuUndo"_s << int(Qt::Key_U);
     QTest::newRow("exit") << u"mnuExit"_s << int(Qt::Key_X);
 }
@@ -288,8 +296,9 @@ void tst_Accessibility::everyControlIsReachedByTab()
     m->LastBranch = 1;
     m->PendingAnswer = u"a cow"_s;
 
-    QList<QWidget*> windows = {new frmStart(*m, *ui), new frmMain2(*m, *ui), new frmAdd(*m, *ui),
-                               new frmView(*m, *ui), new Form1(*m)};
+    QList<QWidget*> windows = {new frmStart(*m, *ui), new frmMain2(*m, *ui),
+                               new frmAdd(*m, *ui),   new frmView(*m, *ui),
+                               new Form1(*m),         new KnowledgeTreeWindow(*m, *ui)};
     for (QWidget* window : windows) {
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));

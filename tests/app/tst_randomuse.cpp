@@ -6,8 +6,8 @@
 #include "app/frmStart.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
-#include "support/TopLevelWindows.h"
 #include "support/TestDir.h"
+#include "support/TopLevelWindows.h"
 #include "ui/QtUiServices.h"
 
 #include <QAbstractButton>
@@ -112,6 +112,17 @@ public:
             return random.bounded(2) ? defaultText : QString();
         }
         return randomText(random);
+    }
+
+    // Somewhere in the working folder, in either format or none, in a folder that is not
+    // there, the knowledge file itself (which must never be overwritten by a picture), or Cancel.
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        ++boxes;
+        static const QStringList names{QString(),       u"tree.svg"_s, u"tree.png"_s,
+                                       u"tree"_s,       u"tree.jpg"_s, u"no/such/tree.svg"_s,
+                                       u"objects.lst"_s};
+        return names[int(random.bounded(names.size()))];
     }
 
     void userActed() { inputsInARow = 0; }

@@ -405,6 +405,35 @@ grep -q '^Does it purr'$'\r''$' "$folder/objects.lst" ||
     fail "the wolf was not taught after the known object: $(od -c "$folder/objects.lst")"
 say "  the lesson taken back, and a known object told ($(elapsed))"
 
+# The knowledge tree (F3): the whole tree, an object found by part of its name and its question
+# opened in the editor from the outline, and the picture saved through the file dialog.
+keys "$game" F3
+tree=$(wait_window '^Knowledge tree$')
+has_icon "$tree"
+shot "$tree" tree-window
+keys "$tree" ctrl+f
+xdotool type --delay 20 "wolf"
+xdotool key --delay 30 Return Tab Return
+editor=$(wait_window '^Edit the list$')
+keys "$editor" alt+r
+wait_gone "$editor"
+keys "$tree" ctrl+s
+save=$(wait_window '^Save picture$' dialog)
+keys "$save" ctrl+a
+xdotool type --delay 20 "$work/tree.svg"
+xdotool key Return
+wait_gone "$save"
+# The picture is written once the dialog has gone.
+deadline=$((SECONDS + timeout))
+until grep -q 'A wolf' "$work/tree.svg" 2>/dev/null; do
+    [ $SECONDS -lt $deadline ] || fail "the picture of the tree was not saved as $work/tree.svg"
+    sleep 0.05
+done
+shot "$tree" tree-window-found
+keys "$tree" Escape
+wait_gone "$tree"
+say "  the knowledge tree, found, edited and saved ($(elapsed))"
+
 # The list window (F2), with the objects. It is closed with its close box only, which a bare X
 # server does not draw: the program is ended after its screenshot, with nothing left to save.
 keys "$game" F2

@@ -263,19 +263,21 @@ void tst_frmMain2::looksAsDesigned()
     QCOMPARE(menus.size(), 2);
     QCOMPARE(menus[0]->text(), u"&Menu"_s);
     const QList<QAction*> items = menus[0]->menu()->actions();
-    QCOMPARE(items.size(), 4);
+    QCOMPARE(items.size(), 5);
     QCOMPARE(items[0]->text(), u"&Edit the Objects / Questions"_s);
     QCOMPARE(items[0]->shortcut(), QKeySequence(Qt::Key_F1));
     QCOMPARE(items[1]->text(), u"&Show all Objects / Questions"_s);
     QCOMPARE(items[1]->shortcut(), QKeySequence(Qt::Key_F2));
-    QCOMPARE(items[2]->text(), u"&Undo last lesson"_s);
-    QCOMPARE(items[2]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QCOMPARE(items[2]->text(), u"Knowledge &tree"_s);
+    QCOMPARE(items[2]->shortcut(), QKeySequence(Qt::Key_F3));
+    QCOMPARE(items[3]->text(), u"&Undo last lesson"_s);
+    QCOMPARE(items[3]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
     // Nothing learnt in this run: nothing to take back, and the tool tip says so.
-    QVERIFY(!items[2]->isEnabled());
-    QCOMPARE(items[2]->toolTip(), NoLesson);
+    QVERIFY(!items[3]->isEnabled());
+    QCOMPARE(items[3]->toolTip(), NoLesson);
     QVERIFY(menus[0]->menu()->toolTipsVisible());
-    QCOMPARE(items[3]->text(), u"E&xit"_s);
-    QVERIFY(items[3]->shortcut().isEmpty());
+    QCOMPARE(items[4]->text(), u"E&xit"_s);
+    QVERIFY(items[4]->shortcut().isEmpty());
 
     // The help comes after the game's menu, and takes no key from it: F1 stays the editor.
     QCOMPARE(menus[1]->text(), u"&Help"_s);

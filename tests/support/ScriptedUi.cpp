@@ -78,8 +78,21 @@ ScriptedUi& ScriptedUi::expectInput(const QString& title, const QString& prompt,
     return *this;
 }
 
+ScriptedUi& ScriptedUi::expectSaveFile(const QString& title, const QString& reply, Action during)
+{
+    Box box;
+    box.file = true;
+    box.title = title;
+    box.reply = reply;
+    box.during = std::move(during);
+    script.append(std::move(box));
+    return *this;
+}
+
 QString ScriptedUi::describe(const Box& box)
 {
+    if (box.file)
+        return QStringLiteral("file dialog for saving titled %1").arg(visible(box.title));
     if (box.input) {
         return QStringLiteral("input box titled %1, prompt %2, default %3")
             .arg(visible(box.title), visible(box.text), visible(box.defaultText));
@@ -113,8 +126,8 @@ UiServices::Answer ScriptedUi::messageBox(QWidget* owner, const QString& prompt,
     const bool textMatches = expected.pattern.pattern().isEmpty()
                                  ? expected.text == prompt
                                  : expected.pattern.match(prompt).hasMatch();
-    if (expected.input || expected.title != title || !textMatches || expected.buttons != buttons ||
-        expected.icon != icon) {
+    if (expected.input || expected.file || expected.title != title || !textMatches ||
+        expected.buttons != buttons || expected.icon != icon) {
         failures << QStringLiteral("expected ") + describe(expected) +
                         QStringLiteral("\n   but got ") + describe(actual);
         return fallback;
@@ -139,8 +152,33 @@ QString ScriptedUi::inputBox(QWidget* owner, const QString& prompt, const QStrin
         return {};
     }
     Box expected = script.takeFirst();
-    if (!expected.input || expected.title != title || expected.text != prompt ||
+    if (!expected.input || expected.file || expected.title != title || expected.text != prompt ||
         expected.defaultText != defaultText) {
+        failures << QStringLiteral("expected ") + describe(expected) +
+                        QStringLiteral("\n   but got ") + describe(actual);
+        return {};
+    }
+    if (expected.during)
+        expected.during();
+    return expected.reply;
+}
+
+QString ScriptedUi::saveFileName(QWidget* owner, const QString& title, const QString& suggested,
+                                 const QString& filters)
+{
+    ++shown;
+    owners.append(owner);
+    suggestedFiles.append(suggested);
+    fileFilters.append(filters);
+    Box actual;
+    actual.file = true;
+    actual.title = title;
+    if (script.isEmpty()) {
+        failures << QStringLiteral("unexpected ") + describe(actual);
+        return {};
+    }
+    Box expected = script.takeFirst();
+    if (!expected.file || expected.title != title) {
         failures << QStringLiteral("expected ") + describe(expected) +
                         QStringLiteral("\n   but got ") + describe(actual);
         return {};
@@ -163,5 +201,7 @@ void ScriptedUi::clear()
     script.clear();
     failures.clear();
     owners.clear();
+    suggestedFiles.clear();
+    fileFilters.clear();
     shown = 0;
 }

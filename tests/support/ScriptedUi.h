@@ -30,11 +30,15 @@ public:
                                       Buttons buttons, Icon icon, Answer answer = Answer::Ok);
     ScriptedUi& expectInput(const QString& title, const QString& prompt, const QString& defaultText,
                             const QString& reply, Action during = {});
+    // The file dialog for saving: the file chosen, or the empty text for Cancel.
+    ScriptedUi& expectSaveFile(const QString& title, const QString& reply, Action during = {});
 
     Answer messageBox(QWidget* owner, const QString& prompt, Buttons buttons, Icon icon,
                       const QString& title) override;
     QString inputBox(QWidget* owner, const QString& prompt, const QString& title,
                      const QString& defaultText) override;
+    QString saveFileName(QWidget* owner, const QString& title, const QString& suggested,
+                         const QString& filters) override;
 
     // Every expected box came, in order, as scripted, and no other.
     bool done() const { return failures.isEmpty() && script.isEmpty(); }
@@ -42,12 +46,16 @@ public:
     int shownCount() const { return shown; }
     // The window each box came up over, in order.
     QList<QPointer<QWidget>> owners;
+    // What each file dialog offered: the suggested file and the filters.
+    QStringList suggestedFiles;
+    QStringList fileFilters;
     void clear();
 
 private:
     struct Box
     {
         bool input = false;
+        bool file = false;
         QString title;
         QString text;
         QRegularExpression pattern;

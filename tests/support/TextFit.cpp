@@ -81,7 +81,9 @@ public:
         }
         const QRect room = label->contentsRect() & visibleRect(label);
         const QFontMetrics fm(font);
-        const int flags = label->wordWrap() ? Qt::TextWordWrap : 0;
+        // A label with a buddy shows its "&" as the underline of the access key.
+        const int flags = (label->wordWrap() ? Qt::TextWordWrap : 0) |
+                          (label->buddy() ? Qt::TextShowMnemonic : 0);
         const int horizontal = int(label->alignment() & Qt::AlignHorizontal_Mask);
         const QRect bounds = fm.boundingRect(QRect(0, 0, room.width(), 100000),
                                              flags | horizontal | Qt::AlignTop, label->text());

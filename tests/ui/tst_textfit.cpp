@@ -20,6 +20,7 @@
 #include "support/TestDir.h"
 #include "support/TextFit.h"
 #include "support/TopLevelWindows.h"
+#include "tree/KnowledgeTreeWindow.h"
 #include "ui/FittingLabel.h"
 #include "ui/QtUiServices.h"
 
@@ -153,6 +154,7 @@ private slots:
     void promptsTooLongForTheirRowAreShrunkThenCutShort();
     void editorAndItsBoxes();
     void listWindowOfLongEntries();
+    void treeWindowOfLongTexts();
 
 private:
     QWidget* startGame(const QByteArray& knowledge);
@@ -567,6 +569,27 @@ void tst_TextFit::listWindowOfLongEntries()
     QTest::mouseClick(list->findChild<QRadioButton*>(u"Option2"_s), Qt::LeftButton);
     check(list, u"the list of objects"_s);
     list->close();
+}
+
+void tst_TextFit::treeWindowOfLongTexts()
+{
+    QFile shipped(QStringLiteral(ASKALOT_SHIPPED_KNOWLEDGE));
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    dir->write(KnowledgeFileName, shipped.readAll() + chainOfLongQuestions(3, LongObject));
+    QVERIFY(LoadKnowledgeFile(*m).ok());
+    // A broken link and a position reached twice make the figures line its longest.
+    m->NoAnswer[m->PositionCount] = u"*1001"_s;
+    m->YesAnswer[m->PositionCount - 1] = u"*1"_s;
+
+    auto* tree = new KnowledgeTreeWindow(*m, *ui);
+    tree->show();
+    QVERIFY(QTest::qWaitForWindowActive(tree));
+    check(tree, u"the tree window"_s);
+    auto* search = tree->findChild<QLineEdit*>(u"searchField"_s);
+    QTest::keyClicks(search, u"a c"_s);
+    QTest::keyClick(search, Qt::Key_Return);
+    check(tree, u"the tree window with a search"_s);
+    tree->close();
 }
 
 QTEST_MAIN(tst_TextFit)

@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QIcon>
@@ -56,6 +57,8 @@ private slots:
     void messageBoxTextIsNeverMarkup();
     void inputBoxGivesTextOnOkAndEmptyOnCancel_data();
     void inputBoxGivesTextOnOkAndEmptyOnCancel();
+    void saveFileDialogGivesTheChosenFile_data();
+    void saveFileDialogGivesTheChosenFile();
     void settingsStoreKeepsTextsPerKey();
     void startCountReadsWhateverTheEntryHolds_data();
     void startCountReadsWhateverTheEntryHolds();
@@ -198,6 +201,49 @@ void tst_UiServices::inputBoxGivesTextOnOkAndEmptyOnCancel()
     QCOMPARE(label, u"Line one.\nLine two."_s);
     QCOMPARE(shownDefault, u"the default"_s);
     QCOMPARE(given, result);
+}
+
+void tst_UiServices::saveFileDialogGivesTheChosenFile_data()
+{
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("result"); // in the folder of the suggested file
+    QTest::newRow("the suggested file") << true << QString() << u"tree.svg"_s;
+    QTest::newRow("another name") << true << u"other.png"_s << u"other.png"_s;
+    QTest::newRow("cancel") << false << u"other.png"_s << QString();
+}
+
+void tst_UiServices::saveFileDialogGivesTheChosenFile()
+{
+    QFETCH(bool, ok);
+    QFETCH(QString, typed);
+    QFETCH(QString, result);
+    TestDir dir;
+    QString title, shownName;
+    QStringList filters;
+    ModalWatcher watcher([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog)
+            return;
+        title = dialog->windowTitle();
+        filters = dialog->nameFilters();
+        auto* edit = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
+        if (!edit)
+            return;
+        shownName = edit->text();
+        if (!typed.isEmpty()) {
+            edit->selectAll();
+            QTest::keyClicks(edit, typed);
+        }
+        QTest::keyClick(edit, ok ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    const QString given = ui.saveFileName(nullptr, u"Save picture"_s, dir.filePath(u"tree.svg"_s),
+                                          u"SVG picture (*.svg);;PNG picture (*.png)"_s);
+    QVERIFY(watcher.ran());
+    QCOMPARE(title, u"Save picture"_s);
+    QCOMPARE(filters, (QStringList{u"SVG picture (*.svg)"_s, u"PNG picture (*.png)"_s}));
+    QCOMPARE(shownName, u"tree.svg"_s);
+    QCOMPARE(given, result.isEmpty() ? QString() : dir.filePath(result));
 }
 
 void tst_UiServices::settingsStoreKeepsTextsPerKey()

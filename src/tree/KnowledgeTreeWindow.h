@@ -1,0 +1,70 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "tree/KnowledgeTree.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeView;
+class TreeOutlineModel;
+class TreePicture;
+class UiServices;
+struct Module1;
+
+// The knowledge tree window: the whole tree as an outline and as a picture, a search over
+// both, the path of the game in progress, the figures of the tree, and the knowledge editor at
+// any question. It reads the tables; only the editor it opens changes them.
+class KnowledgeTreeWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    KnowledgeTreeWindow(Module1& module, UiServices& ui, QWidget* parent = nullptr);
+    ~KnowledgeTreeWindow() override;
+
+private:
+    void createControls();
+    void createActions();
+
+    // Walks the tables afresh and shows them, keeping the search; selects the node of position
+    // keep where there is one.
+    void rebuild(qint16 keep);
+    void fitOutlineWidth();
+    void search(const QString& text);
+    void showHitCount();
+    void stepHit(int by);
+    // Selects node in both views and brings it into sight.
+    void select(int node);
+    void selectInOutline(int node);
+    void activate(int node);
+    void openEditor(qint16 position);
+    void savePicture();
+    // Empty when the picture was written, else why it was not.
+    QString writePicture(const QString& fileName) const;
+
+    Module1& m;
+    UiServices& ui;
+    KnowledgeTree tree;
+    KnowledgeTree::GamePath path;
+    std::vector<int> hits;
+    int currentHit = -1;
+    bool syncing = false;
+    QString lastPicture;
+
+    QLineEdit* searchField = nullptr;
+    QLabel* hitCount = nullptr;
+    QTreeView* outline = nullptr;
+    TreeOutlineModel* model = nullptr;
+    TreePicture* picture = nullptr;
+    QLabel* figures = nullptr;
+    QPushButton* zoomInButton = nullptr;
+    QPushButton* zoomOutButton = nullptr;
+    QPushButton* fitButton = nullptr;
+    QPushButton* saveButton = nullptr;
+};

@@ -1,0 +1,186 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+#include "tree/TreeOutlineModel.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+
+namespace {
+
+using Kind = KnowledgeTree::Kind;
+using Side = KnowledgeTree::Side;
+
+} // namespace
+
+TreeOutlineModel::TreeOutlineModel(const Module1& module, QObject* parent)
+    : QAbstractItemModel(parent)
+    , m(module)
+{}
+
+void TreeOutlineModel::show(const KnowledgeTree* shown, const std::vector<int>& hits, bool filter,
+                            const KnowledgeTree::GamePath& path)
+{
+    beginResetModel();
+    tree = shown;
+    const auto count = std::size_t(tree ? tree->size() : 0);
+    rows.assign(count, filter ? 0 : 1);
+    marks.assign(count, 0);
+    for (int hit : hits) {
+        marks[std::size_t(hit)] |= Hit;
+        // The questions above a hit, up to one already a row.
+        for (int up = hit; up >= 0 && !rows[std::size_t(up)]; up = tree->node(up).parent)
+            rows[std::size_t(up)] = 1;
+    }
+    for (const KnowledgeTree::Step& step : path.steps)
+        marks[std::size_t(step.question)] |= step.side == Side::Yes ? PathYes : PathNo;
+    if (path.current >= 0)
+        marks[std::size_t(path.current)] |= GameHere;
+    endResetModel();
+}
+
+int TreeOutlineModel::childAt(int node, int row) const
+{
+    const KnowledgeTree::Node& n = tree->node(node);
+    if (n.kind != Kind::Question)
+        return -1;
+    for (int child : {n.yes, n.no}) {
+        if (isRow(child) && row-- == 0)
+            return child;
+    }
+    return -1;
+}
+
+int TreeOutlineModel::rowOf(int node) const
+{
+    const KnowledgeTree::Node& n = tree->node(node);
+    if (n.parent < 0)
+        return 0;
+    const KnowledgeTree::Node& parent = tree->node(n.parent);
+    return node == parent.no && isRow(parent.yes) ? 1 : 0;
+}
+
+QModelIndex TreeOutlineModel::indexOf(int node) const
+{
+    if (!tree || node < 0 || node >= tree->size() || !isRow(node))
+        return {};
+    return createIndex(rowOf(node), 0, quintptr(node));
+}
+
+int TreeOutlineModel::nodeAt(const QModelIndex& index) const
+{
+    return index.isValid() ? int(index.internalId()) : -1;
+}
+
+QModelIndex TreeOutlineModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (!tree || tree->isEmpty() || column != 0 || row < 0)
+        return {};
+    if (!parent.isValid())
+        return row == 0 && isRow(0) ? createIndex(0, 0, quintptr(0)) : QModelIndex();
+    const int child = childAt(nodeAt(parent), row);
+    return child >= 0 ? createIndex(row, 0, quintptr(child)) : QModelIndex();
+}
+
+QModelIndex TreeOutlineModel::parent(const QModelIndex& child) const
+{
+    if (!child.isValid())
+        return {};
+    const int up = tree->node(nodeAt(child)).parent;
+    return up >= 0 ? createIndex(rowOf(up), 0, quintptr(up)) : QModelIndex();
+}
+
+int TreeOutlineModel::rowCount(const QModelIndex& parent) const
+{
+    if (!tree || tree->isEmpty())
+        return 0;
+    if (!parent.isValid())
+        return isRow(0) ? 1 : 0;
+    if (parent.column() != 0)
+        return 0;
+    const KnowledgeTree::Node& n = tree->node(nodeAt(parent));
+    if (n.kind != Kind::Question)
+        return 0;
+    return (isRow(n.yes) ? 1 : 0) + (isRow(n.no) ? 1 : 0);
+}
+
+int TreeOutlineModel::columnCount(const QModelIndex&) const
+{
+    return 1;
+}
+
+QString TreeOutlineModel::rowText(int node) const
+{
+    const KnowledgeTree::Node& n = tree->node(node);
+    QString text = tree->shownText(m, node);
+    if (n.kind == Kind::Question)
+        text = tr("%1. %2").arg(n.position).arg(text);
+    if (n.side == Side::Yes)
+        text = tr("Yes: %1").arg(text);
+    else if (n.side == Side::No)
+        text = tr("No: %1").arg(text);
+
+    // The game's path in words as well as in type, for a screen reader and for print.
+    if (marked(node, GameHere))
+        text += tr("  (this game is here)");
+    else if (marked(node, PathYes) && marked(node, PathNo))
+        text += tr("  (this game: yes, then no)");
+    else if (marked(node, PathYes))
+        text += tr("  (this game: yes)");
+    else if (marked(node, PathNo))
+        text += tr("  (this game: no)");
+    return text;
+}
+
+QVariant TreeOutlineModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int node = nodeAt(index);
+    const KnowledgeTree::Node& n = tree->node(node);
+    switch (role) {
+    case Qt::DisplayRole:
+        return rowText(node);
+    case Qt::ToolTipRole:
+        if (n.kind == Kind::Reference)
+            return tr("Press Enter to go to position no. %1").arg(n.position);
+        return tr("Press Enter to open position no. %1 in the editor")
+            .arg(tree->editPosition(node));
+    case Qt::ForegroundRole:
+        if (n.retired)
+            return QBrush(QColor(0x80, 0x80, 0x80));
+        if (n.kind == Kind::BrokenLink)
+            return QBrush(QColor(0xb7, 0x1c, 0x1c));
+        return {};
+    case Qt::BackgroundRole:
+        if (marked(node, Hit))
+            return QBrush(QColor(0xff, 0xee, 0x80));
+        return {};
+    case Qt::FontRole:
+        if (marks[std::size_t(node)] & (PathYes | PathNo | GameHere)) {
+            QFont bold = font;
+            bold.setBold(true);
+            return bold;
+        }
+        if (n.kind == Kind::Reference) {
+            QFont italic = font;
+            italic.setItalic(true);
+            return italic;
+        }
+        return {};
+    case NodeRole:
+        return node;
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags TreeOutlineModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (tree->node(nodeAt(index)).kind != Kind::Question)
+        flags |= Qt::ItemNeverHasChildren;
+    return flags;
+}
