@@ -9,6 +9,7 @@
 #include "support/CursorLog.h"
 #include "support/ModalWatcher.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/SaveTexts.h"
 #include "support/ScriptedUi.h"
 #include "support/Skips.h"
 #include "support/TestDir.h"
@@ -1064,12 +1065,8 @@ void tst_frmView::closingOverAFileAnotherProgramChangedAsksFirst()
     dir->write(KnowledgeFileName, other);
 
     open();
-    ui->expectMessage(u"File changed"_s,
-                      u"Another program has changed the knowledge file, Objects.lst, since "
-                      "Askalot last read or saved it.\r\n\r\nReplace it with what the game knows "
-                      "now? No leaves the file as it is: what the game has learnt since stays in "
-                      "the game until it ends, and the next save asks again."_s,
-                      Buttons::YesNo, Icon::Question, Answer(answer));
+    ui->expectMessage(u"File changed"_s, FileChangedQuestion, Buttons::YesNo, Icon::Question,
+                      Answer(answer));
     closeWithButton();
     VERIFY_SCRIPT(*ui);
     QCOMPARE(dir->read(KnowledgeFileName),

@@ -10,6 +10,7 @@
 #include "learn/Learning.h"
 #include "support/ModalWatcher.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/SaveTexts.h"
 #include "support/ScriptedUi.h"
 #include "support/Skips.h"
 #include "support/Tables.h"
@@ -696,11 +697,8 @@ void tst_frmMain2::undoThatCannotBeSavedKeepsTheLesson()
     QTest::mouseClick(yes(1), Qt::LeftButton);
     ui->expectMessage(u"Undo last lesson"_s, UndoQuestion, Buttons::YesNo, Icon::Question,
                       UiServices::Answer::Yes)
-        .expectMessageMatching(u"Not saved"_s,
-                               QRegularExpression(u"^The knowledge file, Objects.lst, could not "
-                                                  "be saved: .+\\r\\n\\r\\nThe file keeps "
-                                                  "what it held before\\."_s),
-                               Buttons::Ok, Icon::Exclamation);
+        .expectMessageMatching(u"Not saved"_s, NotSavedKeepingTheOldFile, Buttons::Ok,
+                               Icon::Exclamation);
     pressUndo();
     VERIFY_SCRIPT(*ui);
     QDir::setCurrent(dir->path());

@@ -6,6 +6,7 @@
 #include "learn/frmAdd.h"
 #include "learn/Learning.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/SaveTexts.h"
 #include "support/ScriptedUi.h"
 #include "support/Skips.h"
 #include "support/TestDir.h"
@@ -678,11 +679,8 @@ void tst_frmAdd::failedSaveIsToldAndTheGameGoesOn()
     QTest::keyClicks(text2(), u"Does it purr"_s);
     ui->expectMessage(u"Add - Step 2"_s, Following + u"Does a cat purr?"_s, Buttons::YesNoCancel,
                       Icon::Question, Answer::Yes)
-        .expectMessageMatching(u"Not saved"_s,
-                               QRegularExpression(u"^The knowledge file, Objects.lst, could not "
-                                                  "be saved: .+\\r\\n\\r\\nThe file keeps "
-                                                  "what it held before\\."_s),
-                               Buttons::Ok, Icon::Exclamation);
+        .expectMessageMatching(u"Not saved"_s, NotSavedKeepingTheOldFile, Buttons::Ok,
+                               Icon::Exclamation);
     QTest::mouseClick(add(), Qt::LeftButton);
     VERIFY_SCRIPT(*ui);
 
@@ -701,11 +699,7 @@ void tst_frmAdd::lessonOverAFileAnotherProgramChangedAsksFirst_data()
     QTest::addColumn<int>("answer");
     const QByteArray otherLesson =
         "Is it an animal\r\n*2\r\na car\r\nDoes it bark\r\na dog\r\na fox\r\n"_ba;
-    const QString changed =
-        u"Another program has changed the knowledge file, Objects.lst, since Askalot last read "
-        "or saved it.\r\n\r\nReplace it with what the game knows now? No leaves the file as it "
-        "is: what the game has learnt since stays in the game until it ends, and the next save "
-        "asks again."_s;
+    const QString& changed = FileChangedQuestion;
     // Another copy of the game on the same file taught it the fox: written over without a word,
     // that lesson was lost.
     QTest::newRow("changed, and replaced") << otherLesson << changed << int(Answer::Yes);

@@ -6,6 +6,7 @@
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
 #include "learn/Learning.h"
+#include "support/SaveTexts.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDir.h"
 #include "ui/KnowledgeSave.h"
@@ -23,10 +24,7 @@ using Icon = UiServices::Icon;
 namespace {
 
 const QByteArray AnimalFile = "Is it an animal\r\na dog\r\na car\r\n"_ba;
-const QString Changed =
-    u"Another program has changed the knowledge file, Objects.lst, since Askalot last read or "
-    "saved it.\r\n\r\nReplace it with what the game knows now? No leaves the file as it is: what "
-    "the game has learnt since stays in the game until it ends, and the next save asks again."_s;
+const QString& Changed = FileChangedQuestion;
 
 // A lesson on the guess "a dog", as the learning window gives it.
 bool learn(Module1& m, const QString& question, const QString& object)
