@@ -162,6 +162,12 @@ void tst_KnowledgeOutline::faultsAreReportedWithTheirLine_data()
         << "?\n+ a dog\n- a cat\n"_ba << 1 << u"single \"?\""_s;
     QTest::newRow("object that reads as a link")
         << "Is it alive?\n+ *2\n- a cat\n"_ba << 2 << u"must not begin with \"*\""_s;
+    QTest::newRow("object that is the deletion marker")
+        << "Is it alive?\n+ a dog\n- Deleted\n"_ba << 3
+        << u"\"Deleted\" is the word that retires"_s;
+    QTest::newRow("question that is the deletion marker")
+        << "Is it alive?\n+ DELETED?\n  + a dog\n  - a cat\n- a cup\n"_ba << 2
+        << u"\"DELETED?\" is the word that retires"_s;
     QTest::newRow("question longer than a player may type")
         << "Is it " + QByteArray(70, 'x') + "?\n+ a dog\n- a cat\n"
         << 1 << u"longer than 75 characters"_s;

@@ -4,9 +4,9 @@
 
 #include "kb/KnowledgeBase.h"
 #include "kb/Module1.h"
+#include "tree/KnowledgeTree.h"
 
 #include <QHash>
-#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -150,6 +150,14 @@ std::vector<Node> readNodes(QByteArrayView outline)
     return nodes;
 }
 
+// The game's editor takes this text for a retired one, which the lists leave out.
+Failure deletionMarker(const Node& node)
+{
+    return {node.line, QStringLiteral("\"%1\" is the word that retires a text in the editor, "
+                                      "in any capitals")
+                           .arg(node.text)};
+}
+
 // The question where two places part: the last position that both paths pass.
 qint16 partingPosition(const std::vector<qint16>& a, const std::vector<qint16>& b)
 {
@@ -208,6 +216,8 @@ private:
         question.chop(1);
         if (question.isEmpty() || question.endsWith(u'?'))
             throw Failure{node.line, QStringLiteral("a question ends in a single \"?\"")};
+        if (isDeletionMarker(question))
+            throw deletionMarker(node);
         if (question.size() > MaxQuestionLength)
             throw Failure{
                 node.line,
@@ -252,6 +262,8 @@ private:
                 QStringLiteral("the object is longer than %1 characters").arg(MaxObjectLength)};
         if (IsLink(node.text))
             throw Failure{node.line, QStringLiteral("an object must not begin with \"*\"")};
+        if (isDeletionMarker(node.text))
+            throw deletionMarker(node);
         const QString key = node.text.toLower();
         std::vector<Place>& placesOfObject = places[key];
         if (node.markLine == 0) {
@@ -373,22 +385,6 @@ private:
     std::vector<QString> order;                // the objects in the order they first stand
 };
 
-void measure(const Module1& m, qint16 position, int depth, TreeFigures& figures, long& total,
-             QSet<QString>& objects)
-{
-    ++figures.positions;
-    for (const QString* answer : {&m.YesAnswer[position], &m.NoAnswer[position]}) {
-        if (IsLink(*answer)) {
-            measure(m, LinkTarget(*answer), depth + 1, figures, total, objects);
-        } else {
-            ++figures.places;
-            objects.insert(answer->toLower());
-            total += depth;
-            figures.deepest = std::max(figures.deepest, depth);
-        }
-    }
-}
-
 } // namespace
 
 QString OutlineResult::message() const
@@ -413,13 +409,13 @@ OutlineResult readOutline(QByteArrayView outline, Module1& m)
 
 TreeFigures measureTree(const Module1& m)
 {
+    // The outline refuses the deletion marker, so every object answer is counted.
+    const KnowledgeTree::Figures f = KnowledgeTree::build(m).figures();
     TreeFigures figures;
-    if (m.PositionCount < 1)
-        return figures;
-    long total = 0;
-    QSet<QString> objects;
-    measure(m, 1, 1, figures, total, objects);
-    figures.objects = int(objects.size());
-    figures.average = double(total) / figures.places;
+    figures.objects = f.objects;
+    figures.places = f.places;
+    figures.positions = f.reachedPositions;
+    figures.deepest = f.mostQuestions;
+    figures.average = f.averageQuestions;
     return figures;
 }

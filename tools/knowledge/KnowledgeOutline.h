@@ -18,6 +18,8 @@ struct Module1;
 // - Blank lines and lines whose first non-blank character is "#" are notes and are ignored,
 //   with one exception, the second-place mark below.
 // - Plain ASCII only, without tabs; lines end with LF or CR LF.
+// - No question or object is the word "deleted", in any capitals: the game's editor takes it
+//   for a retired text, which the lists leave out.
 //
 // An object stands in the tree once (capitals do not count), unless a place of it is marked as a
 // second place: where people really answer a question either way for an object, the object may
@@ -65,5 +67,5 @@ struct TreeFigures
     double average = 0.0; // questions asked before a guess, over all places
 };
 
-// The figures of the tree that readOutline made.
+// The figures of the tree that readOutline made, as KnowledgeTree counts them.
 TreeFigures measureTree(const Module1& m);
