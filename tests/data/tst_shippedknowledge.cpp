@@ -6,6 +6,7 @@
 #include "knowledge/KnowledgeOutline.h"
 #include "learn/Learning.h"
 #include "support/TestDir.h"
+#include "tree/KnowledgeTree.h"
 
 #include <QFile>
 #include <QHash>
@@ -58,49 +59,41 @@ struct Guess
 // The tree as the game walks it from position 1, with whatever keeps it from being one tree.
 struct Walk
 {
-    std::vector<int> visits; // by position
-    std::vector<Guess> guesses;
+    KnowledgeTree tree;
+    std::vector<Guess> guesses; // every object answer the walk reaches, in walk order
     QStringList faults;
 };
 
 Walk walk(const Module1& m)
 {
-    Walk w;
-    w.visits.assign(std::size_t(m.PositionCount) + 1, 0);
-    std::vector<std::vector<qint16>> pending{{1}};
-    w.visits[1] = 1;
-    while (!pending.empty()) {
-        const std::vector<qint16> path = std::move(pending.back());
-        pending.pop_back();
-        const qint16 position = path.back();
-        for (const QString* answer : {&m.YesAnswer[position], &m.NoAnswer[position]}) {
-            if (!IsLink(*answer)) {
-                w.guesses.push_back({*answer, path});
-                continue;
-            }
-            const qint16 target = LinkTarget(*answer);
-            if (*answer != MakeLink(target)) {
-                w.faults << u"position %1: link \"%2\" is not written as the program writes it"_s
-                                .arg(position)
-                                .arg(*answer);
-            }
-            if (target <= position || target > m.PositionCount) {
-                w.faults << u"position %1: link to %2 does not lead to a later position"_s
-                                .arg(position)
-                                .arg(target);
-                continue;
-            }
-            if (++w.visits[target] > 1) {
-                w.faults << u"position %1 is reached more than once"_s.arg(target);
-                continue;
-            }
-            std::vector<qint16> further = path;
-            further.push_back(target);
-            pending.push_back(std::move(further));
+    Walk w{KnowledgeTree::build(m), {}, {}};
+    const KnowledgeTree& tree = w.tree;
+    for (int i = 0; i < tree.size(); ++i) {
+        const KnowledgeTree::Node& n = tree.node(i);
+        if (n.kind == KnowledgeTree::Kind::Object) {
+            w.guesses.push_back({tree.answerOf(m, i), tree.questionsAbove(i)});
+            continue;
         }
+        if (n.parent < 0)
+            continue; // position 1, where the walk starts
+        const qint16 position = tree.node(n.parent).position;
+        const QString& link = tree.answerOf(m, i);
+        const qint16 target = LinkTarget(link);
+        if (link != MakeLink(target)) {
+            w.faults << u"position %1: link \"%2\" is not written as the program writes it"_s
+                            .arg(position)
+                            .arg(link);
+        }
+        if (n.kind == KnowledgeTree::Kind::BrokenLink || !tree.linksForward(i)) {
+            w.faults << u"position %1: link to %2 does not lead to a later position"_s.arg(position)
+                            .arg(target);
+            continue;
+        }
+        if (n.kind == KnowledgeTree::Kind::Reference)
+            w.faults << u"position %1 is reached more than once"_s.arg(target);
     }
     for (qint16 p = 1; p <= m.PositionCount; ++p) {
-        if (w.visits[p] == 0)
+        if (tree.fullNode(p) < 0)
             w.faults << u"position %1 cannot be reached from position 1"_s.arg(p);
     }
     return w;
@@ -212,6 +205,10 @@ void tst_ShippedKnowledge::isOneTreeReachedFromPositionOne()
     for (qint16 p = 1; p <= m->PositionCount; ++p)
         QVERIFY2(!m->QuestionText[p].isEmpty(),
                  qPrintable(u"position %1 has no question"_s.arg(p)));
+    // The editor locks a text that reads "deleted" and the lists leave it out.
+    const KnowledgeTree::Figures& f = tree.tree.figures();
+    QVERIFY2(f.questions == f.reachedPositions, "a question is the deletion marker");
+    QVERIFY2(f.retiredObjects == 0, "an object is the deletion marker");
 }
 
 void tst_ShippedKnowledge::knowsEnoughObjectsTwiceOnlyWhereMarked()
@@ -259,24 +256,22 @@ void tst_ShippedKnowledge::leavesRoomForThePlayersLessons()
 void tst_ShippedKnowledge::guessesWithinFewQuestions()
 {
     QVERIFY(!tree.guesses.empty());
-    int deepest = 0;
-    long total = 0;
-    QSet<QString> objects;
     for (const Guess& guess : tree.guesses) {
         QVERIFY2(
             guess.questions() <= MaxQuestions,
             qPrintable(u"\"%1\" takes %2 questions"_s.arg(guess.object).arg(guess.questions())));
-        deepest = std::max(deepest, guess.questions());
-        total += guess.questions();
-        objects.insert(guess.object.toLower());
     }
-    const double average = double(total) / double(tree.guesses.size());
+    // Over every place, as isOneTreeReachedFromPositionOne sees to it that none is retired.
+    const KnowledgeTree::Figures& f = tree.tree.figures();
+    QCOMPARE(qsizetype(f.places), qsizetype(tree.guesses.size()));
     qInfo("The shipped knowledge file knows %d objects in %d places, %d of them second places "
           "marked in the outline, and uses %d positions, leaving %d of %d for the player's "
           "lessons; a game asks %.2f questions on average before the guess, at most %d.",
-          int(objects.size()), int(tree.guesses.size()), int(marks.size()), int(m->PositionCount),
-          Module1::MaxPositions - m->PositionCount, Module1::MaxPositions, average, deepest);
-    QVERIFY2(average <= MaxAverageQuestions, qPrintable(u"%1 questions on average"_s.arg(average)));
+          f.objects, f.places, int(marks.size()), int(m->PositionCount),
+          Module1::MaxPositions - m->PositionCount, Module1::MaxPositions, f.averageQuestions,
+          f.mostQuestions);
+    QVERIFY2(f.averageQuestions <= MaxAverageQuestions,
+             qPrintable(u"%1 questions on average"_s.arg(f.averageQuestions)));
 }
 
 void tst_ShippedKnowledge::objectsAreInTheLearningWindowsForm()
