@@ -9,17 +9,134 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <utility>
+
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
 const QByteArray RaiseRequest = "raise\n";
 const QByteArray RaisedReply = "raised\n";
+
+// The longest line either side reads: longer, it is neither a request nor a reply.
+constexpr qsizetype LineLimit = 64;
+
+// How long to leave a socket alone after the system has no room for it (no descriptor left, or
+// the first copy's queue of calls full) before trying again.
+constexpr int RetryMs = 50;
+
+// A socket descriptor, closed with its owner.
+class Socket
+{
+public:
+    // A new local stream socket that never blocks and is not passed on to programs started
+    // from this one; not open when the system has none to give.
+    Socket()
+        : fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0))
+    {}
+    explicit Socket(int fd)
+        : fd(fd)
+    {}
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+    ~Socket() { close(); }
+
+    int get() const { return fd; }
+    bool isOpen() const { return fd >= 0; }
+    // Hands the descriptor over to the caller, who closes it.
+    int release() { return std::exchange(fd, -1); }
+    // On Linux the descriptor is gone even when close() is interrupted: never try it again.
+    void close()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+
+private:
+    int fd;
+};
+
+// The address of name in the abstract namespace: a zero byte, then the name, with no
+// terminator; its length is part of the address.
+struct Address
+{
+    sockaddr_un un{};
+    socklen_t size = 0;
+
+    explicit Address(const QString& name)
+    {
+        un.sun_family = AF_UNIX;
+        const QByteArray bytes = name.toUtf8();
+        const auto length =
+            std::min<std::size_t>(std::size_t(bytes.size()), sizeof un.sun_path - 1);
+        std::memcpy(un.sun_path + 1, bytes.constData(), length);
+        size = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + length);
+    }
+    const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&un); }
+};
+
+// Whether the peer of a connected socket runs as this user: anyone on the machine may reach a
+// name in the abstract namespace.
+bool peerIsThisUser(int fd)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
+}
+
+bool wouldBlock()
+{
+    return errno == EAGAIN || errno == EWOULDBLOCK;
+}
+
+enum class Reading {
+    Waiting, // the line is not complete yet
+    Line,    // line holds a whole line, and perhaps more after it
+    Over,    // the peer hung up, failed, or sent too much
+};
+
+// Adds what has arrived on fd to line, up to LineLimit bytes, without waiting.
+Reading readLine(int fd, QByteArray& line)
+{
+    char buffer[LineLimit];
+    for (;;) {
+        if (line.contains('\n'))
+            return Reading::Line;
+        if (line.size() >= LineLimit)
+            return Reading::Over;
+        const ssize_t got = ::recv(fd, buffer, std::size_t(LineLimit - line.size()), 0);
+        if (got > 0)
+            line.append(buffer, got);
+        else if (got == 0)
+            return Reading::Over;
+        else if (errno != EINTR)
+            return wouldBlock() ? Reading::Waiting : Reading::Over;
+    }
+}
+
+// Sends as much of data as fd takes without waiting, and drops it from data; false on failure.
+bool sendSome(int fd, QByteArray& data)
+{
+    while (!data.isEmpty()) {
+        const ssize_t sent = ::send(fd, data.constData(), std::size_t(data.size()), MSG_NOSIGNAL);
+        if (sent >= 0)
+            data.remove(0, sent);
+        else if (errno != EINTR)
+            return wouldBlock();
+    }
+    return true;
+}
 
 // Brings the program's windows to the front, a modal window over the others, and activates
 // the topmost; false when none is shown.
@@ -46,6 +163,175 @@ bool raiseWindows()
     return true;
 }
 
+// A later copy's call on the first: it reads the request, answers, and hangs up. A caller that
+// says nothing is hung up on once a later copy would have stopped waiting for the answer.
+class Call : public QObject
+{
+public:
+    Call(int fd, QObject* parent)
+        : QObject(parent)
+        , socket(fd)
+        , readable(fd, QSocketNotifier::Read)
+    {
+        connect(&readable, &QSocketNotifier::activated, this, [this] { read(); });
+        QTimer::singleShot(SingleCopy::AnswerWaitMs, this, [this] { hangUp(); });
+    }
+
+private:
+    void read()
+    {
+        switch (readLine(socket.get(), request)) {
+        case Reading::Waiting:
+            return;
+        case Reading::Line:
+            if (request.left(request.indexOf('\n') + 1) == RaiseRequest && raiseWindows()) {
+                QByteArray reply = RaisedReply;
+                sendSome(socket.get(), reply); // an empty socket takes a line at once
+            }
+            break;
+        case Reading::Over:
+            break;
+        }
+        hangUp();
+    }
+
+    // The caller sees the end at once; the object goes once the events are through with it.
+    void hangUp()
+    {
+        if (!socket.isOpen())
+            return;
+        readable.setEnabled(false);
+        socket.close();
+        deleteLater();
+    }
+
+    // The notifier goes before its socket is closed.
+    Socket socket;
+    QSocketNotifier readable;
+    QByteArray request;
+};
+
+// A later copy's call on the first, from connecting to the answer.
+class Ask
+{
+public:
+    explicit Ask(const QString& name)
+        : address(name)
+        , writable(QSocketNotifier::Write)
+        , readable(QSocketNotifier::Read)
+    {
+        if (socket.isOpen()) {
+            writable.setSocket(socket.get());
+            readable.setSocket(socket.get());
+        }
+        QObject::connect(&writable, &QSocketNotifier::activated, &loop, [this] { step(); });
+        QObject::connect(&readable, &QSocketNotifier::activated, &loop, [this] { step(); });
+    }
+
+    // Whether the first copy answered that it has come to the front. The events go on
+    // meanwhile, so that a copy in this same process could answer.
+    bool run()
+    {
+        if (!socket.isOpen())
+            return false;
+        QTimer::singleShot(SingleCopy::AnswerWaitMs, &loop, [this] { finish(); });
+        connectOrWait();
+        if (!over)
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        return raised;
+    }
+
+private:
+    enum class Stage { Connecting, Sending, Reading };
+
+    // Connecting to a local socket succeeds or fails at once, but for a full queue of calls on
+    // the first copy: then it is tried again in a while (the socket, not connected, would
+    // read as writable at once).
+    void connectOrWait()
+    {
+        for (;;) {
+            if (::connect(socket.get(), address.get(), address.size) == 0 || errno == EISCONN)
+                return connected();
+            if (errno == EINTR)
+                continue;
+            if (errno == EINPROGRESS || errno == EALREADY) {
+                stage = Stage::Connecting;
+                writable.setEnabled(true);
+                return;
+            }
+            if (errno == EAGAIN) {
+                QTimer::singleShot(RetryMs, &loop, [this] { connectOrWait(); });
+                return;
+            }
+            return finish();
+        }
+    }
+
+    void connected()
+    {
+        if (!peerIsThisUser(socket.get()))
+            return finish();
+        stage = Stage::Sending;
+        step();
+    }
+
+    void step()
+    {
+        if (over)
+            return;
+        switch (stage) {
+        case Stage::Connecting: {
+            writable.setEnabled(false);
+            int error = 0;
+            socklen_t size = sizeof error;
+            if (::getsockopt(socket.get(), SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)
+                return finish();
+            return connected();
+        }
+        case Stage::Sending:
+            if (!sendSome(socket.get(), request))
+                return finish();
+            writable.setEnabled(!request.isEmpty());
+            if (!request.isEmpty())
+                return;
+            stage = Stage::Reading;
+            readable.setEnabled(true);
+            [[fallthrough]];
+        case Stage::Reading:
+            switch (readLine(socket.get(), reply)) {
+            case Reading::Waiting:
+                return;
+            case Reading::Line:
+                raised = reply == RaisedReply;
+                break;
+            case Reading::Over:
+                break;
+            }
+            return finish();
+        }
+    }
+
+    void finish()
+    {
+        over = true;
+        writable.setEnabled(false);
+        readable.setEnabled(false);
+        loop.quit();
+    }
+
+    // The notifiers go before their socket is closed.
+    Socket socket;
+    Address address;
+    QSocketNotifier writable;
+    QSocketNotifier readable;
+    QEventLoop loop;
+    Stage stage = Stage::Connecting;
+    QByteArray request = RaiseRequest;
+    QByteArray reply;
+    bool over = false;
+    bool raised = false;
+};
+
 } // namespace
 
 SingleCopy::SingleCopy(const QString& knowledgeFolder, QObject* parent)
@@ -54,7 +340,13 @@ SingleCopy::SingleCopy(const QString& knowledgeFolder, QObject* parent)
     , lock(knowledgeFolder)
 {}
 
-SingleCopy::~SingleCopy() = default;
+// The calls still open are children, and close their sockets as they go.
+SingleCopy::~SingleCopy()
+{
+    delete calls;
+    if (listener >= 0)
+        ::close(listener);
+}
 
 QString SingleCopy::serverName(const QString& folder)
 {
@@ -93,52 +385,43 @@ SingleCopy::Claim SingleCopy::claim(UiServices& ui)
 
 void SingleCopy::listen()
 {
-    server = new QLocalServer(this);
-    server->setSocketOptions(QLocalServer::AbstractNamespaceOption);
-    if (!server->listen(serverName(folder))) {
-        // Later copies are still refused by the lock; they only cannot bring this one forward.
-        delete server;
-        server = nullptr;
+    // When the name cannot be had, later copies are still refused by the lock; they only cannot
+    // bring this one forward.
+    Socket socket;
+    const Address address(serverName(folder));
+    if (!socket.isOpen() || ::bind(socket.get(), address.get(), address.size) != 0 ||
+        ::listen(socket.get(), SOMAXCONN) != 0)
         return;
-    }
-    connect(server, &QLocalServer::newConnection, this, &SingleCopy::answer);
+    listener = socket.release();
+    calls = new QSocketNotifier(listener, QSocketNotifier::Read, this);
+    connect(calls, &QSocketNotifier::activated, this, &SingleCopy::answer);
 }
 
 void SingleCopy::answer()
 {
-    while (QLocalSocket* socket = server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, socket, [socket] {
-            if (!socket->canReadLine())
-                return;
-            if (socket->readLine() == RaiseRequest && raiseWindows())
-                socket->write(RaisedReply);
-            socket->disconnectFromServer();
-        });
+    for (;;) {
+        const int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd >= 0) {
+            if (peerIsThisUser(fd))
+                new Call(fd, this);
+            else
+                ::close(fd);
+            continue;
+        }
+        if (errno == EINTR || errno == ECONNABORTED)
+            continue;
+        if (wouldBlock())
+            return;
+        break;
     }
+    // No descriptor left, say: the call stays queued, and the listener would be ready again
+    // at once, so look again in a while.
+    calls->setEnabled(false);
+    QTimer::singleShot(RetryMs, calls, [notifier = calls] { notifier->setEnabled(true); });
 }
 
 bool SingleCopy::askToRaise()
 {
-    // The events go on meanwhile, so that a copy in this same process could answer.
-    QLocalSocket socket;
-    socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-    QEventLoop loop;
-    bool raised = false;
-    QByteArray reply;
-    connect(&socket, &QLocalSocket::connected, &loop, [&] { socket.write(RaiseRequest); });
-    connect(&socket, &QLocalSocket::readyRead, &loop, [&] {
-        reply += socket.readAll();
-        if (reply.contains('\n')) {
-            raised = reply == RaisedReply;
-            loop.quit();
-        }
-    });
-    connect(&socket, &QLocalSocket::disconnected, &loop, &QEventLoop::quit);
-    connect(&socket, &QLocalSocket::errorOccurred, &loop, &QEventLoop::quit);
-    QTimer::singleShot(AnswerWaitMs, &loop, &QEventLoop::quit);
-    socket.connectToServer(serverName(folder));
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return raised;
+    Ask ask(serverName(folder));
+    return ask.run();
 }

@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
+class QSocketNotifier;
 class UiServices;
 
 // One copy of the game for each knowledge folder, so that two copies never write the same
@@ -17,7 +17,7 @@ class UiServices;
 // says in a box that the game runs already and ends. Neither touches the knowledge file or the
 // settings store. The lock lives in the folder itself; the call travels on a local socket of
 // the system's abstract namespace, named after the folder and the user, which vanishes with
-// its process.
+// its process. Either side hangs up on a peer that runs as another user.
 class SingleCopy : public QObject
 {
     Q_OBJECT
@@ -47,5 +47,6 @@ private:
 
     QString folder;
     KnowledgeFolderLock lock;
-    QLocalServer* server = nullptr;
+    int listener = -1; // the listening socket, or -1
+    QSocketNotifier* calls = nullptr;
 };
