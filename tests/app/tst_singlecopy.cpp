@@ -22,9 +22,14 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using Buttons = UiServices::Buttons;
@@ -61,6 +66,58 @@ private:
     QByteArray said;
 };
 
+// A caller on the first copy's socket that is no copy of the program: it says what the test
+// gives it, and keeps what comes back.
+class RawCaller
+{
+public:
+    explicit RawCaller(const QString& name)
+        : fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0))
+    {
+        // The name in the abstract namespace: a zero byte first, and no terminator.
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray bytes = name.toUtf8();
+        std::memcpy(address.sun_path + 1, bytes.constData(), std::size_t(bytes.size()));
+        const auto size = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + bytes.size());
+        connected = fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), size) == 0;
+    }
+    ~RawCaller()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    RawCaller(const RawCaller&) = delete;
+    RawCaller& operator=(const RawCaller&) = delete;
+
+    bool isConnected() const { return connected; }
+    bool say(const QByteArray& bytes)
+    {
+        return ::send(fd, bytes.constData(), std::size_t(bytes.size()), MSG_NOSIGNAL) ==
+               bytes.size();
+    }
+    // Takes what has come, without waiting; true once the other end has hung up.
+    bool hungUp()
+    {
+        char buffer[256];
+        for (;;) {
+            const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+            if (got > 0)
+                heard.append(buffer, got);
+            else if (got == 0)
+                return true;
+            else if (errno != EINTR)
+                return errno != EAGAIN && errno != EWOULDBLOCK;
+        }
+    }
+
+    QByteArray heard;
+
+private:
+    int fd;
+    bool connected = false;
+};
+
 QString refusal(const QString& folder)
 {
     return u"Askalot is already running in this folder:\r\n"_s + folder +
@@ -87,6 +144,8 @@ private slots:
 
     void secondCopyBringsTheFirstForwardAndEnds();
     void secondCopyThatGetsNoAnswerIsRefusedInABox();
+    void firstCopyAnswersOnlyTheRequestAndNoCallerHoldsItUp_data();
+    void firstCopyAnswersOnlyTheRequestAndNoCallerHoldsItUp();
     void lockOfAKilledCopyIsTakenOver();
     void folderWithoutRoomForALockStillPlays();
     void programStartedTwiceInOneFolderRunsOnce();
@@ -169,6 +228,55 @@ void tst_SingleCopy::secondCopyThatGetsNoAnswerIsRefusedInABox()
     // Nothing was counted or touched.
     QVERIFY(!QFile::exists(dir->settingsFile()));
     QCOMPARE(dir->read(KnowledgeFileName), SmallFile);
+}
+
+void tst_SingleCopy::firstCopyAnswersOnlyTheRequestAndNoCallerHoldsItUp_data()
+{
+    QTest::addColumn<QByteArray>("said");
+    QTest::addColumn<bool>("hungUp"); // by the first copy, before it ends
+    QTest::addColumn<QByteArray>("answer");
+
+    QTest::newRow("the request") << "raise\n"_ba << true << "raised\n"_ba;
+    QTest::newRow("another line") << "hello\n"_ba << true << QByteArray();
+    QTest::newRow("the request without its line end, and more")
+        << QByteArray(200, 'r') << true << QByteArray();
+    QTest::newRow("nothing") << QByteArray() << false << QByteArray();
+    QTest::newRow("half the request") << "rai"_ba << false << QByteArray();
+}
+
+// Anything may connect to the first copy's socket: nonsense is hung up on without an answer,
+// and one that says nothing, or not all of it, must not keep the first copy from answering a
+// later copy meanwhile.
+void tst_SingleCopy::firstCopyAnswersOnlyTheRequestAndNoCallerHoldsItUp()
+{
+    QFETCH(QByteArray, said);
+    QFETCH(bool, hungUp);
+    QFETCH(QByteArray, answer);
+
+    auto first = std::make_unique<SingleCopy>(dir->path());
+    QCOMPARE(first->claim(*ui), SingleCopy::Claim::First);
+    auto* game = new QWidget;
+    game->setObjectName(u"frmMain2"_s);
+    game->setAttribute(Qt::WA_DeleteOnClose);
+    game->show();
+
+    RawCaller caller(SingleCopy::serverName(dir->path()));
+    QVERIFY(caller.isConnected());
+    if (!said.isEmpty())
+        QVERIFY(caller.say(said));
+    if (hungUp)
+        QTRY_VERIFY(caller.hungUp());
+    QCOMPARE(caller.heard, answer);
+
+    SingleCopy second(dir->path());
+    QCOMPARE(second.claim(*ui), SingleCopy::Claim::Raised);
+    QCOMPARE(ui->shownCount(), 0);
+
+    // A first copy that ends hangs up on the callers it still has.
+    first.reset();
+    QVERIFY(caller.hungUp());
+    QCOMPARE(caller.heard, answer);
+    game->close();
 }
 
 void tst_SingleCopy::lockOfAKilledCopyIsTakenOver()
