@@ -34,9 +34,10 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev fonts-dejavu-core
 # What the tests need besides: the validators of the desktop entry and the AppStream metadata,
 # man and groff for the manual page, Qt's lupdate and lrelease for the translations with Qt's
 # own catalogues, and a virtual X server with a hand for the keyboard and mouse, window
-# properties and screenshots.
+# properties, screenshots and a light window manager, so that windows are placed, framed and
+# given the keyboard as on a desktop.
 TEST_PACKAGES=(desktop-file-utils appstream man-db groff-base qt6-l10n-tools
-    qt6-translations-l10n xvfb xdotool x11-utils imagemagick)
+    qt6-translations-l10n xvfb xdotool x11-utils imagemagick openbox)
 # For the sanitizer build and the fuzz targets: clang, with its sanitizer and libFuzzer runtimes.
 CHECK_PACKAGES=(clang)
 

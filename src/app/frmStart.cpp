@@ -36,6 +36,7 @@ frmStart::frmStart(Module1& module, UiServices& services, QWidget* parent)
     Command1->setFont(Design::font(Design::SansSerif, 13.5, true));
     Command1->setGeometry(twipsRect(1440, 2340, 2265, 735));
     connect(Command1, &QPushButton::clicked, this, &frmStart::Command1_Click);
+    AppWindows::pressButtonsWithEnter(this);
 
     setAttribute(Qt::WA_DeleteOnClose);
     AppWindows::centreWhenShown(this);

@@ -150,19 +150,66 @@ bool frmMain2::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         // A key that a widget does not take goes on to its parent: the same event, one level up
-        // at a time. Only its first delivery is a new key; it is never swallowed.
+        // at a time, never beyond its window. Only its first delivery is a new key; it is never
+        // swallowed.
         auto* widget = static_cast<QWidget*>(watched);
-        const bool passedUp =
-            event == keyInFlight && keyReceiver && widget == keyReceiver->parentWidget();
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool passedUp = event == keyInFlight && keyReceiver && !keyReceiver->isWindow() &&
+                              widget == keyReceiver->parentWidget();
         keyInFlight = event;
         keyReceiver = widget;
-        if (!passedUp && widget->window() == this) {
-            const QString text = static_cast<QKeyEvent*>(event)->text();
-            if (text.size() == 1)
-                Form_KeyPress(text[0]);
+        if (!passedUp && widget->window() == this && moveFocusByArrow(widget, *key))
+            return true;
+        // A key held down is one press: its repeats answer nothing.
+        if (!passedUp && widget->window() == this && !AppWindows::isRepeat(*key) &&
+            key->text().size() == 1) {
+            // The reply may show a box, whose own keys come through here while it is up; this
+            // key's way up to the parents, which goes on afterwards, must still be known then.
+            QPointer<frmMain2> self(this);
+            Form_KeyPress(key->text()[0]);
+            if (!self)
+                return false;
+            keyInFlight = event;
+            keyReceiver = widget;
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool frmMain2::moveFocusByArrow(QWidget* focused, const QKeyEvent& key)
+{
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    int row = 1;
+    while (row <= Rows && focused != Yes[row] && focused != No[row])
+        ++row;
+    if (row > Rows)
+        return false;
+    const bool onYes = focused == Yes[row];
+    QRadioButton* next = nullptr;
+    Qt::FocusReason reason = Qt::TabFocusReason;
+    switch (key.key()) {
+    case Qt::Key_Left:
+        next = onYes ? nullptr : Yes[row];
+        reason = Qt::BacktabFocusReason;
+        break;
+    case Qt::Key_Right:
+        next = onYes ? No[row] : nullptr;
+        break;
+    case Qt::Key_Up:
+        next = row > 1 ? (onYes ? Yes : No)[row - 1] : nullptr;
+        reason = Qt::BacktabFocusReason;
+        break;
+    case Qt::Key_Down:
+        next = row < m.CurrentRow ? (onYes ? Yes : No)[row + 1] : nullptr;
+        break;
+    default:
+        return false;
+    }
+    // Only the focus moves: an arrow never changes an answer given.
+    if (next)
+        next->setFocus(reason);
+    return true;
 }
 
 void frmMain2::Form_KeyPress(QChar key)
@@ -197,7 +244,7 @@ void frmMain2::reply(int index, Side side)
         Form_Load();
         return;
     case ReplyResult::Learn:
-        AppWindows::showModeless(new frmAdd(m, ui));
+        AppWindows::showModeless(new frmAdd(m, ui), this); // where this window was
         close();
         return;
     case ReplyResult::TooLong:

@@ -11,6 +11,7 @@
 
 class QAction;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QRadioButton;
 class UiServices;
@@ -36,6 +37,8 @@ private:
 
     void Form_Load();
     void Form_KeyPress(QChar key);
+    // The arrow keys move the focus from choice to choice of the ladder and never choose.
+    bool moveFocusByArrow(QWidget* focused, const QKeyEvent& key);
     void Yes_Click(int Index);
     void No_Click(int Index);
     void reply(int index, GameEngine::Side side);

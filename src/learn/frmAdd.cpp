@@ -50,6 +50,8 @@ frmAdd::frmAdd(Module1& module, UiServices& services, QWidget* parent)
     // "Exit" is the cancel button: Esc clicks it.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, Command2, &QPushButton::click);
+    // Neither button is the default, but Enter presses the one that has the focus.
+    AppWindows::pressButtonsWithEnter(this);
 
     setTabOrder(Text1, Text2);
     setTabOrder(Text2, Command1);

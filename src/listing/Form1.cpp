@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QShortcut>
 
 using Design::twipsRect;
 
@@ -45,6 +46,10 @@ Form1::Form1(Module1& module, QWidget* parent)
     // A click fills the list anew, also on the option that is already selected.
     connect(Option1, &QRadioButton::clicked, this, &Form1::Option1_Click);
     connect(Option2, &QRadioButton::clicked, this, &Form1::Option2_Click);
+
+    // Esc leaves the window as its close box does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     Form_Load();
 }

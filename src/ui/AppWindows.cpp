@@ -5,20 +5,73 @@
 #include "app/BuildConfig.h"
 #include "app/Installation.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QHash>
 #include <QIcon>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLocale>
+#include <QMargins>
 #include <QPixmap>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
-// Centres its window on the first show, once the window's frame is known, then goes.
+const QString KeyGuardName = QStringLiteral("keyGuard");
+
+QRect availableArea(const QWidget* window, const QWidget* over)
+{
+    const QScreen* screen = over ? over->screen() : window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+// The frame the desktop puts around window: nothing until it has been framed.
+QMargins frameMargins(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+// Once the desktop has framed the window (it has been activated by then), a frame larger than
+// the one guessed must not leave it sticking out of the screen.
+class KeepOnScreenOnceFramed : public QObject
+{
+public:
+    explicit KeepOnScreenOnceFramed(QWidget* window)
+        : QObject(window)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate) {
+            auto* window = static_cast<QWidget*>(watched);
+            const QRect frame = window->frameGeometry();
+            const QPoint place = AppWindows::framePlace(frame.size(), frame.center(),
+                                                        availableArea(window, nullptr));
+            if (place != frame.topLeft())
+                window->setGeometry(window->geometry().translated(place - frame.topLeft()));
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+// Centres its window on the first show, once the window's size is known, then goes.
 class CentreOnFirstShow : public QObject
 {
 public:
@@ -39,6 +92,94 @@ public:
     }
 };
 
+// Return or Enter on the button with the focus clicks it, once for each press.
+class EnterPressesButton : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto* button = static_cast<QPushButton*>(watched);
+        if (!AppWindows::isRepeat(*key) && button->isEnabled())
+            button->click();
+        return true;
+    }
+};
+
+// Remembers, for each key that went down, the window that had the keyboard then; that key's
+// repeats and its release reach no other window. A key the program never saw go down (pressed
+// before its first window, or in another program) reaches none either.
+class KeyGuard : public QObject
+{
+public:
+    explicit KeyGuard(QObject* parent)
+        : QObject(parent)
+    {
+        setObjectName(KeyGuardName);
+    }
+
+    // A held key repeats as a release and a press of the same moment, which the toolkit does
+    // not always tell from a new press when the two reach it apart.
+    bool repeats(const QKeyEvent& key) const
+    {
+        if (key.isAutoRepeat())
+            return true;
+        if (key.type() == QEvent::KeyRelease || key.timestamp() == 0)
+            return false;
+        const auto found = keys.constFind(idOf(key));
+        return found != keys.cend() && found->releasedAt == key.timestamp();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::ShortcutOverride && type != QEvent::KeyPress &&
+             type != QEvent::KeyRelease) ||
+            !watched->isWidgetType())
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        QWidget* window = static_cast<QWidget*>(watched)->window();
+        // A key going down is asked first whether the control takes it before a shortcut
+        // does, then comes itself; both, and their ways up to the parents, in one window.
+        if (type != QEvent::KeyRelease && !repeats(*key)) {
+            keys[idOf(*key)].window = window;
+            return false;
+        }
+        Key& held = keys[idOf(*key)];
+        if (type == QEvent::KeyRelease && !key->isAutoRepeat())
+            held.releasedAt = key->timestamp();
+        if (held.window && held.window == window)
+            return false;
+        // Taken here, so that no shortcut of this window acts on it either.
+        if (type == QEvent::ShortcutOverride)
+            key->accept();
+        return true;
+    }
+
+private:
+    struct Key
+    {
+        QPointer<QWidget> window; // where it went down last
+        ulong releasedAt = 0;
+    };
+
+    static quint64 idOf(const QKeyEvent& key)
+    {
+        return (quint64(key.nativeScanCode()) << 32) | quint32(key.key());
+    }
+
+    // Kept after the release (the release passes up through the same window); at most one
+    // entry for each key of the keyboard.
+    QHash<quint64, Key> keys;
+};
+
 } // namespace
 
 namespace AppWindows {
@@ -52,18 +193,23 @@ Qt::WindowFlags fixedWindowFlags(Minimize minimize)
     return flags;
 }
 
-void showModeless(QWidget* window)
+void showModeless(QWidget* window, const QWidget* inPlaceOf)
 {
     window->setAttribute(Qt::WA_DeleteOnClose);
+    if (inPlaceOf)
+        placeOver(window, inPlaceOf);
     window->show();
 }
 
 void showModal(QWidget* window, QWidget* owner)
 {
-    if (owner)
-        window->setParent(owner, window->windowFlags() | Qt::Window);
+    if (owner) {
+        // A dialog of its owner: only then does the desktop learn whose it is.
+        window->setParent(owner, (window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    }
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowModality(Qt::ApplicationModal);
+    placeOver(window, owner);
 
     QPointer<QWidget> guard(window);
     QEventLoop loop;
@@ -73,19 +219,64 @@ void showModal(QWidget* window, QWidget* owner)
         loop.exec(QEventLoop::DialogExec);
 }
 
+QPoint framePlace(QSize frame, QPoint centre, const QRect& area)
+{
+    QRect place(QPoint(), frame);
+    place.moveCenter(centre);
+    const int left = std::max(area.left(), std::min(place.left(), area.x() + area.width() -
+                                                                      frame.width()));
+    const int top = std::max(area.top(), std::min(place.top(), area.y() + area.height() -
+                                                                   frame.height()));
+    return {left, top};
+}
+
+void placeOver(QWidget* window, const QWidget* over)
+{
+    const QRect area = availableArea(window, over);
+    if (area.isEmpty())
+        return;
+    // Before the desktop has framed it, the window's frame is taken to be that of the window it
+    // goes over, framed by the same desktop.
+    QMargins margins = frameMargins(window);
+    if (margins.isNull() && over)
+        margins = frameMargins(over->window());
+    const QRect client(window->geometry().topLeft(), window->size());
+    const QSize frame = client.marginsAdded(margins).size();
+    const QPoint centre = over ? over->window()->frameGeometry().center() : area.center();
+    const QPoint place = framePlace(frame, centre, area);
+    window->setGeometry(QRect(place + QPoint(margins.left(), margins.top()), window->size()));
+    new KeepOnScreenOnceFramed(window);
+}
+
 void centreOnScreen(QWidget* window)
 {
-    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window->move(frame.topLeft());
+    placeOver(window, nullptr);
 }
 
 void centreWhenShown(QWidget* window)
 {
     new CentreOnFirstShow(window);
+}
+
+void pressButtonsWithEnter(QWidget* window)
+{
+    auto* presser = new EnterPressesButton(window);
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        button->installEventFilter(presser);
+}
+
+bool isRepeat(const QKeyEvent& key)
+{
+    const QObject* guard =
+        qApp ? qApp->findChild<QObject*>(KeyGuardName, Qt::FindDirectChildrenOnly) : nullptr;
+    return guard ? static_cast<const KeyGuard*>(guard)->repeats(key) : key.isAutoRepeat();
+}
+
+void keepKeysToTheirWindow()
+{
+    if (!qApp || qApp->findChild<QObject*>(KeyGuardName, Qt::FindDirectChildrenOnly))
+        return;
+    qApp->installEventFilter(new KeyGuard(qApp));
 }
 
 QIcon programIcon()
@@ -118,6 +309,7 @@ void setUpApplication()
     QGuiApplication::setDesktopFileName(desktopFileName());
     QGuiApplication::setWindowIcon(programIcon());
     Installation::loadTranslations(*qApp, QLocale());
+    keepKeysToTheirWindow();
 }
 
 void setWaitCursor(QWidget* window)

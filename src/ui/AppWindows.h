@@ -5,6 +5,10 @@
 #include <Qt>
 
 class QIcon;
+class QKeyEvent;
+class QPoint;
+class QRect;
+class QSize;
 class QString;
 class QWidget;
 
@@ -18,23 +22,46 @@ enum class Minimize { No, Yes };
 // button when asked for, never a maximise button.
 Qt::WindowFlags fixedWindowFlags(Minimize minimize);
 
-void showModeless(QWidget* window);
+// A window that takes the place of another one (inPlaceOf, which it does not belong to) comes
+// up over where that one was.
+void showModeless(QWidget* window, const QWidget* inPlaceOf = nullptr);
 
-// Shows window over owner and returns only after it has closed; meanwhile no other window
-// takes input.
+// Shows window as a dialog of owner, which the desktop keeps above its owner, placed over it,
+// and returns only after it has closed; meanwhile no other window takes input.
 void showModal(QWidget* window, QWidget* owner);
+
+// Places window with its frame centred over the frame of over (or on the screen when there is
+// none) and wholly on the screen's available area; a window larger than the area keeps its top
+// left corner on it. Called again once the desktop has framed the window, as the frame's size
+// is only a guess before.
+void placeOver(QWidget* window, const QWidget* over);
+
+// Where a frame of that size goes: centred on centre, then moved wholly into area.
+QPoint framePlace(QSize frame, QPoint centre, const QRect& area);
 
 void centreOnScreen(QWidget* window);
 
 // Centres window on the screen the first time it is shown.
 void centreWhenShown(QWidget* window);
 
+// Return or Enter on a button of window that has the input focus presses it.
+void pressButtonsWithEnter(QWidget* window);
+
+// A key belongs to the window that had the keyboard when it went down: once the program has
+// called this, a key that is held, or let go, after another window has come up (a box it
+// opened, the window that took the place of its own) never reaches that window.
+void keepKeysToTheirWindow();
+
+// Whether key is a repeat of a key held down rather than a new press.
+bool isRepeat(const QKeyEvent& key);
+
 // The program's icon in all its sizes, and the id of its desktop entry.
 QIcon programIcon();
 QString desktopFileName();
 
 // What the program tells the toolkit about itself before its first window: its name and
-// version, its desktop entry and its icon; and the translations for the user's language.
+// version, its desktop entry and its icon; the translations for the user's language; and that
+// keys stay with their window.
 void setUpApplication();
 
 void setWaitCursor(QWidget* window);

@@ -2,13 +2,38 @@
 // SPDX-License-Identifier: MIT
 #include "ui/QtUiServices.h"
 
+#include "kb/KnowledgeBase.h"
 #include "kb/SettingsStore.h"
+#include "ui/AppWindows.h"
 
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QShowEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace {
+
+// A box comes up over its owner and wholly on the screen, placed as the program's own windows
+// are, once it knows its size: the toolkit's own placement misses the screen's edge by the width
+// of the frame.
+template <typename Box>
+class PlacedBox : public Box
+{
+public:
+    using Box::Box;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        Box::showEvent(event);
+        if (!event->spontaneous())
+            AppWindows::placeOver(this, this->parentWidget());
+    }
+};
 
 QString displayText(const QString& text)
 {
@@ -61,10 +86,28 @@ UiServices::Answer answerFor(int button)
 
 } // namespace
 
+int QtUiServices::fieldWidthForLongestText(const QLineEdit* field)
+{
+    // A line edit draws its text two pixels in from each side of its contents.
+    constexpr int TextInset = 2;
+    const QFontMetrics fm(field->font());
+    const QMargins margins = field->textMargins();
+    const QSize text(fm.horizontalAdvance(QString(MaxQuestionLength, u'n')) + 2 * TextInset +
+                         margins.left() + margins.right(),
+                     fm.height() + margins.top() + margins.bottom());
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.lineWidth =
+        field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field)
+                          : 0;
+    return field->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, field).width();
+}
+
 UiServices::Answer QtUiServices::messageBox(QWidget* owner, const QString& prompt, Buttons buttons,
                                             Icon icon, const QString& title)
 {
-    QMessageBox box(boxIcon(icon), title, displayText(prompt), boxButtons(buttons), owner);
+    PlacedBox<QMessageBox> box(boxIcon(icon), title, displayText(prompt), boxButtons(buttons),
+                               owner);
     box.setTextFormat(Qt::PlainText); // texts typed by the player must never become markup
     if (buttons != Buttons::Ok)
         box.setDefaultButton(QMessageBox::Yes);
@@ -74,11 +117,14 @@ UiServices::Answer QtUiServices::messageBox(QWidget* owner, const QString& promp
 QString QtUiServices::inputBox(QWidget* owner, const QString& prompt, const QString& title,
                                const QString& defaultText)
 {
-    QInputDialog dialog(owner);
+    PlacedBox<QInputDialog> dialog(owner);
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(title);
     dialog.setLabelText(displayText(prompt));
     dialog.setTextValue(defaultText);
+    // Wide enough to show the longest text that any box takes, and with it the title.
+    if (auto* field = dialog.findChild<QLineEdit*>())
+        field->setMinimumWidth(fieldWidthForLongestText(field));
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 

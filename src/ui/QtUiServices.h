@@ -4,6 +4,8 @@
 
 #include "ui/UiServices.h"
 
+class QLineEdit;
+
 // QMessageBox, QInputDialog, QFileDialog and the settings store of SettingsStore (an INI file
 // per user and application name, through QSettings).
 class QtUiServices : public UiServices
@@ -19,4 +21,8 @@ public:
                         const QString& defaultValue, QString* failure = nullptr) override;
     bool saveSetting(const QString& application, const QString& section, const QString& key,
                      const QString& value, QString* failure = nullptr) override;
+
+    // The width at which an input box's field shows a question of the longest length whole:
+    // that many letters 'n', the width of an ordinary lower-case letter in the field's font.
+    static int fieldWidthForLongestText(const QLineEdit* field);
 };

@@ -13,6 +13,8 @@
 #include "learn/frmAdd.h"
 #include "learn/Learning.h"
 #include "listing/Form1.h"
+#include "support/ModalWatcher.h"
+#include "support/PlayerKeys.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDir.h"
 #include "support/TopLevelWindows.h"
@@ -26,6 +28,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -227,9 +230,27 @@ void tst_Accessibility::aWholeLessonWithTheKeyboardAlone()
     QTRY_VERIFY(openWindow(u"frmMain2"_s) && !openWindow(u"frmAdd"_s));
     QCOMPARE(m->PositionCount, qint16(3));
 
-    // Alt+M opens the menu, and its access key X ends the program.
+    // The editor (F1) and the list (F2) are left with Esc, the editor saving as it closes.
     game = openWindow(u"frmMain2"_s);
     QVERIFY(QTest::qWaitForWindowActive(game));
+    const QByteArray taught = dir->read(KnowledgeFileName);
+    QVERIFY(QFile::remove(dir->filePath(KnowledgeFileName)));
+    for (Qt::Key key : {Qt::Key_F1, Qt::Key_F2}) {
+        QString left;
+        ModalWatcher watcher([&](QWidget* window) {
+            if (QTest::qWaitForWindowActive(window) && PlayerKeys::type(Qt::Key_Escape) &&
+                QTest::qWaitFor([&] { return !window->isVisible(); }))
+                left = window->objectName();
+        });
+        QVERIFY(PlayerKeys::type(key));
+        QVERIFY(watcher.ran());
+        QCOMPARE(left, key == Qt::Key_F1 ? u"frmView"_s : u"Form1"_s);
+        game->activateWindow(); // as the desktop gives the keyboard back
+        QVERIFY(QTest::qWaitForWindowActive(game));
+    }
+    QCOMPARE(dir->read(KnowledgeFileName), taught);
+
+    // Alt+M opens the menu, and its access key X ends the program.
     QTest::keyClick(game, Qt::Key_M, Qt::AltModifier);
     auto* menu = game->findChild<QMenu*>(u"mnuNarf"_s);
     QTRY_VERIFY(menu->isVisible());

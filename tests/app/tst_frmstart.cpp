@@ -6,6 +6,7 @@
 #include "support/CursorLog.h"
 #include "support/EnvironmentChange.h"
 #include "support/Hangs.h"
+#include "support/PlayerKeys.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/ScriptedUi.h"
 #include "support/Skips.h"
@@ -30,6 +31,8 @@ using namespace Qt::StringLiterals;
 using Answer = UiServices::Answer;
 using Buttons = UiServices::Buttons;
 using Icon = UiServices::Icon;
+
+Q_DECLARE_METATYPE(Qt::Key)
 
 namespace {
 
@@ -60,6 +63,8 @@ private slots:
     void knowledgeFileThatCannotBeUsedEndsTheStart_data();
     void knowledgeFileThatCannotBeUsedEndsTheStart();
     void waitCursorWhileTheFileLoads();
+    void keysOnStartPressIt_data();
+    void keysOnStartPressIt();
 
 private:
     QString storedCount() const;
@@ -400,6 +405,32 @@ void tst_frmStart::waitCursorWhileTheFileLoads()
         QCOMPARE(cursor.shapes, QList<Qt::CursorShape>({Qt::WaitCursor, Qt::ArrowCursor}));
     });
     QTest::mouseClick(window->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+    VERIFY_SCRIPT(*ui);
+    QTRY_VERIFY(!window);
+    QCOMPARE(takeLeftoverWindows(), QStringList{u"frmMain2"_s});
+}
+
+void tst_frmStart::keysOnStartPressIt_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Return") << Qt::Key_Return << Qt::KeyboardModifiers();
+    QTest::newRow("Enter on the keypad")
+        << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    QTest::newRow("Space") << Qt::Key_Space << Qt::KeyboardModifiers();
+}
+
+void tst_frmStart::keysOnStartPressIt()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    dir->write(KnowledgeFileName, SmallFile);
+    ui->expectMessage(u"Welcome"_s, Welcome, Buttons::Ok, Icon::Exclamation)
+        .expectMessage(u"Askalot"_s, Intro, Buttons::Ok, Icon::Information);
+    QPointer<frmStart> window = openStartWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(window->findChild<QPushButton*>(u"Command1"_s)->hasFocus());
+    QVERIFY(PlayerKeys::type(key, modifiers));
     VERIFY_SCRIPT(*ui);
     QTRY_VERIFY(!window);
     QCOMPARE(takeLeftoverWindows(), QStringList{u"frmMain2"_s});

@@ -434,14 +434,329 @@ keys "$tree" Escape
 wait_gone "$tree"
 say "  the knowledge tree, found, edited and saved ($(elapsed))"
 
-# The list window (F2), with the objects. It is closed with its close box only, which a bare X
-# server does not draw: the program is ended after its screenshot, with nothing left to save.
+# The list window (F2), with the objects, left with Esc; then the program ends from the menu.
 keys "$game" F2
 list=$(wait_window '^Display$')
 has_icon "$list"
 click "$list" "$(twips $((90 + 300)))" "$(twips $((630 + 97)))"
 shot "$list" list-window
-kill "$program"
-wait "$program" 2>/dev/null || true
+keys "$list" Escape
+wait_gone "$list"
+keys "$game" alt+m
+wait_menu >/dev/null
+xdotool key x
+wait_exit
 say "  the editor and the list window ($(elapsed))"
+
+# --- Under a window manager (openbox), as on a desktop: the desktop places and frames the
+# windows and gives them the keyboard; the player uses the keyboard alone. ---
+command -v openbox >/dev/null 2>&1 ||
+    fail "openbox is missing: install the Debian package openbox (./test.sh does)"
+cat >"$work/openbox.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
+  <placement><policy>Smart</policy><center>yes</center></placement>
+  <theme><name>Clearlooks</name><titleLayout>NLIMC</titleLayout></theme>
+  <desktops><number>1</number></desktops>
+  <margins><top>0</top><bottom>0</bottom><left>0</left><right>0</right></margins>
+  <keyboard><keybind key="A-F4"><action name="Close"/></keybind></keyboard>
+  <mouse>
+    <context name="Client">
+      <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+    </context>
+  </mouse>
+</openbox_config>
+XML
+openbox --sm-disable --config-file "$work/openbox.xml" >"$work/openbox.log" 2>&1 &
+started+=("$!")
+wm_ready=
+for _ in $(seq 100); do
+    wm_check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*# //p')
+    if [ -n "$wm_check" ] && xprop -id "$wm_check" _NET_WM_NAME 2>/dev/null | grep -q Openbox; then
+        wm_ready=1
+        break
+    fi
+    sleep 0.1
+done
+[ -n "$wm_ready" ] || fail "openbox did not start: $(cat "$work/openbox.log")"
+read -r area_x area_y area_w area_h < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
+say "Under openbox, on a work area of ${area_w}x$area_h at $area_x,$area_y ($(elapsed))"
+
+# frame WINDOW: "x y width height" of the window with the frame the desktop draws around it,
+# once the desktop has framed it and it stays where it is.
+frame() {
+    local deadline=$((SECONDS + timeout)) now previous= info x y w h extents l r t b
+    while [ $SECONDS -lt $deadline ]; do
+        extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ,)
+        if [ -n "$extents" ]; then
+            read -r l r t b <<<"$extents"
+            info=$(xwininfo -id "$1")
+            x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+            y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+            w=$(sed -n 's/.*Width: *//p' <<<"$info")
+            h=$(sed -n 's/.*Height: *//p' <<<"$info")
+            now="$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+            [ "$now" = "$previous" ] && echo "$now" && return 0
+            previous=$now
+        fi
+        sleep 0.1
+    done
+    fail "window $1 \"$(xdotool getwindowname "$1")\" was not framed within $timeout s"
+}
+
+# placed NAME WINDOW [OWNER]: the window lies wholly on the work area and, where it can, centred
+# over its owner's frame (or the work area) to within the width of its own frame; where it
+# cannot, it stands against the edge. OWNER is a window, or the "x y width height" of one.
+placed() {
+    local name=$1 wx wy ww wh ox=$area_x oy=$area_y ow=$area_w oh=$area_h slack
+    read -r wx wy ww wh <<<"$(frame "$2")"
+    case ${3:-} in
+    '') ;;
+    *' '*) read -r ox oy ow oh <<<"$3" ;;
+    *) read -r ox oy ow oh <<<"$(frame "$3")" ;;
+    esac
+    [ "$wx" -ge "$area_x" ] && [ "$wy" -ge "$area_y" ] &&
+        [ $((wx + ww)) -le $((area_x + area_w)) ] && [ $((wy + wh)) -le $((area_y + area_h)) ] ||
+        fail "$name at ${ww}x$wh+$wx+$wy is not wholly on the screen"
+    slack=$(xprop -id "$2" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/\n/g' | sort -n | tail -n1)
+    placed_axis "$name" across "$wx" "$ww" "$ox" "$ow" "$area_x" "$area_w" $((slack + 2))
+    placed_axis "$name" "up and down" "$wy" "$wh" "$oy" "$oh" "$area_y" "$area_h" $((slack + 2))
+}
+placed_axis() {
+    local name=$1 which=$2 start=$3 size=$4 owner_start=$5 owner_size=$6 area_start=$7 area_size=$8
+    local slack=$9 centred=$((owner_start + owner_size / 2 - size / 2)) off
+    if [ "$centred" -ge "$area_start" ] && [ $((centred + size)) -le $((area_start + area_size)) ]; then
+        off=$((start - centred))
+        [ "${off#-}" -le "$slack" ] || fail "$name is not centred $which over its owner: $off pixels off"
+    else
+        [ "$start" -eq "$area_start" ] || [ $((start + size)) -eq $((area_start + area_size)) ] ||
+            fail "$name would stick out $which, but is not against the screen's edge"
+    fi
+}
+
+# owned WINDOW OWNER: the window is told to the desktop as a dialog that belongs to OWNER.
+owned() {
+    xprop -id "$1" WM_TRANSIENT_FOR | grep -q "# $(printf '0x%x' "$2")\$" ||
+        fail "window $1 \"$(xdotool getwindowname "$1")\" does not belong to its owner $2"
+    [ "$(window_type "$1")" = dialog ] ||
+        fail "window $1 \"$(xdotool getwindowname "$1")\" is not a dialog"
+}
+
+# wm_keys WINDOW KEY...: keys for the window that the desktop has given the keyboard to.
+wm_keys() {
+    local deadline=$((SECONDS + timeout)) w=$1
+    shift
+    until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$w" ]; do
+        [ $SECONDS -lt $deadline ] ||
+            fail "the desktop did not give the keyboard to \"$(xdotool getwindowname "$w")\""
+        sleep 0.05
+    done
+    [ $# -eq 0 ] || xdotool key --delay 30 "$@"
+}
+
+# hold WINDOW KEY: the key held down long enough to repeat, then let go.
+hold() {
+    wm_keys "$1"
+    xdotool keydown "$2"
+    sleep 1
+    xdotool keyup "$2"
+}
+
+# answer_known GAME KEYS...: the keys play a game from its first row to a guess that is known,
+# so the known-object box comes; a row answered before would have led elsewhere.
+answer_known() {
+    local game=$1 w
+    shift
+    wm_keys "$game" "$@"
+    local deadline=$((SECONDS + timeout))
+    while [ $SECONDS -lt $deadline ]; do
+        w=$(xdotool search --onlyvisible --name '^(Narf|Add item)$' 2>/dev/null | head -n1)
+        if [ -n "$w" ]; then
+            [ "$(xdotool getwindowname "$w")" = Narf ] ||
+                fail "the keys $* did not reach a known object: the first row was answered already"
+            echo "$w"
+            return 0
+        fi
+        sleep 0.05
+    done
+    fail "neither the known-object box nor the learning window came after the keys $*"
+}
+
+no_box_within() { # TITLE-REGEX SECONDS
+    sleep "$2"
+    [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" ] || fail "a box \"$1\" came up"
+}
+
+# The third start: START and the introduction with Return.
+start_program
+start=$(wait_window '^Askalot - ')
+placed "the start window" "$start"
+wm_keys "$start" Return
+intro=$(wait_window '^Askalot$' dialog)
+owned "$intro" "$start"
+placed "the introduction" "$intro" "$start"
+wm_keys "$intro" Return
+game=$(wait_window '^Askalot$' normal)
+placed "the game window" "$game"
+shot "$game" wm-game-window
+
+# Y then Enter, and Y then Space, on the known-object box: the next game begins unanswered.
+# The knowledge: alive, a living animal, barks: a dog; not alive, not eaten: a rock.
+narf=$(answer_known "$game" y y y y)
+owned "$narf" "$game"
+placed "the known-object box" "$narf" "$game"
+shot "$narf" wm-known-object
+wm_keys "$narf" Return
+wait_gone "$narf"
+narf=$(answer_known "$game" n n y)
+wm_keys "$narf" space
+wait_gone "$narf"
+narf=$(answer_known "$game" n n y)
+wm_keys "$narf" KP_Enter
+wait_gone "$narf"
+narf=$(answer_known "$game" n n y)
+wm_keys "$narf" Return
+wait_gone "$narf"
+say "  Y, then Return, Space or Enter on the box: the next game begins unanswered ($(elapsed))"
+
+# The editor (F1): a dialog of the game window, over it; Return on the button that has the
+# focus presses it; its input box is over it and has room for a whole question; Esc closes
+# the input box, and the editor as its close box does, writing the file.
+wm_keys "$game" F1
+editor=$(wait_window '^Edit the list$')
+owned "$editor" "$game"
+placed "the editor" "$editor" "$game"
+shot "$editor" wm-editor
+wm_keys "$editor" Tab Tab Return # "Go to 'yes' position", from the slider
+wm_keys "$editor" alt+e
+edit=$(wait_window '^Edit question number 2$' dialog)
+owned "$edit" "$editor"
+placed "the input box" "$edit" "$editor"
+read -r _ _ edit_width _ <<<"$(frame "$edit")"
+# A question of 75 letters 'n', as the offscreen tests measure it, takes 570 pixels here.
+[ "$edit_width" -ge 590 ] || fail "the input box is $edit_width pixels wide: too narrow"
+shot "$edit" wm-edit-question
+wm_keys "$edit" Escape
+wait_gone "$edit"
+wm_keys "$editor" alt+e
+edit=$(wait_window '^Edit question number 2$' dialog)
+wm_keys "$edit" ctrl+a
+xdotool type --delay 20 "Is it an animal"
+xdotool key Return
+wait_gone "$edit"
+wm_keys "$editor" Escape
+wait_gone "$editor"
+grep -q "^Is it an animal"$'\r'"\$" "$folder/objects.lst" ||
+    fail "Esc on the editor did not write the edit into objects.lst"
+
+# The list window (F2): a dialog of the game window, over it, left with Esc.
+wm_keys "$game" F2
+list=$(wait_window '^Display$')
+owned "$list" "$game"
+placed "the list window" "$list" "$game"
+shot "$list" wm-list-window
+wm_keys "$list" Escape
+wait_gone "$list"
+say "  the editor, its input box and the list window over their owners, left with Esc ($(elapsed))"
+
+# With the game window in the screen's bottom right corner, what comes up over it stays on the
+# screen.
+read -r _ _ game_w game_h <<<"$(frame "$game")"
+xdotool windowmove "$game" $((area_x + area_w - game_w + 40)) $((area_y + area_h - game_h + 40))
+for _ in $(seq 50); do
+    read -r gx gy _ _ <<<"$(frame "$game")"
+    [ $((gx + game_w)) -ge $((area_x + area_w)) ] && break
+    sleep 0.1
+done
+wm_keys "$game" F1
+editor=$(wait_window '^Edit the list$')
+placed "the editor over a game window in the corner" "$editor" "$game"
+wm_keys "$editor" alt+e
+edit=$(wait_window '^Edit question number 1$' dialog)
+placed "the input box over an editor in the corner" "$edit" "$editor"
+shot "$edit" wm-edit-question-in-the-corner
+wm_keys "$edit" Escape
+wait_gone "$edit"
+wm_keys "$editor" Escape
+wait_gone "$editor"
+wm_keys "$game" F2
+list=$(wait_window '^Display$')
+placed "the list window over a game window in the corner" "$list" "$game"
+shot "$list" wm-list-window-in-the-corner
+wm_keys "$list" Escape
+wait_gone "$list"
+
+# A No held down on a guess: the learning window comes where the game window was, and the held
+# key types nothing into it. Enter in a text box does not press "Add"; on "Add" it does, and a Y
+# held down on the confirmation does not answer the new game.
+wm_keys "$game" n y # not alive, eaten: "Is it bread? "
+game_frame=$(frame "$game")
+hold "$game" n
+learning=$(wait_window '^Add item$')
+placed "the learning window" "$learning" "$game_frame"
+wm_keys "$learning" a space b u n Tab
+xdotool type --delay 20 "Is it round"
+xdotool key Return
+no_box_within '^Add - Step 2$' 0.5
+shot "$learning" wm-learning-window
+xdotool key Tab Return
+confirm=$(wait_window '^Add - Step 2$' dialog)
+owned "$confirm" "$learning"
+placed "the confirmation" "$confirm" "$learning"
+hold "$confirm" y
+wait_gone "$learning"
+game=$(wait_window '^Askalot$' normal)
+placed "the game window after the lesson" "$game"
+grep -q "^Is it round"$'\r'"\$" "$folder/objects.lst" && grep -q "^a bun"$'\r'"\$" "$folder/objects.lst" ||
+    fail "the lesson was not saved as typed: $(od -c "$folder/objects.lst" | tail -n 8)"
+narf=$(answer_known "$game" n n y)
+wm_keys "$narf" Return
+wait_gone "$narf"
+say "  held keys, Enter and the lesson by the keyboard, nothing answered twice ($(elapsed))"
+
+# A guess answered No, and the learning window left with Esc: the program ends, nothing saved.
+saved=$(od -c "$folder/objects.lst")
+wm_keys "$game" n n n # not alive, not eaten: "Is it a rock? ", no
+learning=$(wait_window '^Add item$')
+wm_keys "$learning" Escape
+wait_exit
+[ "$(od -c "$folder/objects.lst")" = "$saved" ] || fail "Esc on the learning window changed objects.lst"
+
+# Twice the size: the windows and boxes placed as before, the input box twice as wide.
+export QT_SCALE_FACTOR=2
+start_program
+start=$(wait_window '^Askalot - ')
+placed "the start window at twice the size" "$start"
+wm_keys "$start" Return
+intro=$(wait_window '^Askalot$' dialog)
+placed "the introduction at twice the size" "$intro" "$start"
+wm_keys "$intro" Return
+game=$(wait_window '^Askalot$' normal)
+placed "the game window at twice the size" "$game"
+wm_keys "$game" F1
+editor=$(wait_window '^Edit the list$')
+placed "the editor at twice the size" "$editor" "$game"
+wm_keys "$editor" alt+e
+edit=$(wait_window '^Edit question number 1$' dialog)
+placed "the input box at twice the size" "$edit" "$editor"
+read -r _ _ edit_width _ <<<"$(frame "$edit")"
+[ "$edit_width" -ge 1180 ] || fail "the input box at twice the size is $edit_width pixels wide"
+shot "$edit" wm-edit-question-twice-the-size
+wm_keys "$edit" Escape
+wait_gone "$edit"
+wm_keys "$editor" Escape
+wait_gone "$editor"
+wm_keys "$game" F2
+list=$(wait_window '^Display$')
+placed "the list window at twice the size" "$list" "$game"
+shot "$list" wm-list-window-twice-the-size
+wm_keys "$list" Escape
+wait_gone "$list"
+wm_keys "$game" alt+m
+wait_menu >/dev/null
+xdotool key x
+wait_exit
+unset QT_SCALE_FACTOR
+say "  twice the size: the windows and boxes over their owners and on the screen ($(elapsed))"
 say "PASSED: the installed game played on a real X display in $(elapsed); screenshots in $shots"

@@ -6,6 +6,7 @@
 #include "kb/KnowledgeBase.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
+#include "support/PlayerKeys.h"
 #include "support/CursorLog.h"
 #include "support/ModalWatcher.h"
 #include "support/ReadOnlyFolder.h"
@@ -909,13 +910,19 @@ void tst_frmView::linkToAMissingPositionIsNotFollowed()
 
 void tst_frmView::closingRewritesTheFile_data()
 {
-    QTest::addColumn<int>("how"); // 0: the button, 1: its access key, 2: the close box
+    // 0: the button, 1: its access key, 2: the close box, 3: Esc, 4: Return on the button
+    // that has the focus, 5: Enter on the keypad there
+    QTest::addColumn<int>("how");
     QTest::addColumn<bool>("edit");
     QTest::newRow("button, no edit") << 0 << false;
     QTest::newRow("access key, no edit") << 1 << false;
     QTest::newRow("close box, no edit") << 2 << false;
+    QTest::newRow("Esc, no edit") << 3 << false;
+    QTest::newRow("Return on the button, no edit") << 4 << false;
+    QTest::newRow("keypad Enter on the button, no edit") << 5 << false;
     QTest::newRow("button, after an edit") << 0 << true;
     QTest::newRow("close box, after an edit") << 2 << true;
+    QTest::newRow("Esc, after an edit") << 3 << true;
 }
 
 void tst_frmView::closingRewritesTheFile()
@@ -945,8 +952,18 @@ void tst_frmView::closingRewritesTheFile()
         QVERIFY(QTest::qWaitForWindowActive(window));
         QTest::keyClick(window, Qt::Key_R, Qt::AltModifier);
         break;
-    default:
+    case 2:
         window->close();
+        break;
+    default:
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        if (how != 3)
+            window->findChild<QWidget*>(u"Command1"_s)->setFocus(Qt::TabFocusReason);
+        QVERIFY(PlayerKeys::type(how == 3   ? Qt::Key_Escape
+                                 : how == 4 ? Qt::Key_Return
+                                            : Qt::Key_Enter,
+                                 how == 5 ? Qt::KeypadModifier : Qt::NoModifier));
         break;
     }
     QTRY_VERIFY(!window);

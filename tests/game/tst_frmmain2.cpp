@@ -10,6 +10,7 @@
 #include "learn/Learning.h"
 #include "support/ModalWatcher.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/PlayerKeys.h"
 #include "support/SaveTexts.h"
 #include "support/ScriptedUi.h"
 #include "support/Skips.h"
@@ -102,6 +103,8 @@ private slots:
     void keysAnswerTheCurrentRow();
     void keysAnswerAGuess();
     void otherKeysDoNothing();
+    void arrowsOnlyMoveTheFocus_data();
+    void arrowsOnlyMoveTheFocus();
     void tooLongAGameBeginsAgain();
     void exitEndsTheProgram_data();
     void exitEndsTheProgram();
@@ -481,6 +484,58 @@ void tst_frmMain2::otherKeysDoNothing()
     QTest::keyClick(window, Qt::Key_Return);
     QCOMPARE(int(m->CurrentRow), 1);
     QCOMPARE(choice(1), QString());
+    window->close();
+}
+
+void tst_frmMain2::arrowsOnlyMoveTheFocus_data()
+{
+    // On the ladder Yes on row 1, No on row 2, and the guess on row 3 waiting.
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("keypad");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("right, from a Yes given") << u"Yes1"_s << int(Qt::Key_Right) << false
+                                             << u"No1"_s;
+    QTest::newRow("left, from a No given") << u"No2"_s << int(Qt::Key_Left) << false << u"Yes2"_s;
+    QTest::newRow("right on the keypad") << u"Yes1"_s << int(Qt::Key_Right) << true << u"No1"_s;
+    QTest::newRow("left, from Yes") << u"Yes1"_s << int(Qt::Key_Left) << false << u"Yes1"_s;
+    QTest::newRow("right, from No") << u"No2"_s << int(Qt::Key_Right) << false << u"No2"_s;
+    QTest::newRow("up, to the row above") << u"Yes2"_s << int(Qt::Key_Up) << false << u"Yes1"_s;
+    QTest::newRow("down, to the row below") << u"No1"_s << int(Qt::Key_Down) << false << u"No2"_s;
+    QTest::newRow("down, to the current row") << u"No2"_s << int(Qt::Key_Down) << false
+                                              << u"No3"_s;
+    QTest::newRow("down, from the current row") << u"Yes3"_s << int(Qt::Key_Down) << false
+                                                << u"Yes3"_s;
+    QTest::newRow("up, from row 1") << u"No1"_s << int(Qt::Key_Up) << false << u"No1"_s;
+}
+
+void tst_frmMain2::arrowsOnlyMoveTheFocus()
+{
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(bool, keypad);
+    QFETCH(QString, to);
+    open();
+    QTest::mouseClick(yes(1), Qt::LeftButton);
+    QTest::mouseClick(no(2), Qt::LeftButton);
+    QCOMPARE(prompt(3)->text(), u"Is it a cat? "_s);
+    window->findChild<QWidget*>(from)->setFocus(Qt::TabFocusReason);
+
+    QVERIFY(PlayerKeys::type(Qt::Key(key), keypad ? Qt::KeypadModifier : Qt::NoModifier));
+    QCOMPARE(QApplication::focusWidget()->objectName(), to);
+    // Nothing was answered: an answer given stays, and the ladder is as it was.
+    QCOMPARE(choice(1), u"Yes"_s);
+    QCOMPARE(choice(2), u"No"_s);
+    QCOMPARE(choice(3), QString());
+    QCOMPARE(int(m->CurrentRow), 3);
+    QCOMPARE(prompt(3)->text(), u"Is it a cat? "_s);
+    // Space answers where the focus is (but not the guess, which would end the game).
+    const int row = to.back().digitValue();
+    if (row < 3) {
+        QVERIFY(PlayerKeys::type(Qt::Key_Space));
+        QCOMPARE(choice(row), to.startsWith(u"Yes"_s) ? u"Yes"_s : u"No"_s);
+        QCOMPARE(int(m->CurrentRow), row + 1);
+    }
     window->close();
 }
 

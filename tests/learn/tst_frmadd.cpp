@@ -5,6 +5,7 @@
 #include "kb/Module1.h"
 #include "learn/frmAdd.h"
 #include "learn/Learning.h"
+#include "support/PlayerKeys.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/SaveTexts.h"
 #include "support/ScriptedUi.h"
@@ -71,6 +72,7 @@ private slots:
     void exitEndsTheProgramAndKeepsTheFile_data();
     void exitEndsTheProgramAndKeepsTheFile();
     void addLearnsTheCatThatPurrs();
+    void enterOnAddPressesIt();
     void addTrimsTheQuestionItWasClickedFrom();
     void answerNoPutsTheNewObjectOnTheNoSide();
     void cancelChangesNothingButTheQuestionMark();
@@ -446,6 +448,8 @@ void tst_frmAdd::exitEndsTheProgramAndKeepsTheFile_data()
     QTest::newRow("Exit") << u"button"_s;
     QTest::newRow("Esc") << u"escape"_s;
     QTest::newRow("close box") << u"close"_s;
+    QTest::newRow("Return on Exit") << u"return"_s;
+    QTest::newRow("keypad Enter on Exit") << u"enter"_s;
 }
 
 void tst_frmAdd::exitEndsTheProgramAndKeepsTheFile()
@@ -457,8 +461,13 @@ void tst_frmAdd::exitEndsTheProgramAndKeepsTheFile()
         QTest::mouseClick(exitButton(), Qt::LeftButton);
     else if (how == u"escape"_s)
         QTest::keyClick(text1(), Qt::Key_Escape);
-    else
+    else if (how == u"close"_s)
         window->close();
+    else {
+        exitButton()->setFocus(Qt::TabFocusReason);
+        QVERIFY(PlayerKeys::type(how == u"return"_s ? Qt::Key_Return : Qt::Key_Enter,
+                                 how == u"enter"_s ? Qt::KeypadModifier : Qt::NoModifier));
+    }
     QTRY_VERIFY(!window);
     QCOMPARE(takeLeftoverWindows(), QStringList());
     QCOMPARE(dir->read(KnowledgeFileName), AnimalFile);
@@ -484,6 +493,25 @@ void tst_frmAdd::addLearnsTheCatThatPurrs()
     QCOMPARE(game->findChild<QLabel*>(u"Label11"_s)->text(), u"Is it an animal?"_s);
     QCOMPARE(int(m->CurrentRow), 1);
     QCOMPARE(takeLeftoverWindows(), QStringList{u"frmMain2"_s});
+}
+
+void tst_frmAdd::enterOnAddPressesIt()
+{
+    open();
+    QTest::keyClicks(text1(), u"a cat"_s);
+    leave(text1());
+    QTest::keyClicks(text2(), u"Does it purr"_s);
+    // Enter in the question box does nothing; on "Add", once it has the focus, it presses it.
+    QVERIFY(PlayerKeys::type(Qt::Key_Return));
+    QCOMPARE(ui->shownCount(), 0);
+    QVERIFY(PlayerKeys::type(Qt::Key_Tab));
+    QVERIFY(add()->hasFocus());
+    ui->expectMessage(u"Add - Step 2"_s, Following + u"Does a cat purr?"_s, Buttons::YesNoCancel,
+                      Icon::Question, Answer::Cancel);
+    QVERIFY(PlayerKeys::type(Qt::Key_Return));
+    VERIFY_SCRIPT(*ui);
+    QVERIFY(window);
+    window->close();
 }
 
 void tst_frmAdd::addTrimsTheQuestionItWasClickedFrom()

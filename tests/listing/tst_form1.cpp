@@ -5,6 +5,7 @@
 #include "kb/Module1.h"
 #include "listing/Form1.h"
 #include "support/CursorLog.h"
+#include "support/PlayerKeys.h"
 #include "support/TopLevelWindows.h"
 #include "support/ModalWatcher.h"
 #include "support/ScriptedUi.h"
@@ -111,6 +112,8 @@ private slots:
     void everyEntryOfAFullTableIsListed();
     void fillShowsTheWaitCursorThenTheArrow();
     void changesNothingAndWritesNoFile();
+    void escClosesIt_data();
+    void escClosesIt();
     void f2ShowsTheHourglassOverTheGameWhileTheListIsOpen();
 
 private:
@@ -308,6 +311,25 @@ void tst_Form1::changesNothingAndWritesNoFile()
     QVERIFY(m->QuestionText == original->QuestionText);
     QVERIFY(m->YesAnswer == original->YesAnswer);
     QVERIFY(m->NoAnswer == original->NoAnswer);
+}
+
+void tst_Form1::escClosesIt_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("in the list") << u"List"_s;
+    QTest::newRow("on an option") << u"Option2"_s;
+}
+
+void tst_Form1::escClosesIt()
+{
+    QFETCH(QString, focus);
+    fill(*m, Tree);
+    open();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    window->findChild<QWidget*>(focus)->setFocus(Qt::TabFocusReason);
+    QVERIFY(PlayerKeys::type(Qt::Key_Escape));
+    QTRY_VERIFY(!window);
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{});
 }
 
 void tst_Form1::f2ShowsTheHourglassOverTheGameWhileTheListIsOpen()

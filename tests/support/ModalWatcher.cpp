@@ -18,7 +18,7 @@ ModalWatcher::ModalWatcher(Action act, int timeoutMs)
 void ModalWatcher::poll()
 {
     QPointer<QWidget> modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible()) {
+    if (!modal || !modal->isVisible() || modal == skipped) {
         if (--remaining <= 0) {
             timer.stop();
             qWarning("ModalWatcher: no modal window came up");

@@ -3,11 +3,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
 
-class QWidget;
+#include <QWidget>
 
 // Acts on the next modal window once it is up: arm it before the call that blocks, and check
 // ran() afterwards (a failed check inside the action cannot stop the test by itself, so the
@@ -22,6 +23,9 @@ public:
 
     bool ran() const { return done; }
 
+    // Waits for a modal window over this one, which is up already.
+    void skip(QWidget* window) { skipped = window; }
+
 private:
     void poll();
 
@@ -29,4 +33,5 @@ private:
     QTimer timer;
     int remaining;
     bool done = false;
+    QPointer<QWidget> skipped;
 };

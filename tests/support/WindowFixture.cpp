@@ -3,6 +3,7 @@
 #include "support/WindowFixture.h"
 
 #include "support/TopLevelWindows.h"
+#include "ui/AppWindows.h"
 
 #include <QStringList>
 
@@ -12,6 +13,7 @@ void WindowFixture::start()
     dir = std::make_unique<TestDir>();
     m = std::make_unique<Module1>();
     ui = std::make_unique<ScriptedUi>();
+    AppWindows::keepKeysToTheirWindow(); // as the program does before its first window
 }
 
 QString WindowFixture::finish(bool windowsMayStay)

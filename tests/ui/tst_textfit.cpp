@@ -38,6 +38,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 
 #include <memory>
@@ -57,6 +59,33 @@ const QStringList LongQuestions = {
 };
 const QString LongObject = u"a very old wooden rocking chair from my grandmother's house"_s;
 const QString LongBareObject = u"wooden rocking chair from the house of my grandmother Maud"_s;
+
+// The texts an input box's field must show whole: the longest questions of ordinary words, an
+// object of the longest length, and the measure of the longest text, a question of 'n's.
+QStringList fieldProblems(const QLineEdit* field)
+{
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.lineWidth =
+        field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field)
+                          : 0;
+    // A line edit draws its text two pixels in from each side of its contents.
+    const int room = field->style()
+                         ->subElementRect(QStyle::SE_LineEditContents, &option, field)
+                         .marginsRemoved(field->textMargins())
+                         .width() -
+                     4;
+    const QFontMetrics fm(field->font());
+    QStringList problems;
+    for (const QString& text :
+         LongQuestions + QStringList{LongObject, QString(MaxQuestionLength, u'n')}) {
+        if (fm.horizontalAdvance(text) > room) {
+            problems << u"the input box's field shows %1 pixels of \"%2\", which needs %3"_s.arg(
+                QString::number(room), text, QString::number(fm.horizontalAdvance(text)));
+        }
+    }
+    return problems;
+}
 
 // Message boxes are real ones here: each is checked while it is up and then answered.
 class CheckingUi : public QtUiServices
@@ -78,6 +107,10 @@ public:
                 return;
             }
             problems << clippedTexts(dialog);
+            if (auto* field = dialog->findChild<QLineEdit*>())
+                problems << fieldProblems(field);
+            else
+                problems << u"input box \"%1\" has no field"_s.arg(dialog->windowTitle());
             titles << dialog->windowTitle();
             if (reply.isEmpty()) {
                 dialog->reject();
@@ -153,6 +186,7 @@ private slots:
     void boxesOfFilesThatCannotBeUsed();
     void promptsTooLongForTheirRowAreShrunkThenCutShort();
     void editorAndItsBoxes();
+    void inputBoxesAtTheLastOfAThousandPositions();
     void listWindowOfLongEntries();
     void treeWindowOfLongTexts();
 
@@ -552,6 +586,24 @@ void tst_TextFit::editorAndItsBoxes()
     QCOMPARE(editor->findChild<QPushButton*>(u"Command12"_s)->text(),
              u"Cannot go back - no position found"_s);
     check(editor, u"the editor at a position nothing leads to"_s);
+    editor->close();
+}
+
+void tst_TextFit::inputBoxesAtTheLastOfAThousandPositions()
+{
+    // The longest titles: the highest position number there can be.
+    dir->write(KnowledgeFileName, chainOfLongQuestions(Module1::MaxPositions, LongObject));
+    QVERIFY(LoadKnowledgeFile(*m).ok());
+    auto* editor = new frmView(*m, *ui);
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    ui->replies = {QString::number(Module1::MaxPositions), QString(), QString(), QString()};
+    for (const char* button : {"Command9", "Command4", "Command5", "Command6"})
+        QTest::mouseClick(editor->findChild<QPushButton*>(QString::fromLatin1(button)),
+                          Qt::LeftButton);
+    QCOMPARE(ui->titles, QStringList({u"New position number"_s, u"Edit question number 1000"_s,
+                                      u"Edit YES answer, number 1000"_s,
+                                      u"Edit NO answer, number 1000"_s}));
     editor->close();
 }
 

@@ -1,0 +1,236 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+
+// Where the windows and boxes come up: each window that belongs to another (the editor, the
+// list, every message and input box) as a dialog of its owner, over it, and every window wholly
+// on the screen, wherever the game window stands. Run at the normal size and twice as large.
+
+#include "game/frmMain2.h"
+#include "kb/KnowledgeFile.h"
+#include "kb/Module1.h"
+#include "support/ModalWatcher.h"
+#include "support/PlayerKeys.h"
+#include "support/Tables.h"
+#include "support/TopLevelWindows.h"
+#include "support/WindowFixture.h"
+#include "ui/QtUiServices.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// How frame lies in area, and over owner: wholly inside; centred over the owner's frame in
+// each direction where it can be (within tolerance), else against the edge it would go past.
+QStringList placeProblems(const QString& name, const QRect& frame, const QRect& owner,
+                          const QRect& area, int tolerance)
+{
+    QStringList problems;
+    const auto text = [](const QRect& r) {
+        return u"%1,%2 %3x%4"_s.arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    if (!area.contains(frame))
+        problems << u"%1 at %2 is not wholly on the screen %3"_s.arg(name, text(frame), text(area));
+    const auto axis = [&](const char* which, int start, int size, int ownerCentre, int areaStart,
+                          int areaSize) {
+        const int centredStart = ownerCentre - size / 2;
+        const bool fits = centredStart >= areaStart && centredStart + size <= areaStart + areaSize;
+        const int centre = start + size / 2;
+        if (fits ? std::abs(centre - ownerCentre) <= tolerance
+                 : (start == areaStart || start + size == areaStart + areaSize))
+            return;
+        problems << u"%1 at %2 is not %3 over its owner at %4 (on the screen %5)"_s.arg(
+            name, text(frame), QString::fromLatin1(which), text(owner), text(area));
+    };
+    axis("across", frame.x(), frame.width(), owner.center().x(), area.x(), area.width());
+    axis("up and down", frame.y(), frame.height(), owner.center().y(), area.y(), area.height());
+    return problems;
+}
+
+// The frame the desktop (here, the offscreen platform) draws around window.
+int largestMargin(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return std::max({client.left() - frame.left(), client.top() - frame.top(),
+                     frame.right() - client.right(), frame.bottom() - client.bottom()});
+}
+
+} // namespace
+
+class tst_WindowPlaces : public QObject, private WindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void gameWindowOpensCentredOnTheScreen();
+    void ownedWindowsComeUpOverTheirOwner_data();
+    void ownedWindowsComeUpOverTheirOwner();
+    void learningWindowComesUpWhereTheGameWindowWas_data();
+    void learningWindowComesUpWhereTheGameWindowWas();
+
+private:
+    void addPlaces();
+    bool openGameAt(const QString& place);
+    QStringList checkOwned(const QString& name, QWidget* window, QWidget* owner) const;
+
+    QtUiServices realUi;
+    QPointer<frmMain2> game;
+    QRect area;
+};
+
+void tst_WindowPlaces::init()
+{
+    start();
+    makeAnimalTree(*m);
+    dir->write(KnowledgeFileName, {});
+    area = QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+void tst_WindowPlaces::cleanup()
+{
+    FINISH_FIXTURE();
+}
+
+void tst_WindowPlaces::addPlaces()
+{
+    QTest::addColumn<QString>("place");
+    QTest::newRow("where it opens") << u"centre"_s;
+    QTest::newRow("in the top left corner") << u"top left"_s;
+    QTest::newRow("in the bottom right corner") << u"bottom right"_s;
+    QTest::newRow("partly past the right edge") << u"past the right"_s;
+    QTest::newRow("partly past the left and bottom edges") << u"past the left and bottom"_s;
+}
+
+bool tst_WindowPlaces::openGameAt(const QString& place)
+{
+    game = new frmMain2(*m, realUi);
+    game->show();
+    if (!QTest::qWaitForWindowActive(game))
+        return false;
+    const QSize frame = game->frameGeometry().size();
+    QPoint topLeft = game->frameGeometry().topLeft();
+    if (place == u"top left"_s)
+        topLeft = area.topLeft();
+    else if (place == u"bottom right"_s)
+        topLeft = area.topLeft() + QPoint(area.width() - frame.width(), area.height() - frame.height());
+    else if (place == u"past the right"_s)
+        topLeft = QPoint(area.x() + area.width() - frame.width() / 3, topLeft.y());
+    else if (place == u"past the left and bottom"_s)
+        topLeft = QPoint(area.x() - frame.width() / 2, area.y() + area.height() - frame.height() / 2);
+    game->move(topLeft);
+    return QTest::qWaitFor([&] { return game->frameGeometry().topLeft() == topLeft; });
+}
+
+QStringList tst_WindowPlaces::checkOwned(const QString& name, QWidget* window, QWidget* owner) const
+{
+    QStringList problems;
+    if (!window->windowHandle() || window->windowHandle()->transientParent() != owner->windowHandle())
+        problems << name + u" is not told to belong to its owner"_s;
+    if (window->windowType() != Qt::Dialog)
+        problems << name + u" is not a dialog"_s;
+    if (!window->isModal())
+        problems << name + u" is not modal"_s;
+    problems << placeProblems(name, window->frameGeometry(), owner->frameGeometry(), area,
+                              1 + largestMargin(owner));
+    return problems;
+}
+
+void tst_WindowPlaces::gameWindowOpensCentredOnTheScreen()
+{
+    QVERIFY(openGameAt(u"centre"_s));
+    const QStringList problems = placeProblems(u"the game window"_s, game->frameGeometry(),
+                                               area, area, 1 + largestMargin(game));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    game->close();
+}
+
+void tst_WindowPlaces::ownedWindowsComeUpOverTheirOwner_data()
+{
+    addPlaces();
+}
+
+void tst_WindowPlaces::ownedWindowsComeUpOverTheirOwner()
+{
+    QFETCH(QString, place);
+    QVERIFY(openGameAt(place));
+    QStringList problems;
+    QStringList seen;
+
+    // The editor (F1), and over it the input box of "Edit question".
+    ModalWatcher editorWatcher([&](QWidget* editor) {
+        seen << editor->objectName();
+        problems << checkOwned(u"the editor"_s, editor, game);
+        ModalWatcher boxWatcher([&](QWidget* box) {
+            seen << box->windowTitle();
+            problems << checkOwned(u"the input box"_s, box, editor);
+        });
+        boxWatcher.skip(editor);
+        // The access key clicks the button a moment later, as a mouse click would look.
+        if (QTest::qWaitForWindowActive(editor) && PlayerKeys::type(Qt::Key_E, Qt::AltModifier) &&
+            !QTest::qWaitFor([&] { return boxWatcher.ran(); }))
+            problems << u"no input box came up"_s;
+    });
+    QVERIFY(PlayerKeys::type(Qt::Key_F1));
+    QVERIFY(editorWatcher.ran());
+
+    // The list window (F2).
+    game->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(game));
+    ModalWatcher listWatcher([&](QWidget* list) {
+        seen << list->objectName();
+        problems << checkOwned(u"the list window"_s, list, game);
+    });
+    QVERIFY(PlayerKeys::type(Qt::Key_F2));
+    QVERIFY(listWatcher.ran());
+
+    // A message box: a guess known already.
+    game->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(game));
+    ModalWatcher boxWatcher([&](QWidget* box) {
+        seen << box->windowTitle();
+        problems << checkOwned(u"the message box"_s, box, game);
+    });
+    for (Qt::Key key : {Qt::Key_Y, Qt::Key_Y, Qt::Key_Y})
+        QVERIFY(PlayerKeys::type(key));
+    QVERIFY(boxWatcher.ran());
+
+    QCOMPARE(seen.join(u", "_s), u"frmView, Edit question number 1, Form1, Narf"_s);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    game->close();
+}
+
+void tst_WindowPlaces::learningWindowComesUpWhereTheGameWindowWas_data()
+{
+    addPlaces();
+}
+
+void tst_WindowPlaces::learningWindowComesUpWhereTheGameWindowWas()
+{
+    QFETCH(QString, place);
+    QVERIFY(openGameAt(place));
+    const QRect gameFrame = game->frameGeometry();
+    for (Qt::Key key : {Qt::Key_Y, Qt::Key_Y, Qt::Key_N})
+        QVERIFY(PlayerKeys::type(key));
+    QPointer<QWidget> learning;
+    QTRY_VERIFY((learning = openWindow(u"frmAdd"_s)) && QTest::qWaitForWindowActive(learning));
+    QVERIFY(!learning->parentWidget()); // the only window of the program now
+    const QStringList problems = placeProblems(u"the learning window"_s, learning->frameGeometry(),
+                                               gameFrame, area, 1 + largestMargin(learning));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    learning->close();
+}
+
+QTEST_MAIN(tst_WindowPlaces)
+#include "tst_windowplaces.moc"

@@ -1,0 +1,99 @@
+// SPDX-FileCopyrightText: 2026 The Askalot developers
+// SPDX-License-Identifier: MIT
+#include "support/PlayerKeys.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QString>
+#include <QTest>
+#include <QWindow>
+
+namespace {
+
+QString keyText(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) {
+        const char letter = char('a' + (key - Qt::Key_A));
+        return QString(QChar::fromLatin1(modifiers & Qt::ShiftModifier ? char(letter - 32)
+                                                                        : letter));
+    }
+    switch (key) {
+    case Qt::Key_Space:
+        return QStringLiteral(" ");
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QStringLiteral("\r");
+    case Qt::Key_Escape:
+        return QStringLiteral("\x1b");
+    case Qt::Key_Tab:
+        return QStringLiteral("\t");
+    default:
+        return {};
+    }
+}
+
+bool send(bool down, Qt::Key key, Qt::KeyboardModifiers modifiers, bool repeat)
+{
+    QWindow* window = PlayerKeys::keyboardWindow();
+    if (!window)
+        return false;
+    QTest::simulateEvent(window, down, key, modifiers, keyText(key, modifiers), repeat);
+    return true;
+}
+
+} // namespace
+
+namespace PlayerKeys {
+
+QWindow* keyboardWindow()
+{
+    return QGuiApplication::focusWindow();
+}
+
+bool press(Qt::Key key, Qt::KeyboardModifiers modifiers, bool repeat)
+{
+    return send(true, key, modifiers, repeat);
+}
+
+bool release(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    return send(false, key, modifiers, false);
+}
+
+bool type(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    if (!press(key, modifiers))
+        return false;
+    release(key, modifiers); // to the window that has the keyboard by then, if any
+    return true;
+}
+
+bool typeText(const QString& text)
+{
+    for (QChar c : text) {
+        const char16_t letter = c.toLower().unicode();
+        Qt::Key key = Qt::Key_unknown;
+        if (letter == u' ')
+            key = Qt::Key_Space;
+        else if (letter >= u'a' && letter <= u'z')
+            key = Qt::Key(Qt::Key_A + (letter - u'a'));
+        if (key == Qt::Key_unknown || !type(key, c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier))
+            return false;
+    }
+    return true;
+}
+
+bool hold(Qt::Key key, int repeats, Qt::KeyboardModifiers modifiers)
+{
+    if (!press(key, modifiers))
+        return false;
+    for (int i = 0; i < repeats; ++i) {
+        // A desktop repeats a held key as a release and a press that both say they repeat.
+        if (!send(false, key, modifiers, true) || !press(key, modifiers, true))
+            return false;
+    }
+    release(key, modifiers);
+    return true;
+}
+
+} // namespace PlayerKeys
