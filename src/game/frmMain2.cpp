@@ -26,6 +26,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QRadioButton>
 #include <QUrl>
 
@@ -244,7 +245,7 @@ void frmMain2::reply(int index, Side side)
         Form_Load();
         return;
     case ReplyResult::Learn:
-        AppWindows::showModeless(new frmAdd(m, ui), this); // where this window was
+        AppWindows::showModeless(new frmAdd(m, ui));
         close();
         return;
     case ReplyResult::TooLong:

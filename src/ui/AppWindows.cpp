@@ -40,8 +40,8 @@ QMargins frameMargins(const QWidget* window)
 {
     const QRect frame = window->frameGeometry();
     const QRect client = window->geometry();
-    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-            frame.bottom() - client.bottom()};
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
 }
 
 // Once the desktop has framed the window (it has been activated by then), a frame larger than
@@ -193,11 +193,9 @@ Qt::WindowFlags fixedWindowFlags(Minimize minimize)
     return flags;
 }
 
-void showModeless(QWidget* window, const QWidget* inPlaceOf)
+void showModeless(QWidget* window)
 {
     window->setAttribute(Qt::WA_DeleteOnClose);
-    if (inPlaceOf)
-        placeOver(window, inPlaceOf);
     window->show();
 }
 
@@ -223,10 +221,10 @@ QPoint framePlace(QSize frame, QPoint centre, const QRect& area)
 {
     QRect place(QPoint(), frame);
     place.moveCenter(centre);
-    const int left = std::max(area.left(), std::min(place.left(), area.x() + area.width() -
-                                                                      frame.width()));
-    const int top = std::max(area.top(), std::min(place.top(), area.y() + area.height() -
-                                                                   frame.height()));
+    const int left =
+        std::max(area.left(), std::min(place.left(), area.x() + area.width() - frame.width()));
+    const int top =
+        std::max(area.top(), std::min(place.top(), area.y() + area.height() - frame.height()));
     return {left, top};
 }
 

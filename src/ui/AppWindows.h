@@ -22,9 +22,7 @@ enum class Minimize { No, Yes };
 // button when asked for, never a maximise button.
 Qt::WindowFlags fixedWindowFlags(Minimize minimize);
 
-// A window that takes the place of another one (inPlaceOf, which it does not belong to) comes
-// up over where that one was.
-void showModeless(QWidget* window, const QWidget* inPlaceOf = nullptr);
+void showModeless(QWidget* window);
 
 // Shows window as a dialog of owner, which the desktop keeps above its owner, placed over it,
 // and returns only after it has closed; meanwhile no other window takes input.

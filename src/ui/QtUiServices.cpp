@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QShowEvent>
+#include <QStringList>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -97,9 +98,9 @@ int QtUiServices::fieldWidthForLongestText(const QLineEdit* field)
                      fm.height() + margins.top() + margins.bottom());
     QStyleOptionFrame option;
     option.initFrom(field);
-    option.lineWidth =
-        field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field)
-                          : 0;
+    option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth,
+                                                                       &option, field)
+                                         : 0;
     return field->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, field).width();
 }
 

@@ -52,7 +52,8 @@ public:
 // Whether window is the one that has the keyboard now.
 bool hasKeyboard(QWidget* window)
 {
-    return window && window->windowHandle() && PlayerKeys::keyboardWindow() == window->windowHandle();
+    return window && window->windowHandle() &&
+           PlayerKeys::keyboardWindow() == window->windowHandle();
 }
 
 } // namespace
@@ -320,7 +321,8 @@ void tst_PlayerKeys::keysAfterALessonNeverAnswerTheNewGame()
     });
     QVERIFY(PlayerKeys::press(Qt::Key_Return));
     QVERIFY(watcher.ran());
-    QCOMPARE(question, u"Add - Step 2: Please answer the following question:\n\nDoes a fox purr?"_s);
+    QCOMPARE(question,
+             u"Add - Step 2: Please answer the following question:\n\nDoes a fox purr?"_s);
     QTRY_VERIFY(!learning);
     QTRY_VERIFY((game = openWindow(u"frmMain2"_s)) && hasKeyboard(game));
     QCOMPARE(m->QuestionText[4], u"Does it purr"_s);

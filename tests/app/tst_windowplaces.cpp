@@ -77,8 +77,8 @@ private slots:
     void gameWindowOpensCentredOnTheScreen();
     void ownedWindowsComeUpOverTheirOwner_data();
     void ownedWindowsComeUpOverTheirOwner();
-    void learningWindowComesUpWhereTheGameWindowWas_data();
-    void learningWindowComesUpWhereTheGameWindowWas();
+    void learningWindowComesUpOnTheScreen_data();
+    void learningWindowComesUpOnTheScreen();
 
 private:
     void addPlaces();
@@ -124,11 +124,13 @@ bool tst_WindowPlaces::openGameAt(const QString& place)
     if (place == u"top left"_s)
         topLeft = area.topLeft();
     else if (place == u"bottom right"_s)
-        topLeft = area.topLeft() + QPoint(area.width() - frame.width(), area.height() - frame.height());
+        topLeft =
+            area.topLeft() + QPoint(area.width() - frame.width(), area.height() - frame.height());
     else if (place == u"past the right"_s)
         topLeft = QPoint(area.x() + area.width() - frame.width() / 3, topLeft.y());
     else if (place == u"past the left and bottom"_s)
-        topLeft = QPoint(area.x() - frame.width() / 2, area.y() + area.height() - frame.height() / 2);
+        topLeft =
+            QPoint(area.x() - frame.width() / 2, area.y() + area.height() - frame.height() / 2);
     game->move(topLeft);
     return QTest::qWaitFor([&] { return game->frameGeometry().topLeft() == topLeft; });
 }
@@ -136,7 +138,8 @@ bool tst_WindowPlaces::openGameAt(const QString& place)
 QStringList tst_WindowPlaces::checkOwned(const QString& name, QWidget* window, QWidget* owner) const
 {
     QStringList problems;
-    if (!window->windowHandle() || window->windowHandle()->transientParent() != owner->windowHandle())
+    if (!window->windowHandle() ||
+        window->windowHandle()->transientParent() != owner->windowHandle())
         problems << name + u" is not told to belong to its owner"_s;
     if (window->windowType() != Qt::Dialog)
         problems << name + u" is not a dialog"_s;
@@ -150,8 +153,8 @@ QStringList tst_WindowPlaces::checkOwned(const QString& name, QWidget* window, Q
 void tst_WindowPlaces::gameWindowOpensCentredOnTheScreen()
 {
     QVERIFY(openGameAt(u"centre"_s));
-    const QStringList problems = placeProblems(u"the game window"_s, game->frameGeometry(),
-                                               area, area, 1 + largestMargin(game));
+    const QStringList problems = placeProblems(u"the game window"_s, game->frameGeometry(), area,
+                                               area, 1 + largestMargin(game));
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     game->close();
 }
@@ -211,24 +214,31 @@ void tst_WindowPlaces::ownedWindowsComeUpOverTheirOwner()
     game->close();
 }
 
-void tst_WindowPlaces::learningWindowComesUpWhereTheGameWindowWas_data()
+void tst_WindowPlaces::learningWindowComesUpOnTheScreen_data()
 {
     addPlaces();
 }
 
-void tst_WindowPlaces::learningWindowComesUpWhereTheGameWindowWas()
+void tst_WindowPlaces::learningWindowComesUpOnTheScreen()
 {
+    // The desktop places it, as any new window of its own; wherever the game window stood, it
+    // is wholly on the screen and belongs to no other window.
     QFETCH(QString, place);
     QVERIFY(openGameAt(place));
-    const QRect gameFrame = game->frameGeometry();
     for (Qt::Key key : {Qt::Key_Y, Qt::Key_Y, Qt::Key_N})
         QVERIFY(PlayerKeys::type(key));
     QPointer<QWidget> learning;
     QTRY_VERIFY((learning = openWindow(u"frmAdd"_s)) && QTest::qWaitForWindowActive(learning));
-    QVERIFY(!learning->parentWidget()); // the only window of the program now
-    const QStringList problems = placeProblems(u"the learning window"_s, learning->frameGeometry(),
-                                               gameFrame, area, 1 + largestMargin(learning));
-    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    QVERIFY(!game);
+    QVERIFY(!learning->parentWidget());
+    QVERIFY(learning->windowHandle() && !learning->windowHandle()->transientParent());
+    const QRect frame = learning->frameGeometry();
+    QVERIFY2(area.contains(frame),
+             qPrintable(
+                 u"the learning window at %1,%2 %3x%4 is not wholly on the screen"_s.arg(frame.x())
+                     .arg(frame.y())
+                     .arg(frame.width())
+                     .arg(frame.height())));
     learning->close();
 }
 

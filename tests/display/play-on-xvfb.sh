@@ -505,20 +505,23 @@ frame() {
     fail "window $1 \"$(xdotool getwindowname "$1")\" was not framed within $timeout s"
 }
 
-# placed NAME WINDOW [OWNER]: the window lies wholly on the work area and, where it can, centred
-# over its owner's frame (or the work area) to within the width of its own frame; where it
-# cannot, it stands against the edge. OWNER is a window, or the "x y width height" of one.
-placed() {
-    local name=$1 wx wy ww wh ox=$area_x oy=$area_y ow=$area_w oh=$area_h slack
+# on_screen NAME WINDOW: the window, with its frame, lies wholly on the work area.
+on_screen() {
+    local wx wy ww wh
     read -r wx wy ww wh <<<"$(frame "$2")"
-    case ${3:-} in
-    '') ;;
-    *' '*) read -r ox oy ow oh <<<"$3" ;;
-    *) read -r ox oy ow oh <<<"$(frame "$3")" ;;
-    esac
     [ "$wx" -ge "$area_x" ] && [ "$wy" -ge "$area_y" ] &&
         [ $((wx + ww)) -le $((area_x + area_w)) ] && [ $((wy + wh)) -le $((area_y + area_h)) ] ||
-        fail "$name at ${ww}x$wh+$wx+$wy is not wholly on the screen"
+        fail "$1 at ${ww}x$wh+$wx+$wy is not wholly on the screen"
+}
+
+# placed NAME WINDOW [OWNER]: the window lies wholly on the work area and, where it can, centred
+# over its owner's frame (or the work area) to within the width of its own frame; where it
+# cannot, it stands against the edge.
+placed() {
+    local name=$1 wx wy ww wh ox=$area_x oy=$area_y ow=$area_w oh=$area_h slack
+    on_screen "$name" "$2"
+    read -r wx wy ww wh <<<"$(frame "$2")"
+    [ -z "${3:-}" ] || read -r ox oy ow oh <<<"$(frame "$3")"
     slack=$(xprop -id "$2" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/\n/g' | sort -n | tail -n1)
     placed_axis "$name" across "$wx" "$ww" "$ox" "$ow" "$area_x" "$area_w" $((slack + 2))
     placed_axis "$name" "up and down" "$wy" "$wh" "$oy" "$oh" "$area_y" "$area_h" $((slack + 2))
@@ -554,6 +557,10 @@ wm_keys() {
     done
     [ $# -eq 0 ] || xdotool key --delay 30 "$@"
 }
+
+# screen_shot NAME: the whole screen, with the frames the desktop draws, to show where the
+# windows stand.
+screen_shot() { shot root "$1"; }
 
 # hold WINDOW KEY: the key held down long enough to repeat, then let go.
 hold() {
@@ -602,11 +609,17 @@ placed "the game window" "$game"
 shot "$game" wm-game-window
 
 # Y then Enter, and Y then Space, on the known-object box: the next game begins unanswered.
-# The knowledge: alive, a living animal, barks: a dog; not alive, not eaten: a rock.
-narf=$(answer_known "$game" y y y y)
+# The knowledge: alive, a living animal, barks, purrs: a dog; not alive, not eaten: a rock.
+narf=$(answer_known "$game" y y y y y)
 owned "$narf" "$game"
 placed "the known-object box" "$narf" "$game"
-shot "$narf" wm-known-object
+screen_shot wm-known-object-over-the-game
+wm_keys "$narf" Return
+wait_gone "$narf"
+shot "$game" wm-game-after-y-then-return
+# The arrow keys move between the choices and rows already answered, and change no answer: not
+# alive, then, after the arrows, eaten: "Is it bread? ".
+narf=$(answer_known "$game" n Right Left Down Up y y)
 wm_keys "$narf" Return
 wait_gone "$narf"
 narf=$(answer_known "$game" n n y)
@@ -618,7 +631,8 @@ wait_gone "$narf"
 narf=$(answer_known "$game" n n y)
 wm_keys "$narf" Return
 wait_gone "$narf"
-say "  Y, then Return, Space or Enter on the box: the next game begins unanswered ($(elapsed))"
+say "  Y, then Return, Space or Enter on the box: the next game begins unanswered; arrows" \
+    "change no answer ($(elapsed))"
 
 # The editor (F1): a dialog of the game window, over it; Return on the button that has the
 # focus presses it; its input box is over it and has room for a whole question; Esc closes
@@ -627,7 +641,7 @@ wm_keys "$game" F1
 editor=$(wait_window '^Edit the list$')
 owned "$editor" "$game"
 placed "the editor" "$editor" "$game"
-shot "$editor" wm-editor
+screen_shot wm-editor-over-the-game
 wm_keys "$editor" Tab Tab Return # "Go to 'yes' position", from the slider
 wm_keys "$editor" alt+e
 edit=$(wait_window '^Edit question number 2$' dialog)
@@ -636,7 +650,12 @@ placed "the input box" "$edit" "$editor"
 read -r _ _ edit_width _ <<<"$(frame "$edit")"
 # A question of 75 letters 'n', as the offscreen tests measure it, takes 570 pixels here.
 [ "$edit_width" -ge 590 ] || fail "the input box is $edit_width pixels wide: too narrow"
-shot "$edit" wm-edit-question
+screen_shot wm-edit-question-over-the-editor
+# A question of the longest length, 75 characters, shows whole in the field.
+wm_keys "$edit" ctrl+a
+long_question="Is it a big animal that people keep at home, on a farm or in a zoo for fur?"
+xdotool type --delay 5 "$long_question"
+shot "$edit" wm-edit-question-of-75-characters
 wm_keys "$edit" Escape
 wait_gone "$edit"
 wm_keys "$editor" alt+e
@@ -655,7 +674,7 @@ wm_keys "$game" F2
 list=$(wait_window '^Display$')
 owned "$list" "$game"
 placed "the list window" "$list" "$game"
-shot "$list" wm-list-window
+screen_shot wm-list-window-over-the-game
 wm_keys "$list" Escape
 wait_gone "$list"
 say "  the editor, its input box and the list window over their owners, left with Esc ($(elapsed))"
@@ -675,7 +694,7 @@ placed "the editor over a game window in the corner" "$editor" "$game"
 wm_keys "$editor" alt+e
 edit=$(wait_window '^Edit question number 1$' dialog)
 placed "the input box over an editor in the corner" "$edit" "$editor"
-shot "$edit" wm-edit-question-in-the-corner
+screen_shot wm-edit-question-in-the-corner
 wm_keys "$edit" Escape
 wait_gone "$edit"
 wm_keys "$editor" Escape
@@ -683,27 +702,27 @@ wait_gone "$editor"
 wm_keys "$game" F2
 list=$(wait_window '^Display$')
 placed "the list window over a game window in the corner" "$list" "$game"
-shot "$list" wm-list-window-in-the-corner
+screen_shot wm-list-window-in-the-corner
 wm_keys "$list" Escape
 wait_gone "$list"
 
-# A No held down on a guess: the learning window comes where the game window was, and the held
-# key types nothing into it. Enter in a text box does not press "Add"; on "Add" it does, and a Y
-# held down on the confirmation does not answer the new game.
+# A No held down on a guess: the learning window, placed by the desktop, comes up on the screen,
+# and the held key types nothing into it. Enter in a text box does not press "Add"; on "Add" it
+# does, and a Y held down on the confirmation does not answer the new game.
 wm_keys "$game" n y # not alive, eaten: "Is it bread? "
-game_frame=$(frame "$game")
 hold "$game" n
 learning=$(wait_window '^Add item$')
-placed "the learning window" "$learning" "$game_frame"
+on_screen "the learning window" "$learning"
 wm_keys "$learning" a space b u n Tab
 xdotool type --delay 20 "Is it round"
 xdotool key Return
 no_box_within '^Add - Step 2$' 0.5
-shot "$learning" wm-learning-window
+screen_shot wm-learning-window
 xdotool key Tab Return
 confirm=$(wait_window '^Add - Step 2$' dialog)
 owned "$confirm" "$learning"
 placed "the confirmation" "$confirm" "$learning"
+screen_shot wm-confirmation-over-the-learning-window
 hold "$confirm" y
 wait_gone "$learning"
 game=$(wait_window '^Askalot$' normal)
@@ -742,7 +761,10 @@ edit=$(wait_window '^Edit question number 1$' dialog)
 placed "the input box at twice the size" "$edit" "$editor"
 read -r _ _ edit_width _ <<<"$(frame "$edit")"
 [ "$edit_width" -ge 1180 ] || fail "the input box at twice the size is $edit_width pixels wide"
-shot "$edit" wm-edit-question-twice-the-size
+screen_shot wm-edit-question-twice-the-size
+wm_keys "$edit" ctrl+a
+xdotool type --delay 5 "$long_question"
+shot "$edit" wm-edit-question-of-75-characters-twice-the-size
 wm_keys "$edit" Escape
 wait_gone "$edit"
 wm_keys "$editor" Escape
@@ -750,7 +772,7 @@ wait_gone "$editor"
 wm_keys "$game" F2
 list=$(wait_window '^Display$')
 placed "the list window at twice the size" "$list" "$game"
-shot "$list" wm-list-window-twice-the-size
+screen_shot wm-list-window-twice-the-size
 wm_keys "$list" Escape
 wait_gone "$list"
 wm_keys "$game" alt+m

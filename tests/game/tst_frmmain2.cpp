@@ -9,8 +9,8 @@
 #include "learn/frmAdd.h"
 #include "learn/Learning.h"
 #include "support/ModalWatcher.h"
-#include "support/ReadOnlyFolder.h"
 #include "support/PlayerKeys.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/SaveTexts.h"
 #include "support/ScriptedUi.h"
 #include "support/Skips.h"
@@ -494,18 +494,17 @@ void tst_frmMain2::arrowsOnlyMoveTheFocus_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("keypad");
     QTest::addColumn<QString>("to");
-    QTest::newRow("right, from a Yes given") << u"Yes1"_s << int(Qt::Key_Right) << false
-                                             << u"No1"_s;
+    QTest::newRow("right, from a Yes given")
+        << u"Yes1"_s << int(Qt::Key_Right) << false << u"No1"_s;
     QTest::newRow("left, from a No given") << u"No2"_s << int(Qt::Key_Left) << false << u"Yes2"_s;
     QTest::newRow("right on the keypad") << u"Yes1"_s << int(Qt::Key_Right) << true << u"No1"_s;
     QTest::newRow("left, from Yes") << u"Yes1"_s << int(Qt::Key_Left) << false << u"Yes1"_s;
     QTest::newRow("right, from No") << u"No2"_s << int(Qt::Key_Right) << false << u"No2"_s;
     QTest::newRow("up, to the row above") << u"Yes2"_s << int(Qt::Key_Up) << false << u"Yes1"_s;
     QTest::newRow("down, to the row below") << u"No1"_s << int(Qt::Key_Down) << false << u"No2"_s;
-    QTest::newRow("down, to the current row") << u"No2"_s << int(Qt::Key_Down) << false
-                                              << u"No3"_s;
-    QTest::newRow("down, from the current row") << u"Yes3"_s << int(Qt::Key_Down) << false
-                                                << u"Yes3"_s;
+    QTest::newRow("down, to the current row") << u"No2"_s << int(Qt::Key_Down) << false << u"No3"_s;
+    QTest::newRow("down, from the current row")
+        << u"Yes3"_s << int(Qt::Key_Down) << false << u"Yes3"_s;
     QTest::newRow("up, from row 1") << u"No1"_s << int(Qt::Key_Up) << false << u"No1"_s;
 }
 

@@ -5,11 +5,11 @@
 #include "kb/Module1.h"
 #include "listing/Form1.h"
 #include "support/CursorLog.h"
-#include "support/PlayerKeys.h"
-#include "support/TopLevelWindows.h"
 #include "support/ModalWatcher.h"
+#include "support/PlayerKeys.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDir.h"
+#include "support/TopLevelWindows.h"
 #include "ui/Design.h"
 
 #include <QApplication>

@@ -5,10 +5,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
 #include <functional>
-
-#include <QWidget>
 
 // Acts on the next modal window once it is up: arm it before the call that blocks, and check
 // ran() afterwards (a failed check inside the action cannot stop the test by itself, so the

@@ -8,14 +8,17 @@
 #include <QTest>
 #include <QWindow>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 QString keyText(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     if (key >= Qt::Key_A && key <= Qt::Key_Z) {
         const char letter = char('a' + (key - Qt::Key_A));
-        return QString(QChar::fromLatin1(modifiers & Qt::ShiftModifier ? char(letter - 32)
-                                                                        : letter));
+        return QString(
+            QChar::fromLatin1(modifiers & Qt::ShiftModifier ? char(letter - 32) : letter));
     }
     switch (key) {
     case Qt::Key_Space:
@@ -37,6 +40,11 @@ bool send(bool down, Qt::Key key, Qt::KeyboardModifiers modifiers, bool repeat)
     QWindow* window = PlayerKeys::keyboardWindow();
     if (!window)
         return false;
+    // A finger takes a moment between letting a key go and pressing one: the program takes a
+    // press of the very millisecond of a release for a held key's repeat, as the desktop's
+    // repeats come.
+    if (down && !repeat)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     QTest::simulateEvent(window, down, key, modifiers, keyText(key, modifiers), repeat);
     return true;
 }

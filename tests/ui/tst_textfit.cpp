@@ -66,9 +66,9 @@ QStringList fieldProblems(const QLineEdit* field)
 {
     QStyleOptionFrame option;
     option.initFrom(field);
-    option.lineWidth =
-        field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field)
-                          : 0;
+    option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth,
+                                                                       &option, field)
+                                         : 0;
     // A line edit draws its text two pixels in from each side of its contents.
     const int room = field->style()
                          ->subElementRect(QStyle::SE_LineEditContents, &option, field)
@@ -601,9 +601,9 @@ void tst_TextFit::inputBoxesAtTheLastOfAThousandPositions()
     for (const char* button : {"Command9", "Command4", "Command5", "Command6"})
         QTest::mouseClick(editor->findChild<QPushButton*>(QString::fromLatin1(button)),
                           Qt::LeftButton);
-    QCOMPARE(ui->titles, QStringList({u"New position number"_s, u"Edit question number 1000"_s,
-                                      u"Edit YES answer, number 1000"_s,
-                                      u"Edit NO answer, number 1000"_s}));
+    QCOMPARE(ui->titles,
+             QStringList({u"New position number"_s, u"Edit question number 1000"_s,
+                          u"Edit YES answer, number 1000"_s, u"Edit NO answer, number 1000"_s}));
     editor->close();
 }
 
