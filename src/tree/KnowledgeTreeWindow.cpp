@@ -52,6 +52,7 @@ KnowledgeTreeWindow::KnowledgeTreeWindow(Module1& module, UiServices& services, 
     setFont(Design::font(Design::SansSerif, 8.25));
     createControls();
     createActions();
+    AppWindows::pressButtonsWithEnter(this);
 
     // As large as the design asks, but never larger than the screen.
     QSize wanted = Design::twipsSize(12600, 8400);

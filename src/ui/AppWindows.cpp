@@ -71,7 +71,8 @@ public:
     }
 };
 
-// Centres its window on the first show, once the window's size is known, then goes.
+// Centres its window on the first show, once the window's size is known, over the window it
+// belongs to or, when it belongs to none, on the screen; then goes.
 class CentreOnFirstShow : public QObject
 {
 public:
@@ -84,7 +85,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Show) {
-            AppWindows::centreOnScreen(static_cast<QWidget*>(watched));
+            auto* window = static_cast<QWidget*>(watched);
+            AppWindows::placeOver(window, window->parentWidget());
             watched->removeEventFilter(this);
             deleteLater();
         }
@@ -244,11 +246,6 @@ void placeOver(QWidget* window, const QWidget* over)
     const QPoint place = framePlace(frame, centre, area);
     window->setGeometry(QRect(place + QPoint(margins.left(), margins.top()), window->size()));
     new KeepOnScreenOnceFramed(window);
-}
-
-void centreOnScreen(QWidget* window)
-{
-    placeOver(window, nullptr);
 }
 
 void centreWhenShown(QWidget* window)

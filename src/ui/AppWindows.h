@@ -37,9 +37,8 @@ void placeOver(QWidget* window, const QWidget* over);
 // Where a frame of that size goes: centred on centre, then moved wholly into area.
 QPoint framePlace(QSize frame, QPoint centre, const QRect& area);
 
-void centreOnScreen(QWidget* window);
-
-// Centres window on the screen the first time it is shown.
+// Centres window the first time it is shown: over the window it belongs to (the owner it is
+// shown modal over), or on the screen when it belongs to none.
 void centreWhenShown(QWidget* window);
 
 // Return or Enter on a button of window that has the input focus presses it.

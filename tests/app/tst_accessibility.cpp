@@ -28,10 +28,10 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -230,25 +230,27 @@ void tst_Accessibility::aWholeLessonWithTheKeyboardAlone()
     QTRY_VERIFY(openWindow(u"frmMain2"_s) && !openWindow(u"frmAdd"_s));
     QCOMPARE(m->PositionCount, qint16(3));
 
-    // The editor (F1) and the list (F2) are left with Esc, the editor saving as it closes.
+    // The editor (F1), the list (F2) and the knowledge tree (F3) are left with Esc.
     game = openWindow(u"frmMain2"_s);
     QVERIFY(QTest::qWaitForWindowActive(game));
-    const QByteArray taught = dir->read(KnowledgeFileName);
-    QVERIFY(QFile::remove(dir->filePath(KnowledgeFileName)));
-    for (Qt::Key key : {Qt::Key_F1, Qt::Key_F2}) {
+    const std::pair<Qt::Key, QString> windows[] = {{Qt::Key_F1, u"frmView"_s},
+                                                   {Qt::Key_F2, u"Form1"_s},
+                                                   {Qt::Key_F3, u"KnowledgeTreeWindow"_s}};
+    for (const auto& [key, name] : windows) {
         QString left;
-        ModalWatcher watcher([&](QWidget* window) {
-            if (QTest::qWaitForWindowActive(window) && PlayerKeys::type(Qt::Key_Escape) &&
-                QTest::qWaitFor([&] { return !window->isVisible(); }))
-                left = window->objectName();
+        ModalWatcher watcher([&](QWidget* modal) {
+            const QString shown = modal->objectName();
+            QPointer<QWidget> window(modal); // deleted once closed
+            if (PlayerKeys::waitForKeyboard(window) && PlayerKeys::type(Qt::Key_Escape) &&
+                QTest::qWaitFor([&] { return !window || !window->isVisible(); }))
+                left = shown;
         });
         QVERIFY(PlayerKeys::type(key));
         QVERIFY(watcher.ran());
-        QCOMPARE(left, key == Qt::Key_F1 ? u"frmView"_s : u"Form1"_s);
+        QCOMPARE(left, name);
         game->activateWindow(); // as the desktop gives the keyboard back
         QVERIFY(QTest::qWaitForWindowActive(game));
     }
-    QCOMPARE(dir->read(KnowledgeFileName), taught);
 
     // Alt+M opens the menu, and its access key X ends the program.
     QTest::keyClick(game, Qt::Key_M, Qt::AltModifier);

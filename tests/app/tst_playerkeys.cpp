@@ -49,12 +49,7 @@ public:
     }
 };
 
-// Whether window is the one that has the keyboard now.
-bool hasKeyboard(QWidget* window)
-{
-    return window && window->windowHandle() &&
-           PlayerKeys::keyboardWindow() == window->windowHandle();
-}
+using PlayerKeys::hasKeyboard;
 
 } // namespace
 
@@ -168,7 +163,7 @@ void tst_PlayerKeys::keyThatClosesTheBoxAnswersNothing()
         if (!box)
             return;
         title = box->windowTitle();
-        if (!QTest::qWaitForWindowActive(box))
+        if (!PlayerKeys::waitForKeyboard(box))
             return;
         if (closing == Qt::Key_unknown)
             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
@@ -261,7 +256,6 @@ void tst_PlayerKeys::heldKeyNeverReachesTheLearningWindow()
 
 void tst_PlayerKeys::heldReturnPressesTheEditorsButtonOnce()
 {
-    dir->write(KnowledgeFileName, {});
     auto* editor = new frmView(*m, realUi);
     editor->show();
     QVERIFY(QTest::qWaitForWindowActive(editor));
@@ -272,7 +266,7 @@ void tst_PlayerKeys::heldReturnPressesTheEditorsButtonOnce()
     bool stayedOpen = false;
     ModalWatcher watcher([&](QWidget* modal) {
         auto* box = qobject_cast<QInputDialog*>(modal);
-        if (!box || !QTest::qWaitForWindowActive(box))
+        if (!box || !PlayerKeys::waitForKeyboard(box))
             return;
         ++boxes;
         // The Return that opened the box is still held: its repeats press nothing here.
@@ -312,7 +306,7 @@ void tst_PlayerKeys::keysAfterALessonNeverAnswerTheNewGame()
     QString question;
     ModalWatcher watcher([&](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
-        if (!box || !QTest::qWaitForWindowActive(box))
+        if (!box || !PlayerKeys::waitForKeyboard(box))
             return;
         question = box->windowTitle() + u": "_s + box->text();
         PlayerKeys::press(Qt::Key_Y);

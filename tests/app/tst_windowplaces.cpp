@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: MIT
 
 // Where the windows and boxes come up: each window that belongs to another (the editor, the
-// list, every message and input box) as a dialog of its owner, over it, and every window wholly
-// on the screen, wherever the game window stands. Run at the normal size and twice as large.
+// list, the knowledge tree, every message and input box) as a dialog of its owner, over it, and
+// every window wholly on the screen, wherever the game window stands. Run at the normal size and
+// twice as large.
 
 #include "game/frmMain2.h"
 #include "kb/KnowledgeFile.h"
@@ -94,7 +95,6 @@ void tst_WindowPlaces::init()
 {
     start();
     makeAnimalTree(*m);
-    dir->write(KnowledgeFileName, {});
     area = QGuiApplication::primaryScreen()->availableGeometry();
 }
 
@@ -181,7 +181,7 @@ void tst_WindowPlaces::ownedWindowsComeUpOverTheirOwner()
         });
         boxWatcher.skip(editor);
         // The access key clicks the button a moment later, as a mouse click would look.
-        if (QTest::qWaitForWindowActive(editor) && PlayerKeys::type(Qt::Key_E, Qt::AltModifier) &&
+        if (PlayerKeys::waitForKeyboard(editor) && PlayerKeys::type(Qt::Key_E, Qt::AltModifier) &&
             !QTest::qWaitFor([&] { return boxWatcher.ran(); }))
             problems << u"no input box came up"_s;
     });
@@ -198,6 +198,16 @@ void tst_WindowPlaces::ownedWindowsComeUpOverTheirOwner()
     QVERIFY(PlayerKeys::type(Qt::Key_F2));
     QVERIFY(listWatcher.ran());
 
+    // The knowledge tree (F3).
+    game->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(game));
+    ModalWatcher treeWatcher([&](QWidget* tree) {
+        seen << tree->objectName();
+        problems << checkOwned(u"the tree window"_s, tree, game);
+    });
+    QVERIFY(PlayerKeys::type(Qt::Key_F3));
+    QVERIFY(treeWatcher.ran());
+
     // A message box: a guess known already.
     game->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(game));
@@ -209,7 +219,8 @@ void tst_WindowPlaces::ownedWindowsComeUpOverTheirOwner()
         QVERIFY(PlayerKeys::type(key));
     QVERIFY(boxWatcher.ran());
 
-    QCOMPARE(seen.join(u", "_s), u"frmView, Edit question number 1, Form1, Narf"_s);
+    QCOMPARE(seen.join(u", "_s),
+             u"frmView, Edit question number 1, Form1, KnowledgeTreeWindow, Narf"_s);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     game->close();
 }

@@ -677,7 +677,17 @@ placed "the list window" "$list" "$game"
 screen_shot wm-list-window-over-the-game
 wm_keys "$list" Escape
 wait_gone "$list"
-say "  the editor, its input box and the list window over their owners, left with Esc ($(elapsed))"
+
+# The knowledge tree (F3): a dialog of the game window, over it and on the screen, left with Esc.
+wm_keys "$game" F3
+tree=$(wait_window '^Knowledge tree$')
+owned "$tree" "$game"
+placed "the tree window" "$tree" "$game"
+screen_shot wm-tree-window-over-the-game
+wm_keys "$tree" Escape
+wait_gone "$tree"
+say "  the editor, its input box, the list and the tree over their owners, left with Esc" \
+    "($(elapsed))"
 
 # With the game window in the screen's bottom right corner, what comes up over it stays on the
 # screen.

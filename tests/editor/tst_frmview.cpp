@@ -957,7 +957,7 @@ void tst_frmView::closingRewritesTheFile()
         break;
     default:
         window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(PlayerKeys::waitForKeyboard(window));
         if (how != 3)
             window->findChild<QWidget*>(u"Command1"_s)->setFocus(Qt::TabFocusReason);
         QVERIFY(PlayerKeys::type(how == 3   ? Qt::Key_Escape

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTest>
+#include <QWidget>
 #include <QWindow>
 
 #include <chrono>
@@ -56,6 +57,17 @@ namespace PlayerKeys {
 QWindow* keyboardWindow()
 {
     return QGuiApplication::focusWindow();
+}
+
+bool hasKeyboard(const QWidget* window)
+{
+    return window && window->windowHandle() && keyboardWindow() == window->windowHandle();
+}
+
+bool waitForKeyboard(const QWidget* window, int timeoutMs)
+{
+    const QPointer<const QWidget> watched(window);
+    return QTest::qWaitFor([&] { return hasKeyboard(watched); }, timeoutMs);
 }
 
 bool press(Qt::Key key, Qt::KeyboardModifiers modifiers, bool repeat)

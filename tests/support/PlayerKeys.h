@@ -5,6 +5,7 @@
 #include <Qt>
 
 class QString;
+class QWidget;
 class QWindow;
 
 // Keys as a player's keyboard gives them: to the window that has the keyboard at that moment,
@@ -15,6 +16,12 @@ namespace PlayerKeys {
 
 // The window that takes the keyboard now, or none.
 QWindow* keyboardWindow();
+
+// Whether window takes the keyboard now; waiting until it does, false if it has not within
+// timeoutMs. A dialog counts as active with its owner (it shares the owner's activation) before
+// the keyboard has come to it, so being active is not enough to type into it.
+bool hasKeyboard(const QWidget* window);
+bool waitForKeyboard(const QWidget* window, int timeoutMs = 5000);
 
 // Goes down (or, with repeat, repeats as a held key does); false when no window takes keys.
 bool press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool repeat = false);

@@ -325,6 +325,13 @@ void tst_KnowledgeTreeWindow::selectingInOneViewSelectsInTheOther()
     QVERIFY(pic->zoom() > before);
     QTest::keyClick(pic, Qt::Key_Minus, Qt::ControlModifier);
     QCOMPARE(pic->zoom(), before);
+    // Enter presses the button that has the focus.
+    auto* zoomIn = window->findChild<QPushButton*>(u"zoomIn"_s);
+    zoomIn->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(zoomIn, Qt::Key_Return);
+    QVERIFY(pic->zoom() > before);
+    QTest::keyClick(pic, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(pic->zoom(), before);
     QTest::keyClick(pic, Qt::Key_0, Qt::ControlModifier);
     const QSizeF whole = pic->pictureSize() * pic->zoom();
     QVERIFY(whole.width() <= pic->viewport()->width() + 1);
