@@ -63,8 +63,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The X server picks a free display itself and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" \
+# The X server picks a free display itself and writes its number once it accepts clients. It
+# must not reset when its last client leaves: the game ends more than once here, and a client
+# that connects while the server resets (openbox, after the first game) is turned away.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$work/display" \
     >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 started+=("$xvfb")
