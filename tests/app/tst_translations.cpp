@@ -4,8 +4,8 @@
 // with lrelease stands in for a translation, and the windows and boxes show its texts.
 #include "app/About.h"
 #include "app/Installation.h"
-#include "game/GameEngine.h"
 #include "game/frmMain2.h"
+#include "game/GameEngine.h"
 #include "kb/Module1.h"
 #include "support/Tables.h"
 #include "support/TestDir.h"

@@ -3,9 +3,9 @@
 #include "app/frmStart.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
-#include "support/TopLevelWindows.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDir.h"
+#include "support/TopLevelWindows.h"
 #include "support/WindowFixture.h"
 
 #include <QAction>

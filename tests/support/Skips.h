@@ -18,7 +18,7 @@ bool runningAsRoot();
     do {                                                                                           \
         const QString skipReason = (why);                                                          \
         if ((capable) && !skipsAllowed())                                                          \
-            QFAIL(qPrintable(QStringLiteral("this machine could run the test, but ") +            \
+            QFAIL(qPrintable(QStringLiteral("this machine could run the test, but ") +             \
                              skipReason +                                                          \
                              QStringLiteral(" (set ASKALOT_ALLOW_SKIPS=1 to skip it)")));          \
         QSKIP(qPrintable(skipReason));                                                             \

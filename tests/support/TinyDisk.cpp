@@ -28,8 +28,8 @@ TinyDisk::TinyDisk(const QString& folder, qint64 bytes, int inodes)
     if (inodes > 0)
         options += QStringLiteral(",nr_inodes=%1").arg(inodes);
     mounted = runCommand(QStringLiteral("mount"),
-                  {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), options,
-                   QStringLiteral("tmpfs"), path});
+                         {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                          options, QStringLiteral("tmpfs"), path});
     if (!mounted)
         reason = QStringLiteral("running as root, and no tmpfs can be mounted here");
 }
