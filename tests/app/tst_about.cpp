@@ -15,28 +15,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-struct Record
-{
-    QString question;
-    QString yes;
-    QString no;
-};
-
-std::unique_ptr<Module1> tables(const QList<Record>& records)
-{
-    auto m = std::make_unique<Module1>();
-    m->PositionCount = qint16(records.size());
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        m->QuestionText[std::size_t(i + 1)] = records[i].question;
-        m->YesAnswer[std::size_t(i + 1)] = records[i].yes;
-        m->NoAnswer[std::size_t(i + 1)] = records[i].no;
-    }
-    return m;
-}
-
-} // namespace
+namespace {} // namespace
 
 class tst_About : public QObject
 {

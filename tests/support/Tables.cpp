@@ -28,3 +28,15 @@ void makeAnimalTree(Module1& m)
     m.YesAnswer[3] = QStringLiteral("a chair");
     m.NoAnswer[3] = QStringLiteral("a cup");
 }
+
+std::unique_ptr<Module1> tables(const QList<Record>& records)
+{
+    auto m = std::make_unique<Module1>();
+    m->PositionCount = qint16(records.size());
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        m->QuestionText[std::size_t(i + 1)] = records[i].question;
+        m->YesAnswer[std::size_t(i + 1)] = records[i].yes;
+        m->NoAnswer[std::size_t(i + 1)] = records[i].no;
+    }
+    return m;
+}

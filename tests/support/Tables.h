@@ -2,7 +2,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QList>
+#include <QString>
 #include <QtGlobal>
+
+#include <memory>
 
 struct Module1;
 
@@ -13,3 +17,14 @@ void makeChain(Module1& m, qint16 count);
 // Three positions: "is it ALIVE" leads on to "Does it bark?" (a Dog, a cat) for yes and to
 // "can you sit on it" (a chair, a cup) for no.
 void makeAnimalTree(Module1& m);
+
+// One position's three texts, as they are stored.
+struct Record
+{
+    QString question;
+    QString yes;
+    QString no;
+};
+
+// Tables holding records as positions 1, 2, ...
+std::unique_ptr<Module1> tables(const QList<Record>& records);
