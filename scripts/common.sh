@@ -56,6 +56,10 @@ build() {
     shift
     if [ ! -f "$dir/build.ninja" ]; then
         cmake -S "$ROOT" -B "$dir" -G Ninja "$@"
+    else
+        # Configured again each time (it is quick), so that a tool installed since the first
+        # time, such as the test command's lupdate after a ./play.sh, is found.
+        cmake -S "$ROOT" -B "$dir" >/dev/null
     fi
     cmake --build "$dir" --parallel "$(nproc)"
 }

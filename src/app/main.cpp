@@ -24,6 +24,8 @@ int main(int argc, char* argv[])
     if (CommandLine::read(arguments).action != CommandLine::Action::Run) {
         QCoreApplication terminal(argc, argv);
         Installation::loadTranslations(terminal, QLocale());
+        // Read again now that the translations are loaded, so that a refusal is in the
+        // player's language.
         return CommandLine::answer(CommandLine::read(arguments));
     }
 

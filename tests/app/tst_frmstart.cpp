@@ -303,7 +303,7 @@ void tst_frmStart::settingsThatCannotBeKeptAreToldOnceAndTheGameGoesOn()
             QFileInfo(file).path(),
             ReadOnlyFolder::Files{{u"Askalot.ini"_s, "[Settings]\nData=\" 5\"\n"_ba}});
         if (!readOnly->isReadOnly())
-            SKIP_UNLESS_CAPABLE(true, readOnly->whyNot());
+            SKIP_UNLESS_CAPABLE(ReadOnlyFolder::machineCanMakeOne(), readOnly->whyNot());
         break;
     case Settings::NoHome:
         home = std::make_unique<EnvironmentChange>("HOME", nullptr);

@@ -301,7 +301,7 @@ void tst_SingleCopy::folderWithoutRoomForALockStillPlays()
     // Where no lock can be made, no knowledge file can be written either: every save says so.
     ReadOnlyFolder readOnly(dir->filePath(u"ro"_s), {{KnowledgeFileName, SmallFile}});
     if (!readOnly.isReadOnly())
-        SKIP_UNLESS_CAPABLE(true, readOnly.whyNot());
+        SKIP_UNLESS_CAPABLE(ReadOnlyFolder::machineCanMakeOne(), readOnly.whyNot());
     const QString folder = dir->filePath(u"ro"_s);
     KnowledgeFolderLock lock(folder);
     QCOMPARE(lock.take(), KnowledgeFolderLock::Outcome::Unavailable);

@@ -1021,7 +1021,7 @@ void tst_frmView::failedRewriteIsToldAndKeepsTheOldFile()
         folder = std::make_unique<ReadOnlyFolder>(
             dir->filePath(u"ro"_s), ReadOnlyFolder::Files{{KnowledgeFileName, original}});
         if (!folder->isReadOnly())
-            SKIP_UNLESS_CAPABLE(true, folder->whyNot());
+            SKIP_UNLESS_CAPABLE(ReadOnlyFolder::machineCanMakeOne(), folder->whyNot());
         QDir::setCurrent(dir->filePath(u"ro"_s));
         break;
     case Unwritable::WriteProtectedFile:

@@ -744,7 +744,7 @@ void tst_frmMain2::undoThatCannotBeSavedKeepsTheLesson()
     ReadOnlyFolder folder(dir->filePath(u"locked"_s), {{KnowledgeFileName, taught}});
     m->fileStamp = {true, taught}; // the run saved the lesson there
     if (!folder.isReadOnly())
-        SKIP_UNLESS_CAPABLE(true, folder.whyNot());
+        SKIP_UNLESS_CAPABLE(ReadOnlyFolder::machineCanMakeOne(), folder.whyNot());
     QDir::setCurrent(folder.filePath(QString()));
 
     open();

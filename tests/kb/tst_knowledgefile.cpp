@@ -516,7 +516,7 @@ void tst_KnowledgeFile::saveFailureLeavesTheOldFile()
     if (readOnlyFolder) {
         ReadOnlyFolder folder(dir->filePath(u"ro"_s), {{KnowledgeFileName, old}});
         if (!folder.isReadOnly())
-            SKIP_UNLESS_CAPABLE(true, folder.whyNot());
+            SKIP_UNLESS_CAPABLE(ReadOnlyFolder::machineCanMakeOne(), folder.whyNot());
         file = folder.filePath(KnowledgeFileName);
         saved = SaveKnowledgeFile(*m, file);
         QCOMPARE(folder.read(KnowledgeFileName), old);

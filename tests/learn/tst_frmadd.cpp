@@ -698,7 +698,7 @@ void tst_frmAdd::failedSaveIsToldAndTheGameGoesOn()
 {
     ReadOnlyFolder folder(dir->filePath(u"locked"_s), {{KnowledgeFileName, AnimalFile}});
     if (!folder.isReadOnly())
-        SKIP_UNLESS_CAPABLE(true, folder.whyNot());
+        SKIP_UNLESS_CAPABLE(ReadOnlyFolder::machineCanMakeOne(), folder.whyNot());
     QDir::setCurrent(folder.filePath(QString()));
 
     open();

@@ -80,3 +80,8 @@ bool setImmutable(const QString& path, bool immutable)
     ::close(fd);
     return done;
 }
+
+bool ReadOnlyFolder::machineCanMakeOne()
+{
+    return ::geteuid() != 0 || TinyDisk::machineCanMount();
+}

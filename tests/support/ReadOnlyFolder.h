@@ -23,6 +23,9 @@ public:
     ReadOnlyFolder(const ReadOnlyFolder&) = delete;
     ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
 
+    // Whether one can be made here: always for a user, for root only where a tmpfs mounts.
+    static bool machineCanMakeOne();
+
     bool isReadOnly() const { return readOnly; }
     QString whyNot() const { return reason; }
     QString filePath(const QString& name) const;

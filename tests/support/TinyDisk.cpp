@@ -3,6 +3,7 @@
 #include "support/TinyDisk.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QProcess>
 
 #include <unistd.h>
@@ -32,6 +33,18 @@ TinyDisk::TinyDisk(const QString& folder, qint64 bytes, int inodes)
                           options, QStringLiteral("tmpfs"), path});
     if (!mounted)
         reason = QStringLiteral("running as root, and no tmpfs can be mounted here");
+}
+
+bool TinyDisk::machineCanMount()
+{
+    static const bool can = [] {
+        if (::geteuid() != 0)
+            return false;
+        QTemporaryDir folder;
+        return folder.isValid() && TinyDisk(folder.filePath(QStringLiteral("probe")), 65536)
+                                       .isMounted();
+    }();
+    return can;
 }
 
 TinyDisk::~TinyDisk()

@@ -19,6 +19,10 @@ public:
     TinyDisk(const TinyDisk&) = delete;
     TinyDisk& operator=(const TinyDisk&) = delete;
 
+    // Whether this run can mount one: root, on a machine that lets root mount (a container
+    // may not). Tried once, on a folder of its own.
+    static bool machineCanMount();
+
     bool isMounted() const { return mounted; }
     QString whyNot() const { return reason; }
     QString filePath(const QString& name) const;

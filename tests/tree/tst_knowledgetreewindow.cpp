@@ -421,7 +421,7 @@ void tst_KnowledgeTreeWindow::savePicture()
     if (readOnly) {
         folder = std::make_unique<ReadOnlyFolder>(dir->filePath(u"ro"_s), ReadOnlyFolder::Files{});
         if (!folder->isReadOnly())
-            SKIP_UNLESS_CAPABLE(true, folder->whyNot());
+            SKIP_UNLESS_CAPABLE(ReadOnlyFolder::machineCanMakeOne(), folder->whyNot());
     }
     open();
 

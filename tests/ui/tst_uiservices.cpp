@@ -376,7 +376,7 @@ void tst_UiServices::settingsStoreThatCannotBeUsedSaysWhyAndNeverHangs()
         QVERIFY(QDir(folder).removeRecursively());
         readOnly = std::make_unique<ReadOnlyFolder>(folder, ReadOnlyFolder::Files{});
         if (!readOnly->isReadOnly())
-            SKIP_UNLESS_CAPABLE(true, readOnly->whyNot());
+            SKIP_UNLESS_CAPABLE(ReadOnlyFolder::machineCanMakeOne(), readOnly->whyNot());
         break;
     case Unusable::NoHome:
         home = std::make_unique<EnvironmentChange>("HOME", nullptr);
