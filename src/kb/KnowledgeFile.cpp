@@ -5,6 +5,7 @@
 #include "kb/Charset.h"
 #include "kb/FileReasons.h"
 #include "kb/Module1.h"
+#include "kb/PlainFile.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -34,55 +35,6 @@ QString linesText(qint64 n)
 {
     return n == 1 ? QCoreApplication::translate("KnowledgeFile", "1 line")
                   : QCoreApplication::translate("KnowledgeFile", "%1 lines").arg(n);
-}
-
-// A plain file (a link to one included) opened for reading, or why not. A named pipe would
-// block the open until some writer came, and a device could be read for ever, so nothing else
-// is opened; and as a pipe could take the file's place between the look and the open, the open
-// does not wait either.
-struct PlainFile
-{
-    int fd = -1;
-    bool missing = false;
-    int error = 0; // when it is there but cannot be opened
-    QString kind;  // what it is when it is not a plain file
-
-    bool isOpen() const { return fd >= 0; }
-};
-
-PlainFile openPlainFile(const QString& fileName)
-{
-    PlainFile file;
-    const QByteArray path = QFile::encodeName(fileName);
-    struct stat status;
-    if (::stat(path.constData(), &status) != 0) {
-        file.missing = errno == ENOENT || errno == ENOTDIR;
-        file.error = errno;
-        return file;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        file.kind = FileReasons::kindOf(status.st_mode);
-        return file;
-    }
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        file.missing = errno == ENOENT;
-        file.error = errno;
-        return file;
-    }
-    if (::fstat(fd, &status) != 0) {
-        file.error = errno;
-        ::close(fd);
-        return file;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        file.kind = FileReasons::kindOf(status.st_mode);
-        ::close(fd);
-        return file;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    file.fd = fd;
-    return file;
 }
 
 // What a plain file that could not be opened is told as: a clause ending in a full stop.
@@ -234,10 +186,6 @@ LoadResult readLines(QIODevice& device, std::vector<QString>& lines, QByteArray&
         }
         if (n == 0)
             break;
-        if (content.size() > MaxKnowledgeFileSize) {
-            result.status = LoadResult::TooLarge;
-            return result;
-        }
         const char* const base = content.constData();
         const char* const end = base + content.size();
         const char* from = base + searched; // the bytes before hold no line feed
@@ -617,14 +565,5 @@ QString FileCheck::question() const
 bool fileHoldsTables(const Module1& m, const QString& fileName)
 {
     const QByteArray tables = knowledgeBytes(m);
-    if (tables.isEmpty())
-        return false;
-    const PlainFile plain = openPlainFile(fileName);
-    if (!plain.isOpen())
-        return false;
-    QByteArray now;
-    int error = 0;
-    const bool read = readUpTo(plain.fd, tables.size(), now, error);
-    ::close(plain.fd);
-    return read && now == tables;
+    return !tables.isEmpty() && checkKnowledgeFile(FileStamp{true, tables}, fileName).unchanged();
 }

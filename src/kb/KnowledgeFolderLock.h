@@ -25,7 +25,6 @@ public:
     Outcome take();
     // The process that holds the lock, after take() found it HeldByAnother; 0 when not known.
     qint64 holder() const { return holderPid; }
-    QString fileName() const { return lock.fileName(); }
 
     static inline const QString LockFileName = QStringLiteral(".askalot.lock");
 

@@ -3,6 +3,7 @@
 #include "kb/SettingsStore.h"
 
 #include "kb/FileReasons.h"
+#include "kb/PlainFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,7 +15,6 @@
 
 #include <cerrno>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,48 +31,34 @@ bool setFailure(QString* failure, const QString& why)
 // file (which reads as no entry, and is made by a save).
 QString unusableFile(const QString& path)
 {
-    const QByteArray encoded = QFile::encodeName(path);
-    struct stat status;
-    if (::stat(encoded.constData(), &status) != 0) {
-        if (errno == ENOENT)
+    const PlainFile file = openPlainFile(path);
+    if (file.isOpen())
+        ::close(file.fd);
+    if (file.missing) {
+        if (file.error != ENOTDIR)
             return {};
-        if (errno == ENOTDIR) {
-            return QCoreApplication::translate("SettingsStore",
-                                               "the folder of its settings file, %1, is not a "
-                                               "folder.")
-                .arg(QFileInfo(path).path());
-        }
         return QCoreApplication::translate("SettingsStore",
-                                           "its settings file, %1, cannot be read: %2")
-            .arg(path, FileReasons::readFailure(errno));
+                                           "the folder of its settings file, %1, is not a "
+                                           "folder.")
+            .arg(QFileInfo(path).path());
     }
-    if (!S_ISREG(status.st_mode)) {
+    if (!file.kind.isEmpty()) {
         return QCoreApplication::translate("SettingsStore",
                                            "its settings file, %1, is %2, not a file.")
-            .arg(path, FileReasons::kindOf(status.st_mode));
+            .arg(path, file.kind);
     }
-    if (status.st_size > SettingsStore::MaxFileSize) {
+    if (!file.isOpen()) {
+        return QCoreApplication::translate("SettingsStore",
+                                           "its settings file, %1, cannot be read: %2")
+            .arg(path, FileReasons::readFailure(file.error));
+    }
+    if (file.size > SettingsStore::MaxFileSize) {
         return QCoreApplication::translate("SettingsStore",
                                            "its settings file, %1, is larger than 1 MB, far too "
                                            "large to be one.")
             .arg(path);
     }
     return {};
-}
-
-// Why the file at path, a plain file or none, cannot be read.
-QString unreadableFile(const QString& path)
-{
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::close(fd);
-        return {};
-    }
-    if (errno == ENOENT)
-        return {};
-    return QCoreApplication::translate("SettingsStore", "its settings file, %1, cannot be read: %2")
-        .arg(path, FileReasons::readFailure(errno));
 }
 
 // Why nothing can be written at path, as far as can be told before trying: the nearest folder
@@ -139,8 +125,6 @@ QString read(const QString& application, const QString& section, const QString& 
         return defaultValue;
     }
     why = unusableFile(path);
-    if (why.isEmpty())
-        why = unreadableFile(path);
     if (!why.isEmpty()) {
         setFailure(failure, why);
         return defaultValue;
@@ -174,8 +158,6 @@ bool save(const QString& application, const QString& section, const QString& key
     why = unusableFile(path);
     if (why.isEmpty())
         why = unusableFile(path + QStringLiteral(".lock"));
-    if (why.isEmpty())
-        why = unreadableFile(path);
     if (why.isEmpty())
         why = unwritableFile(path);
     if (!why.isEmpty())
