@@ -8,6 +8,7 @@
 #include "support/ModalWatcher.h"
 #include "support/PlayerKeys.h"
 #include "support/ScriptedUi.h"
+#include "support/Tables.h"
 #include "support/TestDir.h"
 #include "support/TopLevelWindows.h"
 #include "ui/Design.h"
@@ -27,20 +28,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Tables of records {question, yes, no}; they need no file, as the window reads only them.
-void fill(Module1& m, const QList<QStringList>& records)
-{
-    m.PositionCount = qint16(records.size());
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        const auto p = std::size_t(i + 1);
-        m.QuestionText[p] = records[i][0];
-        m.YesAnswer[p] = records[i][1];
-        m.NoAnswer[p] = records[i][2];
-    }
-}
-
 // A small tree with every case of the window: display forms, markers, links, repeats.
-const QList<QStringList> Tree{
+// They need no file, as the window reads only the tables.
+const QList<Record> Tree{
     {u"is it alive"_s, u"*2"_s, u"*3"_s},
     {u"Does it fly?"_s, u"an Owl"_s, u"*4"_s},
     {u"DELETED"_s, u"DELETED"_s, u"a rock"_s},
@@ -249,7 +239,7 @@ void tst_Form1::arrowKeysSwitchTheList()
 
 void tst_Form1::sortedWhateverTheTableOrder()
 {
-    QList<QStringList> reversed(Tree.crbegin(), Tree.crend());
+    QList<Record> reversed(Tree.crbegin(), Tree.crend());
     fill(*m, reversed);
     open();
     QCOMPARE(entries(), TreeQuestions);
@@ -261,13 +251,13 @@ void tst_Form1::everyEntryOfAFullTableIsListed()
 {
     // 1000 positions in an order unlike the alphabet, texts already in sentence case: every
     // entry is there, in collation order.
-    QList<QStringList> records;
+    QList<Record> records;
     QStringList objects;
     for (int p = 1; p <= Module1::MaxPositions; ++p) {
         const int key = (p * 7919) % 1000;
         records.append({u"Question %1"_s.arg(key), u"An object %1"_s.arg(key),
                         u"Object %1 b"_s.arg(1000 - key)});
-        objects << records.last()[1] << records.last()[2];
+        objects << records.last().yes << records.last().no;
     }
     fill(*m, records);
     open();

@@ -32,11 +32,17 @@ void makeAnimalTree(Module1& m)
 std::unique_ptr<Module1> tables(const QList<Record>& records)
 {
     auto m = std::make_unique<Module1>();
-    m->PositionCount = qint16(records.size());
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        m->QuestionText[std::size_t(i + 1)] = records[i].question;
-        m->YesAnswer[std::size_t(i + 1)] = records[i].yes;
-        m->NoAnswer[std::size_t(i + 1)] = records[i].no;
-    }
+    fill(*m, records);
     return m;
+}
+
+void fill(Module1& m, const QList<Record>& records)
+{
+    m.PositionCount = qint16(records.size());
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const auto p = std::size_t(i + 1);
+        m.QuestionText[p] = records[i].question;
+        m.YesAnswer[p] = records[i].yes;
+        m.NoAnswer[p] = records[i].no;
+    }
 }

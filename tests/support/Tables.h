@@ -26,5 +26,6 @@ struct Record
     QString no;
 };
 
-// Tables holding records as positions 1, 2, ...
+// Tables holding records as positions 1, 2, ...; fill() puts them into m.
 std::unique_ptr<Module1> tables(const QList<Record>& records);
+void fill(Module1& m, const QList<Record>& records);

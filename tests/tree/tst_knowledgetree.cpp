@@ -21,20 +21,7 @@ using Broken = KnowledgeTree::Broken;
 
 namespace {
 
-using Records = QList<QStringList>;
-
-std::unique_ptr<Module1> tables(const Records& records)
-{
-    auto m = std::make_unique<Module1>();
-    m->PositionCount = qint16(records.size());
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        const auto p = std::size_t(i + 1);
-        m->QuestionText[p] = records[i][0];
-        m->YesAnswer[p] = records[i][1];
-        m->NoAnswer[p] = records[i][2];
-    }
-    return m;
-}
+using Records = QList<Record>;
 
 const char* brokenName(Broken broken)
 {
@@ -383,7 +370,7 @@ void tst_KnowledgeTree::gamePath_data()
     Records chain;
     for (int p = 1; p <= 30; ++p)
         chain.append({u"question %1"_s.arg(p), MakeLink(qint16(p + 1)), u"object %1"_s.arg(p)});
-    chain.last()[1] = u"the end"_s;
+    chain.last().yes = u"the end"_s;
     QStringList onPage2;
     for (int p = 1; p <= 24; ++p)
         onPage2 << u"%1 yes"_s.arg(p);
