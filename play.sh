@@ -5,7 +5,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
 
-ensure_packages "${BUILD_PACKAGES[@]}"
+ensure_packages "${BUILD_PACKAGES[@]}" "${PLAY_PACKAGES[@]}"
 build "$ROOT/build" >/dev/null
 # The guide and the translations are where the build tree has them.
 ASKALOT_PROGRAM="$ROOT/build/src/askalot" ASKALOT_SEED="$ROOT/data/objects.lst" \

@@ -31,6 +31,9 @@ ensure_packages() {
 }
 
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev fonts-dejavu-core)
+# What playing needs besides: Qt's own texts (the standard buttons) in the player's language, and
+# xdg-open for the player's guide of the Help menu.
+PLAY_PACKAGES=(qt6-translations-l10n xdg-utils)
 # What the tests need besides: the validators of the desktop entry and the AppStream metadata,
 # man and groff for the manual page, Qt's lupdate and lrelease for the translations with Qt's
 # own catalogues, and a virtual X server with a hand for the keyboard and mouse, window

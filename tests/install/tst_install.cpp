@@ -299,12 +299,16 @@ void tst_Install::launcherSeedsThePlayersFolderOnceAndNeverOverwrites()
 
 void tst_Install::launcherWithoutADisplaySaysSo()
 {
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
     QProcessEnvironment environment;
     environment.insert(u"PATH"_s, qEnvironmentVariable("PATH"));
-    environment.insert(u"HOME"_s, QDir::tempPath());
+    environment.insert(u"HOME"_s, home.path());
     const Run result = run(installed(u"bin/askalot"_s), environment);
     QCOMPARE(result.exitCode, 1);
     QVERIFY2(result.output.contains(u"needs a graphical display"_s), qPrintable(result.output));
+    // It ends before it seeds a folder or counts a start.
+    QVERIFY(QDir(home.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 void tst_Install::commandLineIsAnsweredWithoutADisplay_data()
