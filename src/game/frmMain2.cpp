@@ -149,7 +149,10 @@ void frmMain2::Form_Load()
 
 bool frmMain2::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+    // Only keys in this window count; those of a box the reply shows go by untouched, so the
+    // way up of the key that showed it is still known when it goes on afterwards.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
         // A key that a widget does not take goes on to its parent: the same event, one level up
         // at a time, never beyond its window. Only its first delivery is a new key; it is never
         // swallowed.
@@ -159,19 +162,14 @@ bool frmMain2::eventFilter(QObject* watched, QEvent* event)
                               widget == keyReceiver->parentWidget();
         keyInFlight = event;
         keyReceiver = widget;
-        if (!passedUp && widget->window() == this && moveFocusByArrow(widget, *key))
+        if (!passedUp && moveFocusByArrow(widget, *key))
             return true;
         // A key held down is one press: its repeats answer nothing.
-        if (!passedUp && widget->window() == this && !AppWindows::isRepeat(*key) &&
-            key->text().size() == 1) {
-            // The reply may show a box, whose own keys come through here while it is up; this
-            // key's way up to the parents, which goes on afterwards, must still be known then.
+        if (!passedUp && !AppWindows::isRepeat(*key) && key->text().size() == 1) {
             QPointer<frmMain2> self(this);
             Form_KeyPress(key->text()[0]);
             if (!self)
                 return false;
-            keyInFlight = event;
-            keyReceiver = widget;
         }
     }
     return QMainWindow::eventFilter(watched, event);
