@@ -282,32 +282,33 @@ void frmMain2::ClearLadderPage()
 
 void frmMain2::mnuEdit_Click()
 {
-    // The game window may be closed from code while the editor is up (the program ending).
-    QPointer<frmMain2> self(this);
-    AppWindows::showModal(new frmView(m, ui), this);
-    if (self)
-        updateUndo(); // the edits may have touched the last lesson
+    showOwned(new frmView(m, ui), Cursor::Arrow);
 }
 
 void frmMain2::mnuShow_Click()
 {
-    AppWindows::setWaitCursor(this);
-    // The game window may be closed from code while the list is up (the program ending).
-    QPointer<frmMain2> self(this);
-    AppWindows::showModal(new Form1(m), this);
-    if (self)
-        AppWindows::setArrowCursor(this);
+    showOwned(new Form1(m), Cursor::Wait);
 }
 
 void frmMain2::mnuTree_Click()
 {
     // As for the list: the hourglass while the tree is built and up. The ladder stays as it is;
     // the tree window reads the game's replies to mark its path.
-    AppWindows::setWaitCursor(this);
+    showOwned(new KnowledgeTreeWindow(m, ui), Cursor::Wait);
+}
+
+void frmMain2::showOwned(QWidget* window, Cursor cursor)
+{
+    if (cursor == Cursor::Wait)
+        AppWindows::setWaitCursor(this);
+    // The game window may be closed from code while the other is up (the program ending).
     QPointer<frmMain2> self(this);
-    AppWindows::showModal(new KnowledgeTreeWindow(m, ui), this);
-    if (self)
+    AppWindows::showModal(window, this);
+    if (!self)
+        return;
+    if (cursor == Cursor::Wait)
         AppWindows::setArrowCursor(this);
+    updateUndo(); // the editor, also when opened from the tree, may have touched the last lesson
 }
 
 void frmMain2::mnuUndo_Click()

@@ -47,6 +47,10 @@ private:
     void mnuEdit_Click();
     void mnuShow_Click();
     void mnuTree_Click();
+    // Shows window modal over the game window, under the hourglass when asked for, and brings
+    // the undo up to date once it has closed.
+    enum class Cursor { Arrow, Wait };
+    void showOwned(QWidget* window, Cursor cursor);
     void mnuUndo_Click();
     void mnuExit_Click();
     // Enables "Undo last lesson" exactly while the last lesson can be taken back, and says in

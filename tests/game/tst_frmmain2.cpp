@@ -18,6 +18,8 @@
 #include "support/TestDir.h"
 #include "support/TopLevelWindows.h"
 #include "support/WindowFixture.h"
+#include "tree/KnowledgeTreeWindow.h"
+#include "tree/TreeOutlineModel.h"
 #include "ui/Design.h"
 
 #include <QAction>
@@ -35,6 +37,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolTip>
+#include <QTreeView>
 #include <QUrl>
 
 #include <memory>
@@ -113,6 +116,7 @@ private slots:
     void undoTakesTheLessonBack();
     void undoAfterTheEditor_data();
     void undoAfterTheEditor();
+    void undoAfterTheEditorOpenedFromTheTree();
     void undoThatCannotBeSavedKeepsTheLesson();
     void aboutTellsWhatTheKnowledgeFileHolds();
     void guideOpensInTheDesktopsViewer();
@@ -731,6 +735,54 @@ void tst_frmMain2::undoAfterTheEditor()
     pressUndo();
     VERIFY_SCRIPT(*ui);
     QCOMPARE(dir->read(KnowledgeFileName), knowledgeBytes(*expected));
+    window->close();
+}
+
+void tst_frmMain2::undoAfterTheEditorOpenedFromTheTree()
+{
+    SaveResult saved = SaveKnowledgeFile(*m);
+    QVERIFY(saved.ok);
+    m->fileStamp = saved.written;
+    teachAGlass();
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(undo()->isEnabled());
+
+    // In the tree: Return on the lesson's question opens the editor there, for one edit.
+    const KnowledgeEdit::EditBox box =
+        KnowledgeEdit::editBox(*m, 4, KnowledgeEdit::Field::Question);
+    ui->expectInput(box.title, box.prompt, box.defaultText, u"Is it of glass"_s);
+    bool edited = false;
+    ModalWatcher tree([&](QWidget* modal) {
+        auto* treeWindow = qobject_cast<KnowledgeTreeWindow*>(modal);
+        if (!treeWindow)
+            return;
+        auto* model = treeWindow->findChild<TreeOutlineModel*>();
+        auto* outline = treeWindow->findChild<QTreeView*>();
+        int node = 0;
+        while (model->indexOf(node).isValid() &&
+               !model->rowText(node).contains(u"4. Is it made of glass?"_s))
+            ++node;
+        if (!model->indexOf(node).isValid())
+            return;
+        outline->setCurrentIndex(model->indexOf(node));
+        outline->setFocus();
+        ModalWatcher editor([&](QWidget* view) {
+            QTest::mouseClick(view->findChild<QPushButton*>(u"Command4"_s), Qt::LeftButton);
+            QTest::mouseClick(view->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+            edited = true;
+        });
+        editor.skip(treeWindow);
+        QTest::keyClick(outline, Qt::Key_Return); // returns once the editor has closed
+        treeWindow->close();
+    });
+    QTest::keyClick(window, Qt::Key_F3); // returns once the tree has closed
+    QVERIFY(tree.ran());
+    QVERIFY(edited);
+    VERIFY_SCRIPT(*ui);
+
+    QVERIFY(!undo()->isEnabled());
+    QCOMPARE(undo()->toolTip(), Changed);
     window->close();
 }
 
