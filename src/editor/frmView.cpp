@@ -17,7 +17,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSlider>
 
 #include <algorithm>
@@ -45,8 +44,7 @@ frmView::frmView(Module1& module, UiServices& services, QWidget* parent)
     createControls();
     connectControls();
     // The keyboard leaves the window as the close box does, and Enter presses a button.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    AppWindows::closeWithEscape(this);
     AppWindows::pressButtonsWithEnter(this);
     Form_Load();
 }

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
-#include <QShortcut>
 
 using Design::twipsRect;
 
@@ -48,8 +47,7 @@ Form1::Form1(Module1& module, QWidget* parent)
     connect(Option2, &QRadioButton::clicked, this, &Form1::Option2_Click);
 
     // Esc leaves the window as its close box does.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    AppWindows::closeWithEscape(this);
 
     Form_Load();
 }

@@ -52,6 +52,7 @@ KnowledgeTreeWindow::KnowledgeTreeWindow(Module1& module, UiServices& services, 
     setFont(Design::font(Design::SansSerif, 8.25));
     createControls();
     createActions();
+    AppWindows::closeWithEscape(this);
     AppWindows::pressButtonsWithEnter(this);
 
     // As large as the design asks, but never larger than the screen.
@@ -195,7 +196,6 @@ void KnowledgeTreeWindow::createActions()
         [this] { picture->zoomOut(); });
     add("fitAction", {QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { picture->fitToWindow(); });
     add("saveAction", {QKeySequence::Save}, [this] { savePicture(); });
-    add("closeAction", {QKeySequence(Qt::Key_Escape)}, [this] { close(); });
 }
 
 void KnowledgeTreeWindow::rebuild(qint16 keep)

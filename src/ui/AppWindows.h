@@ -44,6 +44,9 @@ void centreWhenShown(QWidget* window);
 // Return or Enter on a button of window that has the input focus presses it.
 void pressButtonsWithEnter(QWidget* window);
 
+// Esc anywhere in window closes it as its close box does.
+void closeWithEscape(QWidget* window);
+
 // A key belongs to the window that had the keyboard when it went down: once the program has
 // called this, a key that is held, or let go, after another window has come up (a box it
 // opened, the window that took the place of its own) never reaches that window.
