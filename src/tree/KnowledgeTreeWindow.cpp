@@ -60,7 +60,6 @@ KnowledgeTreeWindow::KnowledgeTreeWindow(Module1& module, UiServices& services, 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         wanted = wanted.boundedTo(screen->availableGeometry().size() * 0.9);
     resize(wanted.expandedTo(minimumSizeHint()));
-    AppWindows::centreWhenShown(this);
 
     rebuild(0);
 }
