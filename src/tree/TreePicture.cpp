@@ -103,11 +103,12 @@ void TreePicture::setTree(const KnowledgeTree* shown)
     std::vector<qreal> columns; // the widest box of each depth
     for (int i = 0; i < tree->size(); ++i) {
         const auto depth = std::size_t(tree->node(i).depth);
-        widths[std::size_t(i)] = estimatedWidth(label(i));
+        Box& box = boxes[std::size_t(i)];
+        box.label = label(i);
+        widths[std::size_t(i)] = estimatedWidth(box.label);
         // A pixel or two to spare for what shaping adds.
         const qreal width = std::min(MaxBoxWidth, std::ceil(widths[std::size_t(i)] + 2 * PadX + 2));
-        boxes[std::size_t(i)].rect =
-            QRectF(0, Margin + rows[std::size_t(i)] * pitch, width, height);
+        box.rect = QRectF(0, Margin + rows[std::size_t(i)] * pitch, width, height);
         if (columns.size() <= depth)
             columns.resize(depth + 1, 0.0);
         columns[depth] = std::max(columns[depth], width);
@@ -165,7 +166,8 @@ void TreePicture::setSelected(int node)
 
 void TreePicture::describeSelection()
 {
-    setAccessibleDescription(selectedNode >= 0 ? label(selectedNode) : QString());
+    setAccessibleDescription(selectedNode >= 0 ? boxes[std::size_t(selectedNode)].label
+                                               : QString());
 }
 
 qreal TreePicture::fitScale() const
@@ -393,9 +395,10 @@ void TreePicture::paintPicture(QPainter& painter, const QRectF& visible, qreal z
         return;
     }
 
-    const QFontMetricsF fm(boxFont);
     painter.setFont(edgeFont);
     const QFontMetricsF edgeMetrics(edgeFont);
+    const QString yesText = tr("yes");
+    const QString noText = tr("no");
     for (int i = 1; i < tree->size(); ++i) {
         const QRectF& to = boxes[std::size_t(i)].rect;
         const QRectF place(to.left() - ColumnGap + 2, to.center().y() - edgeMetrics.height(),
@@ -404,10 +407,11 @@ void TreePicture::paintPicture(QPainter& painter, const QRectF& visible, qreal z
             continue;
         const bool isYes = tree->node(i).side == Side::Yes;
         painter.setPen(isYes ? YesColour : NoColour);
-        painter.drawText(place, Qt::AlignRight | Qt::AlignBottom, isYes ? tr("yes") : tr("no"));
+        painter.drawText(place, Qt::AlignRight | Qt::AlignBottom, isYes ? yesText : noText);
     }
 
     painter.setFont(boxFont);
+    const QFontMetricsF fm(boxFont);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const Box& box = boxes[i];
         if (!seen(box.rect.adjusted(-4, -4, 4, 4)))
@@ -439,8 +443,9 @@ void TreePicture::paintPicture(QPainter& painter, const QRectF& visible, qreal z
                        : n.kind == Kind::BrokenLink ? BrokenColour
                                                     : QColor(0x20, 0x20, 0x20));
         const QRectF inside = box.rect.adjusted(PadX, 0, -PadX, 0);
-        painter.drawText(inside, Qt::AlignLeft | Qt::AlignVCenter,
-                         fm.elidedText(label(int(i)), Qt::ElideRight, inside.width()));
+        if (!box.shown)
+            box.shown = fm.elidedText(box.label, Qt::ElideRight, inside.width());
+        painter.drawText(inside, Qt::AlignLeft | Qt::AlignVCenter, *box.shown);
     }
 }
 

@@ -7,8 +7,10 @@
 #include <QAbstractScrollArea>
 #include <QFont>
 #include <QRectF>
+#include <QString>
 #include <QStringView>
 
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -80,6 +82,10 @@ private:
     struct Box
     {
         QRectF rect;
+        QString label; // the node's whole text
+        // The text as it fits in the box, cut when the box is first drawn: box and font are in
+        // picture units, so the cut holds at every zoom until the next layout.
+        mutable std::optional<QString> shown;
         quint8 marks = 0;
     };
     enum Mark : quint8 { Hit = 1, OnPath = 2, GameHere = 4, TakenEdge = 8 };
