@@ -23,7 +23,8 @@ public:
         ++boxes;
         return {};
     }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&,
+                         QString* = nullptr) override
     {
         ++boxes;
         return {};

@@ -564,10 +564,6 @@ Replace it with what the game knows now? </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>SVG picture (*.svg);;PNG picture (*.png)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The picture could not be saved as %1:<byte value="xd"/>
 %2</source>
         <translation type="unfinished"></translation>
@@ -590,6 +586,14 @@ Replace it with what the game knows now? </source>
     </message>
     <message>
         <source>The PNG picture could not be made.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SVG picture (*.svg)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PNG picture (*.png)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

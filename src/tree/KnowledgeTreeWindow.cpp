@@ -332,12 +332,16 @@ void KnowledgeTreeWindow::savePicture()
             folder = QDir::homePath();
         suggested = QDir(folder).filePath(tr("knowledge-tree.svg"));
     }
+    const QString svgFilter = tr("SVG picture (*.svg)");
+    const QString pngFilter = tr("PNG picture (*.png)");
+    QString chosenFilter;
     QString name = ui.saveFileName(this, tr("Save picture"), suggested,
-                                   tr("SVG picture (*.svg);;PNG picture (*.png)"));
+                                   svgFilter + QStringLiteral(";;") + pngFilter, &chosenFilter);
     if (name.isEmpty())
         return;
+    // A name without an ending takes that of the kind of picture chosen in the box.
     if (QFileInfo(name).suffix().isEmpty())
-        name += QStringLiteral(".svg");
+        name += chosenFilter == pngFilter ? QStringLiteral(".png") : QStringLiteral(".svg");
     AppWindows::setWaitCursor(this);
     const QString error = writePicture(name);
     AppWindows::setArrowCursor(this);

@@ -130,10 +130,10 @@ QString QtUiServices::inputBox(QWidget* owner, const QString& prompt, const QStr
 }
 
 QString QtUiServices::saveFileName(QWidget* owner, const QString& title, const QString& suggested,
-                                   const QString& filters)
+                                   const QString& filters, QString* selectedFilter)
 {
     // The dialog asks itself before it replaces a file.
-    return QFileDialog::getSaveFileName(owner, title, suggested, filters);
+    return QFileDialog::getSaveFileName(owner, title, suggested, filters, selectedFilter);
 }
 
 QString QtUiServices::readSetting(const QString& application, const QString& section,

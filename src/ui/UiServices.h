@@ -26,9 +26,10 @@ public:
                              const QString& defaultText) = 0;
 
     // Modal; the file the player chose to write, or the empty text when they cancelled. filters
-    // are in QFileDialog's form, "SVG picture (*.svg);;PNG picture (*.png)".
+    // are in QFileDialog's form, "SVG picture (*.svg);;PNG picture (*.png)"; selectedFilter,
+    // when given, receives the one the player had chosen, as it stands in filters.
     virtual QString saveFileName(QWidget* owner, const QString& title, const QString& suggested,
-                                 const QString& filters) = 0;
+                                 const QString& filters, QString* selectedFilter = nullptr) = 0;
 
     // The per-user settings store; defaultValue when the entry does not exist. A store that
     // cannot be used never stops the program: reading gives defaultValue and saving gives

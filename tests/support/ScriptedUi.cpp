@@ -78,12 +78,14 @@ ScriptedUi& ScriptedUi::expectInput(const QString& title, const QString& prompt,
     return *this;
 }
 
-ScriptedUi& ScriptedUi::expectSaveFile(const QString& title, const QString& reply, Action during)
+ScriptedUi& ScriptedUi::expectSaveFile(const QString& title, const QString& reply,
+                                       const QString& filter, Action during)
 {
     Box box;
     box.file = true;
     box.title = title;
     box.reply = reply;
+    box.filter = filter;
     box.during = std::move(during);
     script.append(std::move(box));
     return *this;
@@ -164,7 +166,7 @@ QString ScriptedUi::inputBox(QWidget* owner, const QString& prompt, const QStrin
 }
 
 QString ScriptedUi::saveFileName(QWidget* owner, const QString& title, const QString& suggested,
-                                 const QString& filters)
+                                 const QString& filters, QString* selectedFilter)
 {
     ++shown;
     owners.append(owner);
@@ -185,6 +187,17 @@ QString ScriptedUi::saveFileName(QWidget* owner, const QString& title, const QSt
     }
     if (expected.during)
         expected.during();
+    // As the dialog does, the filter only for a file chosen.
+    if (selectedFilter && !expected.reply.isEmpty()) {
+        const QStringList offered = filters.split(QStringLiteral(";;"));
+        if (expected.filter.isEmpty())
+            *selectedFilter = offered.value(0);
+        else if (offered.contains(expected.filter))
+            *selectedFilter = expected.filter;
+        else
+            failures << QStringLiteral("the filter \"") + expected.filter +
+                            QStringLiteral("\" is not among \"") + filters + u'"';
+    }
     return expected.reply;
 }
 

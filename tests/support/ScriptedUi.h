@@ -30,15 +30,17 @@ public:
                                       Buttons buttons, Icon icon, Answer answer = Answer::Ok);
     ScriptedUi& expectInput(const QString& title, const QString& prompt, const QString& defaultText,
                             const QString& reply, Action during = {});
-    // The file dialog for saving: the file chosen, or the empty text for Cancel.
-    ScriptedUi& expectSaveFile(const QString& title, const QString& reply, Action during = {});
+    // The file dialog for saving: the file chosen, or the empty text for Cancel, and the filter
+    // chosen with it (empty: the first, which the dialog starts with).
+    ScriptedUi& expectSaveFile(const QString& title, const QString& reply,
+                               const QString& filter = {}, Action during = {});
 
     Answer messageBox(QWidget* owner, const QString& prompt, Buttons buttons, Icon icon,
                       const QString& title) override;
     QString inputBox(QWidget* owner, const QString& prompt, const QString& title,
                      const QString& defaultText) override;
     QString saveFileName(QWidget* owner, const QString& title, const QString& suggested,
-                         const QString& filters) override;
+                         const QString& filters, QString* selectedFilter = nullptr) override;
 
     // Every expected box came, in order, as scripted, and no other.
     bool done() const { return failures.isEmpty() && script.isEmpty(); }
@@ -64,6 +66,7 @@ private:
         Answer answer = Answer::Ok;
         QString defaultText;
         QString reply;
+        QString filter;
         Action during;
     };
     static QString describe(const Box& box);

@@ -392,26 +392,34 @@ void tst_KnowledgeTreeWindow::enterOpensTheEditorThereAndTheChangeIsShown()
 void tst_KnowledgeTreeWindow::savePicture_data()
 {
     QTest::addColumn<QString>("chosen");  // in the test folder; empty for Cancel
+    QTest::addColumn<QString>("filter");  // chosen in the box; empty for the first
     QTest::addColumn<QString>("written"); // the file that holds the picture afterwards
     QTest::addColumn<QString>("refused"); // what the box says, for a picture not saved
     QTest::addColumn<bool>("readOnly");
 
-    QTest::newRow("SVG") << u"tree.svg"_s << u"tree.svg"_s << QString() << false;
-    QTest::newRow("PNG") << u"Tree.PNG"_s << u"Tree.PNG"_s << QString() << false;
-    QTest::newRow("a name without an ending") << u"tree"_s << u"tree.svg"_s << QString() << false;
-    QTest::newRow("cancelled") << QString() << QString() << QString() << false;
+    QTest::newRow("SVG") << u"tree.svg"_s << QString() << u"tree.svg"_s << QString() << false;
+    QTest::newRow("PNG") << u"Tree.PNG"_s << QString() << u"Tree.PNG"_s << QString() << false;
+    QTest::newRow("a name without an ending")
+        << u"tree"_s << QString() << u"tree.svg"_s << QString() << false;
+    QTest::newRow("a name without an ending, PNG chosen")
+        << u"tree"_s << u"PNG picture (*.png)"_s << u"tree.png"_s << QString() << false;
+    QTest::newRow("an ending other than the kind chosen")
+        << u"tree.svg"_s << u"PNG picture (*.png)"_s << u"tree.svg"_s << QString() << false;
+    QTest::newRow("cancelled") << QString() << QString() << QString() << QString() << false;
     // Never the knowledge file, whatever the player types.
     QTest::newRow("another ending")
-        << u"objects.lst"_s << QString()
+        << u"objects.lst"_s << QString() << QString()
         << u"A picture is saved as SVG or PNG: let its name end in .svg or .png."_s << false;
-    QTest::newRow("a folder that is not there")
-        << u"missing/tree.svg"_s << QString() << u"No such file or directory"_s << false;
-    QTest::newRow("a read-only folder") << u"ro/tree.svg"_s << QString() << QString() << true;
+    QTest::newRow("a folder that is not there") << u"missing/tree.svg"_s << QString() << QString()
+                                                << u"No such file or directory"_s << false;
+    QTest::newRow("a read-only folder")
+        << u"ro/tree.svg"_s << QString() << QString() << QString() << true;
 }
 
 void tst_KnowledgeTreeWindow::savePicture()
 {
     QFETCH(QString, chosen);
+    QFETCH(QString, filter);
     QFETCH(QString, written);
     QFETCH(QString, refused);
     QFETCH(bool, readOnly);
@@ -426,7 +434,7 @@ void tst_KnowledgeTreeWindow::savePicture()
     open();
 
     const QString path = chosen.isEmpty() ? QString() : dir->filePath(chosen);
-    ui->expectSaveFile(u"Save picture"_s, path);
+    ui->expectSaveFile(u"Save picture"_s, path, filter);
     if (readOnly || !refused.isEmpty()) {
         const QString reason = readOnly ? u".+"_s : QRegularExpression::escape(refused);
         ui->expectMessageMatching(

@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -208,9 +209,14 @@ void tst_UiServices::saveFileDialogGivesTheChosenFile_data()
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("result"); // in the folder of the suggested file
-    QTest::newRow("the suggested file") << true << QString() << u"tree.svg"_s;
-    QTest::newRow("another name") << true << u"other.png"_s << u"other.png"_s;
-    QTest::newRow("cancel") << false << u"other.png"_s << QString();
+    QTest::addColumn<int>("kind");       // the filter chosen in the box, by its place
+    QTest::addColumn<QString>("filter"); // what the caller is told was chosen
+    const QString svg = u"SVG picture (*.svg)"_s;
+    const QString png = u"PNG picture (*.png)"_s;
+    QTest::newRow("the suggested file") << true << QString() << u"tree.svg"_s << 0 << svg;
+    QTest::newRow("another name") << true << u"other.png"_s << u"other.png"_s << 0 << svg;
+    QTest::newRow("PNG chosen") << true << u"other"_s << u"other"_s << 1 << png;
+    QTest::newRow("cancel") << false << u"other.png"_s << QString() << 1 << u"untouched"_s;
 }
 
 void tst_UiServices::saveFileDialogGivesTheChosenFile()
@@ -218,6 +224,8 @@ void tst_UiServices::saveFileDialogGivesTheChosenFile()
     QFETCH(bool, ok);
     QFETCH(QString, typed);
     QFETCH(QString, result);
+    QFETCH(int, kind);
+    QFETCH(QString, filter);
     TestDir dir;
     QString title, shownName;
     QStringList filters;
@@ -228,22 +236,30 @@ void tst_UiServices::saveFileDialogGivesTheChosenFile()
         title = dialog->windowTitle();
         filters = dialog->nameFilters();
         auto* edit = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
-        if (!edit)
+        auto* kinds = dialog->findChild<QComboBox*>(u"fileTypeCombo"_s);
+        if (!edit || !kinds)
             return;
         shownName = edit->text();
+        if (kind != kinds->currentIndex()) {
+            kinds->setFocus();
+            QTest::keyClick(kinds, Qt::Key_Down);
+        }
         if (!typed.isEmpty()) {
             edit->selectAll();
             QTest::keyClicks(edit, typed);
         }
         QTest::keyClick(edit, ok ? Qt::Key_Return : Qt::Key_Escape);
     });
-    const QString given = ui.saveFileName(nullptr, u"Save picture"_s, dir.filePath(u"tree.svg"_s),
-                                          u"SVG picture (*.svg);;PNG picture (*.png)"_s);
+    QString chosenFilter = u"untouched"_s;
+    const QString given =
+        ui.saveFileName(nullptr, u"Save picture"_s, dir.filePath(u"tree.svg"_s),
+                        u"SVG picture (*.svg);;PNG picture (*.png)"_s, &chosenFilter);
     QVERIFY(watcher.ran());
     QCOMPARE(title, u"Save picture"_s);
     QCOMPARE(filters, (QStringList{u"SVG picture (*.svg)"_s, u"PNG picture (*.png)"_s}));
     QCOMPARE(shownName, u"tree.svg"_s);
     QCOMPARE(given, result.isEmpty() ? QString() : dir.filePath(result));
+    QCOMPARE(chosenFilter, filter);
 }
 
 void tst_UiServices::settingsStoreKeepsTextsPerKey()
