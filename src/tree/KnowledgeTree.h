@@ -88,7 +88,6 @@ public:
 
     static KnowledgeTree build(const Module1& m);
 
-    const std::vector<Node>& nodes() const { return all; }
     int size() const { return int(all.size()); }
     bool isEmpty() const { return all.empty(); }
     const Node& node(int index) const { return all[std::size_t(index)]; }

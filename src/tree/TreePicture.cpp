@@ -3,7 +3,6 @@
 #include "tree/TreePicture.h"
 
 #include "tree/TreeLayout.h"
-#include "ui/Design.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>

@@ -56,9 +56,6 @@ public:
 
     // The width of node's text in the picture's font, before a long one is cut short.
     qreal textWidth(int node) const { return widths[std::size_t(node)]; }
-    // The width of text in the picture's font, from the widths of its characters: quick enough
-    // for every node of a large tree, and within a pixel or two of the shaped text.
-    qreal estimatedWidth(QStringView text) const;
 
     // The whole picture at full size, every text drawn, as for saving.
     void render(QPainter& painter) const;
@@ -91,6 +88,9 @@ private:
     enum Mark : quint8 { Hit = 1, OnPath = 2, GameHere = 4, TakenEdge = 8 };
 
     QString label(int node) const;
+    // The width of text in the picture's font, from the widths of its characters: quick enough
+    // for every node of a large tree, and within a pixel or two of the shaped text.
+    qreal estimatedWidth(QStringView text) const;
     qreal fitScale() const;
     qreal minimumZoom() const;
     // Where the picture's origin stands in the viewport: centred while it is smaller.
