@@ -77,9 +77,11 @@ void KnowledgeTreeWindow::createControls()
     searchLabel->setBuddy(searchField);
     hitCount = new QLabel(this);
     hitCount->setObjectName(QStringLiteral("hitCount"));
-    // Room for the longest count, so that the field does not jump as the count changes.
-    hitCount->setMinimumWidth(
-        hitCount->fontMetrics().horizontalAdvance(tr("%1 of %2 found").arg(2001).arg(2001)));
+    // Room for the longest count, so that the field does not jump as the count changes: every
+    // node found, which is the first question and two answers to each position shown in full.
+    const int mostNodes = 2 * Module1::MaxPositions + 1;
+    hitCount->setMinimumWidth(hitCount->fontMetrics().horizontalAdvance(
+        tr("%1 of %2 found").arg(mostNodes).arg(mostNodes)));
 
     model = new TreeOutlineModel(m, this);
     model->setFont(font());
