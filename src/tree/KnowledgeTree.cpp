@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "tree/KnowledgeTree.h"
 
+#include "kb/Charset.h"
 #include "kb/KnowledgeBase.h"
 #include "kb/Module1.h"
 
@@ -131,7 +132,7 @@ KnowledgeTree KnowledgeTree::build(const Module1& m)
                 ++f.retiredObjects;
             } else {
                 ++f.places;
-                different.insert(tree.answerOf(m, int(&node - nodes.data())).toLower());
+                different.insert(Charset::toLower(tree.answerOf(m, int(&node - nodes.data()))));
                 total += node.depth;
                 f.mostQuestions = std::max(f.mostQuestions, node.depth);
             }
