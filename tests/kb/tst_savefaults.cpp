@@ -130,7 +130,8 @@ void tst_SaveFaults::readOnlyFolderKeepsTheOldFileAndSaysSo()
     const QByteArray old = knowledgeBytes(*tablesOf(2, 10, 0));
     ReadOnlyFolder folder(dir.filePath(u"ro"_s), {{KnowledgeFileName, old}});
     if (!folder.isReadOnly())
-        SKIP_UNLESS_CAPABLE(ReadOnlyFolder::machineCanMakeOne(), u"no read-only folder: "_s + folder.whyNot());
+        SKIP_UNLESS_CAPABLE(ReadOnlyFolder::machineCanMakeOne(),
+                            u"no read-only folder: "_s + folder.whyNot());
     for (int i = 1; i <= 10; ++i) {
         const SaveResult result =
             SaveKnowledgeFile(*tablesOf(i * 50, i, char(i)), folder.filePath(KnowledgeFileName));
@@ -148,7 +149,8 @@ void tst_SaveFaults::fullDiskKeepsTheOldFileAndSaysSo()
     TestDir dir;
     TinyDisk disk(dir.filePath(u"disk"_s), 64 * 1024);
     if (!disk.isMounted())
-        SKIP_UNLESS_CAPABLE(TinyDisk::machineCanMount(), u"no full disk to save onto: "_s + disk.whyNot());
+        SKIP_UNLESS_CAPABLE(TinyDisk::machineCanMount(),
+                            u"no full disk to save onto: "_s + disk.whyNot());
     const QString file = disk.filePath(KnowledgeFileName);
     const QString filler = disk.filePath(u"filler"_s);
     QVERIFY(SaveKnowledgeFile(*tablesOf(1, 10, 0), file).ok);
@@ -194,7 +196,8 @@ void tst_SaveFaults::noRoomForTheTemporaryFileKeepsTheOldFile()
     TestDir dir;
     TinyDisk disk(dir.filePath(u"disk"_s), 1024 * 1024, 2);
     if (!disk.isMounted())
-        SKIP_UNLESS_CAPABLE(TinyDisk::machineCanMount(), u"no disk without room for files: "_s + disk.whyNot());
+        SKIP_UNLESS_CAPABLE(TinyDisk::machineCanMount(),
+                            u"no disk without room for files: "_s + disk.whyNot());
     const QString file = disk.filePath(KnowledgeFileName);
     QVERIFY(SaveKnowledgeFile(*tablesOf(1, 10, 0), file).ok);
     const QByteArray old = readFile(file);

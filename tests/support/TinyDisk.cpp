@@ -3,8 +3,8 @@
 #include "support/TinyDisk.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <unistd.h>
 
@@ -41,8 +41,8 @@ bool TinyDisk::machineCanMount()
         if (::geteuid() != 0)
             return false;
         QTemporaryDir folder;
-        return folder.isValid() && TinyDisk(folder.filePath(QStringLiteral("probe")), 65536)
-                                       .isMounted();
+        return folder.isValid() &&
+               TinyDisk(folder.filePath(QStringLiteral("probe")), 65536).isMounted();
     }();
     return can;
 }
