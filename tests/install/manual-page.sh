@@ -34,9 +34,11 @@ for text in "askalot - the guessing game that learns" "-h, --help" "-v, --versio
     "~/.config/Askalot/Askalot.ini"; do
     grep -qF -- "$text" "$work/page" || { echo "the page does not tell \"$text\"" >&2; exit 1; }
 done
-# The installed files it names by their full paths are there.
+# The installed files it names by their full paths are there. A long path may be broken after
+# a slash, at the end of a line: the lines are joined to find it.
+sed -e ':a' -e 'N' -e '$!ba' -e 's/\/\n */\//g' "$work/page" >"$work/joined"
 for path in "$prefix/share/askalot/objects.lst" "$prefix/share/askalot/guide/index.html"; do
     [ -f "$path" ] || { echo "missing: $path" >&2; exit 1; }
-    grep -qF -- "$path" "$work/page" || { echo "the page does not name $path" >&2; exit 1; }
+    grep -qF -- "$path" "$work/joined" || { echo "the page does not name $path" >&2; exit 1; }
 done
 echo "The manual page renders without warnings and names what is installed."
