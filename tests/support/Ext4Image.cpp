@@ -22,8 +22,8 @@ QString mkfs()
 
 bool Ext4Image::machineCanMount()
 {
-    return ::geteuid() == 0 && QFile::exists(QStringLiteral("/dev/loop-control")) &&
-           !mkfs().isEmpty();
+    return QFile::exists(QStringLiteral("/dev/loop-control")) && !mkfs().isEmpty() &&
+           TinyDisk::machineCanMount();
 }
 
 Ext4Image::Ext4Image(const QString& imageFile, const QString& mountPoint)

@@ -26,7 +26,8 @@ public:
     // The disk as a power cut would leave it now, mounted on mountPoint.
     std::unique_ptr<Ext4Image> powerCut(const QString& image, const QString& mountPoint) const;
 
-    // Whether this machine could run such a test: root, loop devices and mkfs.ext4.
+    // Whether this machine could run such a test: root that may mount, loop devices and
+    // mkfs.ext4.
     static bool machineCanMount();
 
 private:
