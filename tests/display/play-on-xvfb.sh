@@ -551,10 +551,13 @@ placed_axis() {
     if [ "$centred" -ge "$area_start" ] && [ $((centred + size)) -le $((area_start + area_size)) ]; then
         off=$((start - centred))
         [ "${off#-}" -le "$slack" ] ||
-            { echo "$name is not centred $which over its owner: $off pixels off" && return 1; }
+            { echo "$name is not centred $which over its owner: $off pixels off (at $start, $size" \
+                "long, over its owner at $owner_start, $owner_size long)" && return 1; }
     else
         [ "$start" -eq "$area_start" ] || [ $((start + size)) -eq $((area_start + area_size)) ] ||
-            { echo "$name would stick out $which, but is not against the screen's edge" && return 1; }
+            { echo "$name would stick out $which, but is not against the screen's edge (at" \
+                "$start, $size long, over its owner at $owner_start, $owner_size long, on the work" \
+                "area at $area_start, $area_size long)" && return 1; }
     fi
 }
 
