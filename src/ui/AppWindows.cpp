@@ -45,13 +45,17 @@ QMargins frameMargins(const QWidget* window)
             frame.right() - client.right(), frame.bottom() - client.bottom()};
 }
 
-// Once the desktop has framed the window (it has been activated by then), a frame larger than
-// the one guessed must not leave it sticking out of the screen.
+// Once the desktop has framed the window (it has been activated by then), the window is placed
+// again with its real frame: a frame other than the one guessed (on a busy desktop the guess may
+// be a pixel off) must leave it neither sticking out of the screen nor short of the edge it was
+// to stand against. A window that goes over another is centred over it again; one that goes over
+// none stays where it is, only brought onto the screen.
 class KeepOnScreenOnceFramed : public QObject
 {
 public:
-    explicit KeepOnScreenOnceFramed(QWidget* window)
+    KeepOnScreenOnceFramed(QWidget* window, const QWidget* over)
         : QObject(window)
+        , over(over)
     {
         window->installEventFilter(this);
     }
@@ -61,8 +65,9 @@ public:
         if (event->type() == QEvent::WindowActivate) {
             auto* window = static_cast<QWidget*>(watched);
             const QRect frame = window->frameGeometry();
-            const QPoint place = AppWindows::framePlace(frame.size(), frame.center(),
-                                                        availableArea(window, nullptr));
+            const QPoint centre = over ? over->window()->frameGeometry().center() : frame.center();
+            const QPoint place =
+                AppWindows::framePlace(frame.size(), centre, availableArea(window, over));
             if (place != frame.topLeft())
                 window->setGeometry(window->geometry().translated(place - frame.topLeft()));
             watched->removeEventFilter(this);
@@ -70,6 +75,9 @@ public:
         }
         return false;
     }
+
+private:
+    QPointer<const QWidget> over;
 };
 
 // Centres its window on the first show, once the window's size is known, over the window it
@@ -246,7 +254,7 @@ void placeOver(QWidget* window, const QWidget* over)
     const QPoint centre = over ? over->window()->frameGeometry().center() : area.center();
     const QPoint place = framePlace(frame, centre, area);
     window->setGeometry(QRect(place + QPoint(margins.left(), margins.top()), window->size()));
-    new KeepOnScreenOnceFramed(window);
+    new KeepOnScreenOnceFramed(window, over);
 }
 
 void centreWhenShown(QWidget* window)

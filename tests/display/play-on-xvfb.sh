@@ -581,7 +581,18 @@ until_placed() {
         fi
         sleep 0.1
     done
-    fail "$why"
+    fail "$why; $(frames_told "$window" "$owner")"
+}
+
+# frames_told WINDOW [OWNER]: the windows' client geometry and frame extents, for a failure.
+frames_told() {
+    local w
+    for w in "$@"; do
+        [ -n "$w" ] || continue
+        printf '%s: %s, frame %s; ' "$(xdotool getwindowname "$w" 2>/dev/null)" \
+            "$(xwininfo -id "$w" 2>/dev/null | sed -n 's/.*-geometry //p')" \
+            "$(xprop -id "$w" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p')"
+    done
 }
 
 # owned WINDOW OWNER: the window is told to the desktop as a dialog that belongs to OWNER.
