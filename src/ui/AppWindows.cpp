@@ -45,17 +45,15 @@ QMargins frameMargins(const QWidget* window)
             frame.right() - client.right(), frame.bottom() - client.bottom()};
 }
 
-// Once the desktop has framed the window (it has been activated by then), the window is placed
-// again with its real frame: a frame other than the one guessed (on a busy desktop the guess may
-// be a pixel off) must leave it neither sticking out of the screen nor short of the edge it was
-// to stand against. A window that goes over another is centred over it again; one that goes over
-// none stays where it is, only brought onto the screen.
+// Once the desktop has framed the window (it has been activated by then), a frame other than the
+// one guessed must leave it neither sticking out of the screen nor short of an edge it was placed
+// against: on a busy desktop the guess may be a pixel off.
 class KeepOnScreenOnceFramed : public QObject
 {
 public:
-    KeepOnScreenOnceFramed(QWidget* window, const QWidget* over)
+    KeepOnScreenOnceFramed(QWidget* window, Qt::Edges against)
         : QObject(window)
-        , over(over)
+        , against(against)
     {
         window->installEventFilter(this);
     }
@@ -65,9 +63,16 @@ public:
         if (event->type() == QEvent::WindowActivate) {
             auto* window = static_cast<QWidget*>(watched);
             const QRect frame = window->frameGeometry();
-            const QPoint centre = over ? over->window()->frameGeometry().center() : frame.center();
-            const QPoint place =
-                AppWindows::framePlace(frame.size(), centre, availableArea(window, over));
+            const QRect area = availableArea(window, nullptr);
+            QPoint place = AppWindows::framePlace(frame.size(), frame.center(), area);
+            if (against & Qt::LeftEdge)
+                place.setX(area.left());
+            else if (against & Qt::RightEdge)
+                place.setX(std::max(area.left(), area.x() + area.width() - frame.width()));
+            if (against & Qt::TopEdge)
+                place.setY(area.top());
+            else if (against & Qt::BottomEdge)
+                place.setY(std::max(area.top(), area.y() + area.height() - frame.height()));
             if (place != frame.topLeft())
                 window->setGeometry(window->geometry().translated(place - frame.topLeft()));
             watched->removeEventFilter(this);
@@ -77,7 +82,7 @@ public:
     }
 
 private:
-    QPointer<const QWidget> over;
+    Qt::Edges against;
 };
 
 // Centres its window on the first show, once the window's size is known, over the window it
@@ -254,7 +259,19 @@ void placeOver(QWidget* window, const QWidget* over)
     const QPoint centre = over ? over->window()->frameGeometry().center() : area.center();
     const QPoint place = framePlace(frame, centre, area);
     window->setGeometry(QRect(place + QPoint(margins.left(), margins.top()), window->size()));
-    new KeepOnScreenOnceFramed(window, over);
+    // The edges of the screen that kept it from being centred, which it stays against.
+    QRect centred(QPoint(), frame);
+    centred.moveCenter(centre);
+    Qt::Edges against;
+    if (place.x() > centred.x())
+        against |= Qt::LeftEdge;
+    else if (place.x() < centred.x())
+        against |= Qt::RightEdge;
+    if (place.y() > centred.y())
+        against |= Qt::TopEdge;
+    else if (place.y() < centred.y())
+        against |= Qt::BottomEdge;
+    new KeepOnScreenOnceFramed(window, against);
 }
 
 void centreWhenShown(QWidget* window)
