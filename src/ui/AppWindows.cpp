@@ -47,7 +47,9 @@ QMargins frameMargins(const QWidget* window)
 
 // Once the desktop has framed the window (it has been activated by then), a frame other than the
 // one guessed must leave it neither sticking out of the screen nor short of an edge it was placed
-// against: on a busy desktop the guess may be a pixel off.
+// against: on a busy desktop the guess may be a pixel off. A window whose layout settles after
+// that, a pixel wider or narrower, stays against that edge too, as long as it stands where it
+// was put: a window the player has moved is left where it is.
 class KeepOnScreenOnceFramed : public QObject
 {
 public:
@@ -60,29 +62,50 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::WindowActivate) {
-            auto* window = static_cast<QWidget*>(watched);
-            const QRect frame = window->frameGeometry();
-            const QRect area = availableArea(window, nullptr);
-            QPoint place = AppWindows::framePlace(frame.size(), frame.center(), area);
-            if (against & Qt::LeftEdge)
-                place.setX(area.left());
-            else if (against & Qt::RightEdge)
-                place.setX(std::max(area.left(), area.x() + area.width() - frame.width()));
-            if (against & Qt::TopEdge)
-                place.setY(area.top());
-            else if (against & Qt::BottomEdge)
-                place.setY(std::max(area.top(), area.y() + area.height() - frame.height()));
-            if (place != frame.topLeft())
-                window->setGeometry(window->geometry().translated(place - frame.topLeft()));
-            watched->removeEventFilter(this);
-            deleteLater();
+        auto* window = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::WindowActivate && !framed) {
+            framed = true;
+            place(window, true);
+            if (!against)
+                finish(window);
+        } else if (event->type() == QEvent::Resize && !event->spontaneous() && framed) {
+            if (window->frameGeometry().topLeft() == placed)
+                place(window, false);
+            else
+                finish(window);
         }
         return false;
     }
 
 private:
+    void place(QWidget* window, bool ontoTheScreen)
+    {
+        const QRect frame = window->frameGeometry();
+        const QRect area = availableArea(window, nullptr);
+        QPoint place = ontoTheScreen ? AppWindows::framePlace(frame.size(), frame.center(), area)
+                                     : frame.topLeft();
+        if (against & Qt::LeftEdge)
+            place.setX(area.left());
+        else if (against & Qt::RightEdge)
+            place.setX(std::max(area.left(), area.x() + area.width() - frame.width()));
+        if (against & Qt::TopEdge)
+            place.setY(area.top());
+        else if (against & Qt::BottomEdge)
+            place.setY(std::max(area.top(), area.y() + area.height() - frame.height()));
+        if (place != frame.topLeft())
+            window->setGeometry(window->geometry().translated(place - frame.topLeft()));
+        placed = place;
+    }
+
+    void finish(QWidget* window)
+    {
+        window->removeEventFilter(this);
+        deleteLater();
+    }
+
     Qt::Edges against;
+    bool framed = false;
+    QPoint placed;
 };
 
 // Centres its window on the first show, once the window's size is known, over the window it
