@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 namespace {
 
 const QString KeyGuardName = QStringLiteral("keyGuard");
+const QString KeepOnScreenName = QStringLiteral("keepOnScreen");
 
 QRect availableArea(const QWidget* window, const QWidget* over)
 {
@@ -45,67 +47,71 @@ QMargins frameMargins(const QWidget* window)
             frame.right() - client.right(), frame.bottom() - client.bottom()};
 }
 
-// Once the desktop has framed the window (it has been activated by then), a frame other than the
-// one guessed must leave it neither sticking out of the screen nor short of an edge it was placed
-// against: on a busy desktop the guess may be a pixel off. A window whose layout settles after
-// that, a pixel wider or narrower, stays against that edge too, as long as it stands where it
-// was put: a window the player has moved is left where it is.
-class KeepOnScreenOnceFramed : public QObject
+// Once the desktop has placed and framed a window that has just been shown, moves it into the
+// screen's available area where that place or frame would cut it; it leaves a place that is
+// wholly on the screen as it is. The desktop is done once it gives the window the keyboard (or,
+// where it does not, a moment after the show); before, while it reparents the window into its
+// frame, the window's place is not to be trusted. A move by the player after that stays.
+class KeepOnScreen : public QObject
 {
 public:
-    KeepOnScreenOnceFramed(QWidget* window, Qt::Edges against)
+    explicit KeepOnScreen(QWidget* window)
         : QObject(window)
-        , against(against)
+        , window(window)
     {
+        setObjectName(KeepOnScreenName);
+        timer.setSingleShot(true);
+        timer.setInterval(1000);
+        QObject::connect(&timer, &QTimer::timeout, this, [this] { settle(); });
         window->installEventFilter(this);
+        if (window->isVisible())
+            start();
     }
 
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject*, QEvent* event) override
     {
-        auto* window = static_cast<QWidget*>(watched);
-        if (event->type() == QEvent::WindowActivate && !framed) {
-            framed = true;
-            place(window, true);
-            if (!against)
-                finish(window);
-        } else if (event->type() == QEvent::Resize && !event->spontaneous() && framed) {
-            if (window->frameGeometry().topLeft() == placed)
-                place(window, false);
-            else
-                finish(window);
+        switch (event->type()) {
+        case QEvent::Show:
+            start();
+            break;
+        case QEvent::WindowActivate:
+            if (placing)
+                settle();
+            break;
+        default:
+            break;
         }
         return false;
     }
 
 private:
-    void place(QWidget* window, bool ontoTheScreen)
+    void start()
     {
-        const QRect frame = window->frameGeometry();
+        placing = true;
+        timer.start();
+    }
+
+    void settle()
+    {
+        moveIn();
+        placing = false;
+        timer.stop();
+    }
+
+    void moveIn()
+    {
         const QRect area = availableArea(window, nullptr);
-        QPoint place = ontoTheScreen ? AppWindows::framePlace(frame.size(), frame.center(), area)
-                                     : frame.topLeft();
-        if (against & Qt::LeftEdge)
-            place.setX(area.left());
-        else if (against & Qt::RightEdge)
-            place.setX(std::max(area.left(), area.x() + area.width() - frame.width()));
-        if (against & Qt::TopEdge)
-            place.setY(area.top());
-        else if (against & Qt::BottomEdge)
-            place.setY(std::max(area.top(), area.y() + area.height() - frame.height()));
+        if (area.isEmpty() || !window->isVisible())
+            return;
+        const QRect frame = window->frameGeometry();
+        const QPoint place = AppWindows::framePlace(frame.size(), frame.center(), area);
         if (place != frame.topLeft())
-            window->setGeometry(window->geometry().translated(place - frame.topLeft()));
-        placed = place;
+            window->move(place);
     }
 
-    void finish(QWidget* window)
-    {
-        window->removeEventFilter(this);
-        deleteLater();
-    }
-
-    Qt::Edges against;
-    bool framed = false;
-    QPoint placed;
+    QWidget* window;
+    QTimer timer;
+    bool placing = false;
 };
 
 // Centres its window on the first show, once the window's size is known, over the window it
@@ -282,19 +288,13 @@ void placeOver(QWidget* window, const QWidget* over)
     const QPoint centre = over ? over->window()->frameGeometry().center() : area.center();
     const QPoint place = framePlace(frame, centre, area);
     window->setGeometry(QRect(place + QPoint(margins.left(), margins.top()), window->size()));
-    // The edges of the screen that kept it from being centred, which it stays against.
-    QRect centred(QPoint(), frame);
-    centred.moveCenter(centre);
-    Qt::Edges against;
-    if (place.x() > centred.x())
-        against |= Qt::LeftEdge;
-    else if (place.x() < centred.x())
-        against |= Qt::RightEdge;
-    if (place.y() > centred.y())
-        against |= Qt::TopEdge;
-    else if (place.y() < centred.y())
-        against |= Qt::BottomEdge;
-    new KeepOnScreenOnceFramed(window, against);
+    keepOnScreen(window);
+}
+
+void keepOnScreen(QWidget* window)
+{
+    if (!window->findChild<QObject*>(KeepOnScreenName, Qt::FindDirectChildrenOnly))
+        new KeepOnScreen(window);
 }
 
 void centreWhenShown(QWidget* window)

@@ -545,6 +545,7 @@ placed_now() {
     placed_axis "$name" across "$wx" "$ww" "$ox" "$ow" "$area_x" "$area_w" $((slack + 2)) &&
         placed_axis "$name" "up and down" "$wy" "$wh" "$oy" "$oh" "$area_y" "$area_h" $((slack + 2))
 }
+edge_gap=2
 placed_axis() {
     local name=$1 which=$2 start=$3 size=$4 owner_start=$5 owner_size=$6 area_start=$7 area_size=$8
     local slack=$9 centred=$((owner_start + owner_size / 2 - size / 2)) off
@@ -554,7 +555,11 @@ placed_axis() {
             { echo "$name is not centred $which over its owner: $off pixels off (at $start, $size" \
                 "long, over its owner at $owner_start, $owner_size long)" && return 1; }
     else
-        [ "$start" -eq "$area_start" ] || [ $((start + size)) -eq $((area_start + area_size)) ] ||
+        # Against the edge, to within edge_gap pixels: the program places a box before the
+        # desktop has framed it, and on a busy desktop the box's size as the program saw it then
+        # may still settle by a pixel.
+        [ $((start - area_start)) -le "$edge_gap" ] ||
+            [ $((area_start + area_size - start - size)) -le "$edge_gap" ] ||
             { echo "$name would stick out $which, but is not against the screen's edge (at" \
                 "$start, $size long, over its owner at $owner_start, $owner_size long, on the work" \
                 "area at $area_start, $area_size long)" && return 1; }
