@@ -285,7 +285,8 @@ void tst_frmMain2::looksAsDesigned()
     QCOMPARE(items[3]->toolTip(), NoLesson);
     QVERIFY(menus[0]->menu()->toolTipsVisible());
     QCOMPARE(items[4]->text(), u"E&xit"_s);
-    QVERIFY(items[4]->shortcut().isEmpty());
+    // The desktop's key for quitting, Ctrl+Q on a Linux desktop and here.
+    QCOMPARE(items[4]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     // The help comes after the game's menu, and takes no key from it: F1 stays the editor.
     QCOMPARE(menus[1]->text(), u"&Help"_s);
@@ -565,16 +566,21 @@ void tst_frmMain2::tooLongAGameBeginsAgain()
 void tst_frmMain2::exitEndsTheProgram_data()
 {
     QTest::addColumn<bool>("menu");
-    QTest::newRow("Exit in the menu") << true;
-    QTest::newRow("the close box") << false;
+    QTest::addColumn<bool>("key");
+    QTest::newRow("Exit in the menu") << true << false;
+    QTest::newRow("Ctrl+Q") << false << true;
+    QTest::newRow("the close box") << false << false;
 }
 
 void tst_frmMain2::exitEndsTheProgram()
 {
     QFETCH(bool, menu);
+    QFETCH(bool, key);
     open();
     if (menu)
         window->findChild<QAction*>(u"mnuExit"_s)->trigger();
+    else if (key)
+        QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
     else
         window->close();
     QTRY_VERIFY(!window);
