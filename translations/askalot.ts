@@ -39,6 +39,10 @@
         <source>About Askalot</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Objects: %1 in %2 places</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Browser</name>
@@ -958,10 +962,6 @@ It is the web page %1, which any web browser shows.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Askalot - the guessing game that learns</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Hi!  Since this is the first running of this program, it is really important that you please read the Readme file.  Please take the time to open it and read it.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -976,6 +976,10 @@ It is the web page %1, which any web browser shows.</source>
     <message>
         <source>Think of an object.<byte value="xd"/>
 Then answer the questions that follow.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot - a game that learns</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
