@@ -288,6 +288,26 @@ tells where it keeps what it learns.</source>
     </message>
 </context>
 <context>
+    <name>GuideWindow</name>
+    <message>
+        <source>Player&apos;s guide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Find:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The link could not be opened: the desktop has no program to show it.<byte value="xd"/>
+It leads to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>KnowledgeBase</name>
     <message>
         <source>The knowledge file cannot store a line break.<byte value="xd"/>
@@ -931,11 +951,6 @@ A new game begins.</source>
     <message>
         <source>The player&apos;s guide was not found: %1<byte value="xd"/>
 It is installed with the game; installing the game again puts it back.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The player&apos;s guide could not be opened: the desktop has no program to show it.<byte value="xd"/>
-It is the web page %1, which any web browser shows.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -13,11 +13,11 @@
 #include "ui/AppWindows.h"
 #include "ui/Design.h"
 #include "ui/FittingLabel.h"
+#include "ui/GuideWindow.h"
 #include "ui/KnowledgeSave.h"
 #include "ui/UiServices.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -28,7 +28,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QRadioButton>
-#include <QUrl>
 
 using GameEngine::ReplyResult;
 using GameEngine::Side;
@@ -355,20 +354,16 @@ void frmMain2::mnuExit_Click()
 void frmMain2::mnuGuide_Click()
 {
     const QString guide = QDir::toNativeSeparators(Installation::playerGuide());
-    QString problem;
     if (!QFileInfo(guide).isFile()) {
-        problem = tr("The player's guide was not found: %1\r\nIt is installed with the game; "
-                     "installing the game again puts it back.")
-                      .arg(guide);
-    } else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(guide))) {
-        problem = tr("The player's guide could not be opened: the desktop has no program to show "
-                     "it.\r\nIt is the web page %1, which any web browser shows.")
-                      .arg(guide);
+        ui.messageBox(this,
+                      tr("The player's guide was not found: %1\r\nIt is installed with the game; "
+                         "installing the game again puts it back.")
+                          .arg(guide),
+                      UiServices::Buttons::Ok, UiServices::Icon::Exclamation, tr("Askalot"));
+        return;
     }
-    if (!problem.isEmpty()) {
-        ui.messageBox(this, problem, UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
-                      tr("Askalot"));
-    }
+    // Shown by the program itself: a desktop without a web browser shows it too.
+    showOwned(GuideWindow::create(guide, ui), Cursor::Arrow);
 }
 
 void frmMain2::mnuAbout_Click()

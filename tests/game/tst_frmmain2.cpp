@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolTip>
 #include <QTreeView>
 #include <QUrl>
@@ -856,14 +857,31 @@ void tst_frmMain2::aboutTellsWhatTheKnowledgeFileHolds()
 
 void tst_frmMain2::guideOpensInTheDesktopsViewer()
 {
+    // The guide opens in a window of the program's own, over the game window; the desktop's
+    // viewer is not asked.
     const QString data = dir->filePath(u"data"_s);
     QVERIFY(QDir().mkpath(data + u"/guide"_s));
-    dir->write(u"data/guide/index.html"_s, "<html></html>"_ba);
+    dir->write(u"data/guide/index.html"_s, "<html><body><h1>Askalot</h1></body></html>"_ba);
     qputenv("ASKALOT_DATA_DIR", data.toLocal8Bit());
     Viewer viewer;
     open();
+    QString shown;
+    QWidget* owner = nullptr;
+    bool modal = false;
+    ModalWatcher guide([&](QWidget* w) {
+        auto* browser = w->findChild<QTextBrowser*>();
+        shown = browser ? browser->toPlainText() : QString();
+        owner = w->parentWidget();
+        modal = w->isModal();
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
     chooseFromHelp(Qt::Key_G);
-    QCOMPARE(viewer.opened, QList<QUrl>{QUrl::fromLocalFile(data + u"/guide/index.html"_s)});
+    QTRY_VERIFY(guide.ran());
+    QCOMPARE(shown, u"Askalot"_s);
+    QCOMPARE(owner, window.data());
+    QVERIFY(modal);
+    QTRY_VERIFY(!window->findChild<QWidget*>(u"GuideWindow"_s)); // Esc closed it
+    QVERIFY(viewer.opened.isEmpty());
     VERIFY_SCRIPT(*ui); // no box
     window->close();
 }
@@ -886,18 +904,22 @@ void tst_frmMain2::missingGuideIsTold()
 
 void tst_frmMain2::guideWithoutAViewerIsTold()
 {
-    // The offscreen platform has no desktop services, as a desktop without xdg-open has none.
+    // The offscreen platform has no desktop services, as a desktop without xdg-open has none:
+    // the guide shows all the same, in the program's own window, and no box comes.
     QVERIFY(QDir().mkpath(dir->filePath(u"data/guide"_s)));
-    dir->write(u"data/guide/index.html"_s, "<html></html>"_ba);
+    dir->write(u"data/guide/index.html"_s,
+               "<html><body><p>Think of an object.</p></body></html>"_ba);
     qputenv("ASKALOT_DATA_DIR", dir->filePath(u"data"_s).toLocal8Bit());
     open();
-    ui->expectMessage(u"Askalot"_s,
-                      u"The player's guide could not be opened: the desktop has no program to "
-                      "show it.\r\nIt is the web page "_s +
-                          dir->filePath(u"data/guide/index.html"_s) +
-                          u", which any web browser shows."_s,
-                      Buttons::Ok, Icon::Exclamation);
+    QString shown;
+    ModalWatcher guide([&](QWidget* w) {
+        auto* browser = w->findChild<QTextBrowser*>();
+        shown = browser ? browser->toPlainText() : QString();
+        w->close();
+    });
     chooseFromHelp(Qt::Key_G);
+    QTRY_VERIFY(guide.ran());
+    QCOMPARE(shown, u"Think of an object."_s);
     VERIFY_SCRIPT(*ui);
     window->close();
 }
