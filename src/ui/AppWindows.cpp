@@ -47,10 +47,11 @@ QMargins frameMargins(const QWidget* window)
             frame.right() - client.right(), frame.bottom() - client.bottom()};
 }
 
-// While the desktop places and frames a window that has just been shown, moves it into the
-// screen's available area wherever a place or a frame would cut it; it leaves a place that is
+// Once the desktop has placed and framed a window that has just been shown, moves it into the
+// screen's available area where that place or frame would cut it; it leaves a place that is
 // wholly on the screen as it is. The desktop is done once it gives the window the keyboard (or,
-// where it does not, a moment after the show): a move by the player after that stays as it is.
+// where it does not, a moment after the show); before, while it reparents the window into its
+// frame, the window's place is not to be trusted. A move by the player after that stays.
 class KeepOnScreen : public QObject
 {
 public:
@@ -73,11 +74,6 @@ public:
         case QEvent::Show:
             start();
             break;
-        case QEvent::Move:
-        case QEvent::Resize:
-            if (placing)
-                moveIn();
-            break;
         case QEvent::WindowActivate:
             if (placing)
                 settle();
@@ -93,11 +89,6 @@ private:
     {
         placing = true;
         timer.start();
-        // Once the show has gone through and the window has its first place.
-        QTimer::singleShot(0, this, [this] {
-            if (placing)
-                moveIn();
-        });
     }
 
     void settle()
