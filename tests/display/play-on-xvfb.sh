@@ -634,6 +634,7 @@ help_windows() {
 start_program
 start=$(wait_window '^Askalot - ')
 placed "the start window" "$start"
+screen_shot wm-start-window # its title whole in the title bar
 wm_keys "$start" Return
 intro=$(wait_window '^Askalot$' dialog)
 owned "$intro" "$start"
@@ -793,6 +794,7 @@ export QT_SCALE_FACTOR=2
 start_program
 start=$(wait_window '^Askalot - ')
 placed "the start window at twice the size" "$start"
+screen_shot wm-start-window-twice-the-size
 wm_keys "$start" Return
 intro=$(wait_window '^Askalot$' dialog)
 placed "the introduction at twice the size" "$intro" "$start"
