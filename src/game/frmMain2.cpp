@@ -2,24 +2,15 @@
 // SPDX-License-Identifier: MIT
 #include "game/frmMain2.h"
 
-#include "app/About.h"
-#include "app/Installation.h"
-#include "editor/frmView.h"
 #include "kb/Module1.h"
-#include "learn/frmAdd.h"
 #include "learn/Learning.h"
-#include "listing/Form1.h"
-#include "tree/KnowledgeTreeWindow.h"
 #include "ui/AppWindows.h"
 #include "ui/Design.h"
 #include "ui/FittingLabel.h"
-#include "ui/GuideWindow.h"
 #include "ui/KnowledgeSave.h"
 #include "ui/UiServices.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -247,7 +238,7 @@ void frmMain2::reply(int index, Side side)
         Form_Load();
         return;
     case ReplyResult::Learn:
-        AppWindows::showModeless(new frmAdd(m, ui));
+        emit learningWanted();
         close();
         return;
     case ReplyResult::TooLong:
@@ -286,28 +277,28 @@ void frmMain2::ClearLadderPage()
 
 void frmMain2::mnuEdit_Click()
 {
-    showOwned(new frmView(m, ui), Cursor::Arrow);
+    showOwned(&frmMain2::editorWanted, Cursor::Arrow);
 }
 
 void frmMain2::mnuShow_Click()
 {
-    showOwned(new Form1(m), Cursor::Wait);
+    showOwned(&frmMain2::listWanted, Cursor::Wait);
 }
 
 void frmMain2::mnuTree_Click()
 {
     // As for the list: the hourglass while the tree is built and up. The ladder stays as it is;
     // the tree window reads the game's replies to mark its path.
-    showOwned(new KnowledgeTreeWindow(m, ui), Cursor::Wait);
+    showOwned(&frmMain2::treeWanted, Cursor::Wait);
 }
 
-void frmMain2::showOwned(QWidget* window, Cursor cursor)
+void frmMain2::showOwned(void (frmMain2::*wanted)(), Cursor cursor)
 {
     if (cursor == Cursor::Wait)
         AppWindows::setWaitCursor(this);
     // The game window may be closed from code while the other is up (the program ending).
     QPointer<frmMain2> self(this);
-    AppWindows::showModal(window, this);
+    emit(this->*wanted)();
     if (!self)
         return;
     if (cursor == Cursor::Wait)
@@ -353,23 +344,12 @@ void frmMain2::mnuExit_Click()
 
 void frmMain2::mnuGuide_Click()
 {
-    const QString guide = QDir::toNativeSeparators(Installation::playerGuide());
-    if (!QFileInfo(guide).isFile()) {
-        ui.messageBox(this,
-                      tr("The player's guide was not found: %1\r\nIt is installed with the game; "
-                         "installing the game again puts it back.")
-                          .arg(guide),
-                      UiServices::Buttons::Ok, UiServices::Icon::Exclamation, tr("Askalot"));
-        return;
-    }
-    // Shown by the program itself: a desktop without a web browser shows it too.
-    showOwned(GuideWindow::create(guide, ui), Cursor::Arrow);
+    emit guideWanted();
 }
 
 void frmMain2::mnuAbout_Click()
 {
-    ui.messageBox(this, About::aboutText(About::knowledgeFigures(m), About::knowledgeFilePath()),
-                  UiServices::Buttons::Ok, UiServices::Icon::Information, About::aboutTitle());
+    emit aboutWanted();
 }
 
 void frmMain2::setPrompt(int row, const QString& prompt)
