@@ -52,6 +52,7 @@ public:
         setAttribute(Qt::WA_DeleteOnClose);
 
         browser->setObjectName(QStringLiteral("Browser"));
+        browser->setAccessibleName(windowTitle());
         browser->setOpenLinks(false);
         browser->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
         connect(browser, &QTextBrowser::anchorClicked, this, &Guide::follow);
@@ -61,6 +62,10 @@ public:
         findText->setObjectName(QStringLiteral("FindText"));
         findText->setClearButtonEnabled(true);
         findStatus->setObjectName(QStringLiteral("FindStatus"));
+        // Room for what it tells from the start, so that the field keeps its width.
+        findStatus->setText(notFound());
+        findStatus->setMinimumWidth(findStatus->sizeHint().width());
+        findStatus->clear();
         auto* findRow = new QHBoxLayout(findBar);
         findRow->setContentsMargins(0, 0, 0, 0);
         findRow->addWidget(findLabel);
@@ -115,6 +120,8 @@ protected:
 private:
     enum class From { Start, Next, Previous };
 
+    static QString notFound() { return QCoreApplication::translate("GuideWindow", "Not found"); }
+
     void openFindBar()
     {
         findBar->show();
@@ -147,7 +154,7 @@ private:
             found = browser->document()->find(text, round, flags);
         }
         if (found.isNull()) {
-            findStatus->setText(QCoreApplication::translate("GuideWindow", "Not found"));
+            findStatus->setText(notFound());
             return;
         }
         browser->setTextCursor(found);
