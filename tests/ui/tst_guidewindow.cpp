@@ -7,6 +7,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,6 +65,7 @@ private slots:
     void init() { start(); }
     void cleanup() { FINISH_FIXTURE(); }
 
+    void showsTheGuideWithItsPicturesAndEscCloses_data();
     void showsTheGuideWithItsPicturesAndEscCloses();
     void ctrlFFindsTextRoundTheGuide();
     void linksInsideStayOutsideGoToTheDesktop();
@@ -82,9 +84,18 @@ QPointer<QWidget> tst_GuideWindow::open(const QString& file)
     return window;
 }
 
+void tst_GuideWindow::showsTheGuideWithItsPicturesAndEscCloses_data()
+{
+    QTest::addColumn<QString>("guide");
+    QTest::newRow("installed") << QStringLiteral(ASKALOT_INSTALLED_GUIDE);
+    QTest::newRow("in the build tree") << QStringLiteral(ASKALOT_BUILT_GUIDE);
+}
+
 void tst_GuideWindow::showsTheGuideWithItsPicturesAndEscCloses()
 {
-    QPointer<QWidget> window = open(QStringLiteral(ASKALOT_BUILT_GUIDE));
+    QFETCH(QString, guide);
+    QVERIFY2(QFileInfo(guide).isFile(), qPrintable(guide));
+    QPointer<QWidget> window = open(guide);
     QVERIFY(window);
     QCOMPARE(window->windowTitle(), u"Player's guide"_s);
     QTextDocument* page = browser(window)->document();
