@@ -121,9 +121,9 @@ private slots:
     void undoAfterTheEditorOpenedFromTheTree();
     void undoThatCannotBeSavedKeepsTheLesson();
     void aboutTellsWhatTheKnowledgeFileHolds();
-    void guideOpensInTheDesktopsViewer();
+    void guideOpensInItsOwnWindow();
     void missingGuideIsTold();
-    void guideWithoutAViewerIsTold();
+    void guideShowsWithoutAViewer();
 
 private:
     void chain(qint16 count) { makeChain(*m, count); }
@@ -856,7 +856,7 @@ void tst_frmMain2::aboutTellsWhatTheKnowledgeFileHolds()
     window->close();
 }
 
-void tst_frmMain2::guideOpensInTheDesktopsViewer()
+void tst_frmMain2::guideOpensInItsOwnWindow()
 {
     // The guide opens in a window of the program's own, over the game window; the desktop's
     // viewer is not asked.
@@ -903,7 +903,7 @@ void tst_frmMain2::missingGuideIsTold()
     window->close();
 }
 
-void tst_frmMain2::guideWithoutAViewerIsTold()
+void tst_frmMain2::guideShowsWithoutAViewer()
 {
     // The offscreen platform has no desktop services, as a desktop without xdg-open has none:
     // the guide shows all the same, in the program's own window, and no box comes.
