@@ -166,11 +166,11 @@ void replyAt200(benchmark::State& state)
     fillChain(*m, 300, 300);
     for (int n = 1; n < 200; ++n)
         m->YesReplies[n] = true;
-    const QString prompt = u"Is it number 200?"_s;
     for (auto _ : state) {
         m->PageBase = 199;
         m->CurrentRow = 2;
-        benchmark::DoNotOptimize(GameEngine::reply(*m, 2, GameEngine::Side::Yes, prompt));
+        m->GuessShown = false;
+        benchmark::DoNotOptimize(GameEngine::reply(*m, 2, GameEngine::Side::Yes));
     }
 }
 

@@ -16,6 +16,7 @@ void newGame(Module1& m)
     m.PageBase = 1;
     m.CurrentPosition = 1;
     m.CurrentRow = 1;
+    m.GuessShown = false;
 }
 
 QString firstPrompt(const Module1& m)
@@ -56,7 +57,7 @@ QString NextPrompt(Module1& m)
     return guessPrompt(m.PendingAnswer);
 }
 
-ReplyResult reply(Module1& m, qint16 index, Side side, QStringView rowPrompt)
+ReplyResult reply(Module1& m, qint16 index, Side side)
 {
     const bool yes = side == Side::Yes;
     const int n = index + m.PageBase - 1;
@@ -64,7 +65,7 @@ ReplyResult reply(Module1& m, qint16 index, Side side, QStringView rowPrompt)
         m.YesReplies[n] = yes;
 
     ReplyResult result;
-    if (isGuessPrompt(rowPrompt)) {
+    if (m.GuessShown && index == m.CurrentRow) {
         result.outcome = yes ? ReplyResult::AlreadyKnown : ReplyResult::Learn;
         return result;
     }
@@ -83,8 +84,9 @@ ReplyResult reply(Module1& m, qint16 index, Side side, QStringView rowPrompt)
         result.pageTurned = true;
     }
     result.prompt = NextPrompt(m);
+    m.GuessShown = !IsLink(m.PendingAnswer);
     // After the last reply a game can record, only a guess may still be answered.
-    if (n == Module1::MaxReplies && !isGuessPrompt(result.prompt))
+    if (n == Module1::MaxReplies && !m.GuessShown)
         result.outcome = ReplyResult::TooLong;
     return result;
 }

@@ -44,7 +44,7 @@ void ReplayPath(Module1& m, qint16 n);
 // The prompt after a reply; follows PendingAnswer when it is a link.
 QString NextPrompt(Module1& m);
 
-// A reply on ladder row index (1 to 22), whose prompt is rowPrompt.
-ReplyResult reply(Module1& m, qint16 index, Side side, QStringView rowPrompt);
+// A reply on ladder row index (1 to 22). A guess stands only on the current row.
+ReplyResult reply(Module1& m, qint16 index, Side side);
 
 } // namespace GameEngine

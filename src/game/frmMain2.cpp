@@ -235,7 +235,7 @@ void frmMain2::reply(int index, Side side)
     QRadioButton* chosen = side == Side::Yes ? Yes[index] : No[index];
     chosen->setChecked(true);
 
-    const ReplyResult result = GameEngine::reply(m, qint16(index), side, Label1[index]->text());
+    const ReplyResult result = GameEngine::reply(m, qint16(index), side);
     switch (result.outcome) {
     case ReplyResult::AlreadyKnown:
         ui.messageBox(this, tr("I already know that object.\r\nWhy not try another one."),

@@ -32,6 +32,7 @@ struct Module1
     QString PendingAnswer;
     qint16 LastBranch = 0;
     std::array<bool, MaxReplies + 1> YesReplies{};
+    bool GuessShown = false; // the current row holds a guess of PendingAnswer
 
     // The last lesson of this run, while it may still be taken back.
     std::optional<Lesson> lastLesson;

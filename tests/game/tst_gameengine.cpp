@@ -30,7 +30,7 @@ struct Ladder
 
     ReplyResult answer(qint16 row, Side side)
     {
-        ReplyResult result = reply(m, row, side, prompts[row]);
+        ReplyResult result = reply(m, row, side);
         if (result.outcome == ReplyResult::NextPrompt)
             prompts[m.CurrentRow] = result.prompt;
         return result;
@@ -54,6 +54,7 @@ private slots:
     void objectAnswerIsGuessedAsStored();
     void replyToAGuessEndsTheGameAndKeepsTheGuess_data();
     void replyToAGuessEndsTheGameAndKeepsTheGuess();
+    void earlierRowUnderAGuessIsAChangedAnswer();
     void replyOnRow22TurnsThePage();
     void changedAnswerReplaysOnlyTheRepliesAbove();
     void changedAnswerOnALaterPageKeepsEarlierPages();
@@ -156,6 +157,23 @@ void tst_GameEngine::replyToAGuessEndsTheGameAndKeepsTheGuess()
     QCOMPARE(next.current(), u"Is it alive?"_s);
     QVERIFY(m->YesReplies[1]);
     QVERIFY(!m->YesReplies[2]);
+}
+
+void tst_GameEngine::earlierRowUnderAGuessIsAChangedAnswer()
+{
+    // The guess stands on the current row only: a reply above it goes back in the game.
+    Ladder ladder(*m);
+    ladder.answer(1, Side::Yes);
+    ladder.answer(2, Side::Yes);
+    QCOMPARE(ladder.current(), u"Is it a Dog? "_s);
+    ReplyResult result = ladder.answer(1, Side::No);
+    QCOMPARE(result.outcome, ReplyResult::NextPrompt);
+    QCOMPARE(result.prompt, u"Can you sit on it?"_s);
+    // Row 3 is a question's row again once the game gets there.
+    result = ladder.answer(2, Side::Yes);
+    QCOMPARE(result.prompt, u"Is it a chair? "_s);
+    QCOMPARE(ladder.answer(3, Side::No).outcome, ReplyResult::Learn);
+    QCOMPARE(m->PendingAnswer, u"a chair"_s);
 }
 
 void tst_GameEngine::replyOnRow22TurnsThePage()

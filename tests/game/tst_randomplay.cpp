@@ -349,7 +349,7 @@ bool Round::playGame()
         if (row != m->CurrentRow)
             ++totals.changedAnswers;
 
-        const ReplyResult result = GameEngine::reply(*m, row, side, prompt);
+        const ReplyResult result = GameEngine::reply(*m, row, side);
         ++totals.replies;
         CHECK(n > Module1::MaxReplies || m->YesReplies[std::size_t(n)] == yes,
               u"reply %1 was not recorded"_s.arg(n));
