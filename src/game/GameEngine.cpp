@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <bitset>
+#include <vector>
 
 namespace GameEngine {
 
@@ -57,19 +59,58 @@ QString NextPrompt(Module1& m)
     return guessPrompt(m.PendingAnswer);
 }
 
+namespace {
+
+using ReplyKind = Module1::ReplyKind;
+
+int replyNumber(const Module1& m, qint16 row)
+{
+    return row + m.PageBase - 1;
+}
+
+bool recorded(int n)
+{
+    return n >= 1 && n <= Module1::MaxReplies;
+}
+
+// The latest row above the current one that the game answered "not sure" and has not yet
+// turned to its other side; 0 when there is none. Earlier pages can no longer be changed.
+qint16 untriedNotSureRow(const Module1& m)
+{
+    for (qint16 row = qint16(m.CurrentRow - 1); row >= 1; --row) {
+        const int n = replyNumber(m, row);
+        if (recorded(n) && m.ReplyKinds[n] == ReplyKind::NotSure)
+            return row;
+    }
+    return 0;
+}
+
+} // namespace
+
 ReplyResult reply(Module1& m, qint16 index, Side side)
 {
     const bool yes = side == Side::Yes;
-    const int n = index + m.PageBase - 1;
-    if (n >= 1 && n <= Module1::MaxReplies)
+    const int n = replyNumber(m, index);
+    if (recorded(n)) {
         m.YesReplies[n] = yes;
+        m.ReplyKinds[n] = ReplyKind::Chosen;
+    }
 
     ReplyResult result;
     if (m.GuessShown && index == m.CurrentRow) {
+        if (const qint16 row = yes ? 0 : untriedNotSureRow(m)) {
+            const int k = replyNumber(m, row);
+            const Side other = m.YesReplies[k] ? Side::No : Side::Yes;
+            result = reply(m, row, other);
+            m.ReplyKinds[k] = ReplyKind::NotSureTriedBothWays;
+            result.answeredRow = row;
+            result.answeredSide = other;
+            return result;
+        }
         result.outcome = yes ? ReplyResult::AlreadyKnown : ReplyResult::Learn;
         return result;
     }
-    if (n < 1 || n > Module1::MaxReplies) {
+    if (!recorded(n)) {
         result.outcome = ReplyResult::TooLong;
         return result;
     }
@@ -89,6 +130,63 @@ ReplyResult reply(Module1& m, qint16 index, Side side)
     if (n == Module1::MaxReplies && !m.GuessShown)
         result.outcome = ReplyResult::TooLong;
     return result;
+}
+
+int objectsUnder(const Module1& m, QStringView answer)
+{
+    if (!IsLink(answer))
+        return 1;
+    // Links may join branches or loop back; each position is counted once.
+    std::bitset<Module1::MaxPositions + 1> seen;
+    std::vector<qint16> ahead{linkedPosition(answer)};
+    int objects = 0;
+    while (!ahead.empty()) {
+        const qint16 position = ahead.back();
+        ahead.pop_back();
+        if (seen.test(std::size_t(position)))
+            continue;
+        seen.set(std::size_t(position));
+        for (const QString* side : {&m.YesAnswer[position], &m.NoAnswer[position]}) {
+            if (IsLink(*side))
+                ahead.push_back(linkedPosition(*side));
+            else
+                ++objects;
+        }
+    }
+    return objects;
+}
+
+Side notSureSide(const Module1& m, qint16 position)
+{
+    return objectsUnder(m, m.YesAnswer[position]) >= objectsUnder(m, m.NoAnswer[position])
+               ? Side::Yes
+               : Side::No;
+}
+
+bool canAnswerNotSure(const Module1& m)
+{
+    return m.CurrentRow >= 1 && !m.GuessShown;
+}
+
+ReplyResult replyNotSure(Module1& m)
+{
+    Q_ASSERT(canAnswerNotSure(m));
+    const qint16 row = m.CurrentRow;
+    const int n = replyNumber(m, row);
+    ReplayPath(m, qint16(n)); // the position whose question the row shows
+    const Side side = notSureSide(m, m.CurrentPosition);
+    ReplyResult result = reply(m, row, side);
+    if (recorded(n))
+        m.ReplyKinds[n] = ReplyKind::NotSure;
+    result.answeredRow = row;
+    result.answeredSide = side;
+    return result;
+}
+
+bool isNotSure(const Module1& m, qint16 row)
+{
+    const int n = replyNumber(m, row);
+    return row >= 1 && row < m.CurrentRow && recorded(n) && m.ReplyKinds[n] != ReplyKind::Chosen;
 }
 
 } // namespace GameEngine

@@ -36,6 +36,13 @@ struct Ladder
         return result;
     }
     ReplyResult answerCurrent(Side side) { return answer(m.CurrentRow, side); }
+    ReplyResult notSure()
+    {
+        ReplyResult result = replyNotSure(m);
+        if (result.outcome == ReplyResult::NextPrompt)
+            prompts[m.CurrentRow] = result.prompt;
+        return result;
+    }
     QString current() const { return prompts[m.CurrentRow]; }
 };
 
@@ -65,6 +72,17 @@ private slots:
     void gameStopsAtItsReplyLimit_data();
     void gameStopsAtItsReplyLimit();
     void guessAfterTheLastReplyCanStillBeAnswered();
+    void objectsUnderCountsEachPlaceOnce_data();
+    void objectsUnderCountsEachPlaceOnce();
+    void notSureTakesTheLargerSide_data();
+    void notSureTakesTheLargerSide();
+    void wrongGuessTurnsTheNotSureRowToItsOtherSide_data();
+    void wrongGuessTurnsTheNotSureRowToItsOtherSide();
+    void notSureRowsAreTriedLatestFirst();
+    void chosenReplyOnANotSureRowIsOrdinary_data();
+    void chosenReplyOnANotSureRowIsOrdinary();
+    void notSureRowOnAnEarlierPageIsNotTried();
+    void notSureCannotAnswerAGuess();
 
 private:
     std::unique_ptr<Module1> m;
@@ -312,6 +330,206 @@ void tst_GameEngine::guessAfterTheLastReplyCanStillBeAnswered()
     QCOMPARE(ladder.answerCurrent(Side::No).outcome, ReplyResult::Learn);
     QCOMPARE(int(m->CurrentPosition), 200);
     QCOMPARE(int(m->LastBranch), 1);
+}
+
+// Position 1 has two objects under its yes and three under its no; position 2 two alike.
+static void makeUnevenTree(Module1& m)
+{
+    fill(m, {{u"is it alive"_s, u"*2"_s, u"*3"_s},
+             {u"does it bark"_s, u"a dog"_s, u"a cat"_s},
+             {u"can you sit on it"_s, u"*4"_s, u"a cup"_s},
+             {u"does it have legs"_s, u"a chair"_s, u"a sofa"_s}});
+}
+
+void tst_GameEngine::objectsUnderCountsEachPlaceOnce_data()
+{
+    QTest::addColumn<QList<Record>>("records");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("objects");
+    const QList<Record> uneven = {{u"q1"_s, u"*2"_s, u"*3"_s},
+                                  {u"q2"_s, u"a dog"_s, u"a cat"_s},
+                                  {u"q3"_s, u"*4"_s, u"a cup"_s},
+                                  {u"q4"_s, u"a chair"_s, u"a sofa"_s}};
+    QTest::newRow("an object") << uneven << u"a dog"_s << 1;
+    QTest::newRow("an empty object") << uneven << QString() << 1;
+    QTest::newRow("a question") << uneven << u"*2"_s << 2;
+    QTest::newRow("questions under questions") << uneven << u"*3"_s << 3;
+    QTest::newRow("the whole tree") << uneven << u"*1"_s << 5;
+    // The editor can make links meet or loop: the count still ends, and counts a place once.
+    QTest::newRow("two links to one question")
+        << QList<Record>{{u"q1"_s, u"*2"_s, u"*2"_s}, {u"q2"_s, u"a dog"_s, u"a cat"_s}} << u"*1"_s
+        << 2;
+    QTest::newRow("a loop") << QList<Record>{{u"q1"_s, u"*2"_s, u"a cup"_s},
+                                             {u"q2"_s, u"*1"_s, u"a cat"_s}}
+                            << u"*1"_s << 2;
+    QTest::newRow("a link to itself") << QList<Record>{{u"q1"_s, u"*1"_s, u"*1"_s}} << u"*1"_s << 0;
+    QTest::newRow("the empty record") << uneven << u"*"_s << 2;
+    QTest::newRow("outside the tables") << uneven << u"*5000"_s << 2;
+}
+
+void tst_GameEngine::objectsUnderCountsEachPlaceOnce()
+{
+    QFETCH(QList<Record>, records);
+    QFETCH(QString, answer);
+    QFETCH(int, objects);
+    auto tablesOf = tables(records);
+    QCOMPARE(objectsUnder(*tablesOf, answer), objects);
+}
+
+void tst_GameEngine::notSureTakesTheLargerSide_data()
+{
+    QTest::addColumn<QList<int>>("chosen"); // the replies before "not sure", 1 yes, 0 no
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("prompt");
+    QTest::newRow("more under no") << QList<int>{} << false << u"Can you sit on it?"_s;
+    QTest::newRow("more under yes") << QList<int>{0} << true << u"Does it have legs?"_s;
+    QTest::newRow("alike: yes") << QList<int>{1} << true << u"Is it a dog? "_s;
+}
+
+void tst_GameEngine::notSureTakesTheLargerSide()
+{
+    QFETCH(QList<int>, chosen);
+    QFETCH(bool, yes);
+    QFETCH(QString, prompt);
+    makeUnevenTree(*m);
+    Ladder ladder(*m);
+    for (int reply : chosen)
+        ladder.answerCurrent(reply ? Side::Yes : Side::No);
+    const qint16 row = m->CurrentRow;
+    QVERIFY(canAnswerNotSure(*m));
+    const ReplyResult result = ladder.notSure();
+    QCOMPARE(result.outcome, ReplyResult::NextPrompt);
+    QCOMPARE(result.prompt, prompt);
+    QCOMPARE(int(result.answeredRow), int(row));
+    QCOMPARE(result.answeredSide == Side::Yes, yes);
+    // Recorded as any reply on that row, and known as "not sure".
+    QCOMPARE(m->YesReplies[row], yes);
+    QCOMPARE(int(m->LastBranch), yes ? 1 : -1);
+    QCOMPARE(int(m->CurrentRow), row + 1);
+    QVERIFY(isNotSure(*m, row));
+    for (qint16 above = 1; above < row; ++above)
+        QVERIFY(!isNotSure(*m, above));
+}
+
+void tst_GameEngine::wrongGuessTurnsTheNotSureRowToItsOtherSide_data()
+{
+    QTest::addColumn<bool>("rightAtLast");
+    QTest::newRow("the other side is right") << true;
+    QTest::newRow("both sides wrong") << false;
+}
+
+void tst_GameEngine::wrongGuessTurnsTheNotSureRowToItsOtherSide()
+{
+    QFETCH(bool, rightAtLast);
+    makeUnevenTree(*m);
+    Ladder ladder(*m);
+    ladder.answer(1, Side::Yes);
+    ladder.notSure(); // alike: yes
+    QCOMPARE(ladder.current(), u"Is it a dog? "_s);
+
+    // As if the player had clicked No on row 2: the game goes on from row 3.
+    const ReplyResult retry = ladder.answer(3, Side::No);
+    QCOMPARE(retry.outcome, ReplyResult::NextPrompt);
+    QCOMPARE(int(retry.answeredRow), 2);
+    QVERIFY(retry.answeredSide == Side::No);
+    QCOMPARE(retry.prompt, u"Is it a cat? "_s);
+    QCOMPARE(int(m->CurrentRow), 3);
+    QVERIFY(!m->YesReplies[2]);
+    QVERIFY(m->YesReplies[1]);
+    QVERIFY(isNotSure(*m, 2)); // still a "not sure" row, now tried both ways
+
+    const ReplyResult last = ladder.answer(3, rightAtLast ? Side::Yes : Side::No);
+    QCOMPARE(last.outcome, rightAtLast ? ReplyResult::AlreadyKnown : ReplyResult::Learn);
+    QCOMPARE(int(last.answeredRow), 0);
+    // The lesson goes where the last guess stood.
+    QCOMPARE(int(m->CurrentPosition), 2);
+    QCOMPARE(int(m->LastBranch), -1);
+    QCOMPARE(m->PendingAnswer, u"a cat"_s);
+}
+
+void tst_GameEngine::notSureRowsAreTriedLatestFirst()
+{
+    makeUnevenTree(*m);
+    Ladder ladder(*m);
+    ladder.notSure(); // no: three objects under it
+    ladder.notSure(); // yes: two against one
+    ladder.notSure(); // alike: yes
+    QCOMPARE(ladder.current(), u"Is it a chair? "_s);
+
+    const auto wrong = [&](int row, const QString& next) {
+        const ReplyResult result = ladder.answerCurrent(Side::No);
+        QCOMPARE(result.outcome, ReplyResult::NextPrompt);
+        QCOMPARE(int(result.answeredRow), row);
+        QCOMPARE(result.prompt, next);
+        QCOMPARE(int(m->CurrentRow), row + 1);
+    };
+    wrong(3, u"Is it a sofa? "_s);
+    wrong(2, u"Is it a cup? "_s);
+    wrong(1, u"Does it bark?"_s);
+    // Row 1 was tried both ways, and rows 2 and 3 went away with their marks.
+    QVERIFY(isNotSure(*m, 1));
+    QVERIFY(!isNotSure(*m, 2));
+    ladder.answerCurrent(Side::Yes);
+    QCOMPARE(ladder.current(), u"Is it a dog? "_s);
+    QCOMPARE(ladder.answerCurrent(Side::No).outcome, ReplyResult::Learn);
+    QCOMPARE(m->PendingAnswer, u"a dog"_s);
+    QCOMPARE(int(m->CurrentPosition), 2);
+    QCOMPARE(int(m->LastBranch), 1);
+}
+
+void tst_GameEngine::chosenReplyOnANotSureRowIsOrdinary_data()
+{
+    QTest::addColumn<bool>("same");
+    QTest::newRow("the side the game took") << true;
+    QTest::newRow("the other side") << false;
+}
+
+void tst_GameEngine::chosenReplyOnANotSureRowIsOrdinary()
+{
+    QFETCH(bool, same);
+    makeUnevenTree(*m);
+    Ladder ladder(*m);
+    ladder.answer(1, Side::Yes);
+    ladder.notSure(); // yes
+    ladder.answer(2, same ? Side::Yes : Side::No);
+    QVERIFY(!isNotSure(*m, 2));
+    QCOMPARE(ladder.current(), same ? u"Is it a dog? "_s : u"Is it a cat? "_s);
+    QCOMPARE(ladder.answerCurrent(Side::No).outcome, ReplyResult::Learn);
+}
+
+void tst_GameEngine::notSureRowOnAnEarlierPageIsNotTried()
+{
+    makeChain(*m, 30);
+    Ladder ladder(*m);
+    for (int row = 1; row < 22; ++row)
+        ladder.answerCurrent(Side::Yes);
+    const ReplyResult turn = ladder.notSure(); // yes: the chain goes on that way
+    QVERIFY(turn.pageTurned);
+    QCOMPARE(int(turn.answeredRow), 22);
+    QVERIFY(m->YesReplies[22]);
+    QCOMPARE(turn.prompt, u"Question 23?"_s);
+    ladder.answerCurrent(Side::No);
+    // Its row can no longer be changed, so the game learns.
+    QCOMPARE(ladder.answerCurrent(Side::No).outcome, ReplyResult::Learn);
+    QCOMPARE(m->PendingAnswer, u"object 23"_s);
+}
+
+void tst_GameEngine::notSureCannotAnswerAGuess()
+{
+    Ladder ladder(*m);
+    QVERIFY(canAnswerNotSure(*m));
+    ladder.answer(1, Side::Yes);
+    QVERIFY(canAnswerNotSure(*m));
+    ladder.answer(2, Side::No);
+    QCOMPARE(ladder.current(), u"Is it a cat? "_s);
+    QVERIFY(!canAnswerNotSure(*m));
+    // Back above the guess, a question can be answered so again.
+    ladder.answer(1, Side::No);
+    QVERIFY(canAnswerNotSure(*m));
+    ladder.answer(2, Side::Yes);
+    QVERIFY(!canAnswerNotSure(*m));
+    newGame(*m);
+    QVERIFY(canAnswerNotSure(*m));
 }
 
 QTEST_GUILESS_MAIN(tst_GameEngine)
