@@ -946,6 +946,18 @@ It is the web page %1, which any web browser shows.</source>
         <source>Knowledge &amp;tree</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&amp;Not sure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, not sure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not sure</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>frmStart</name>

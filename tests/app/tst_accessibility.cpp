@@ -268,6 +268,7 @@ void tst_Accessibility::menuItemsByTheirAccessKeys_data()
     QTest::newRow("show") << u"mnuShow"_s << int(Qt::Key_S);
     QTest::newRow("tree") << u"mnuTree"_s << int(Qt::Key_T);
     QTest::newRow("undo") << u"mnuUndo"_s << int(Qt::Key_U);
+    QTest::newRow("not sure") << u"mnuNotSure"_s << int(Qt::Key_N);
     QTest::newRow("exit") << u"mnuExit"_s << int(Qt::Key_X);
 }
 

@@ -271,7 +271,7 @@ void tst_frmMain2::looksAsDesigned()
     QCOMPARE(menus.size(), 2);
     QCOMPARE(menus[0]->text(), u"&Menu"_s);
     const QList<QAction*> items = menus[0]->menu()->actions();
-    QCOMPARE(items.size(), 5);
+    QCOMPARE(items.size(), 6);
     QCOMPARE(items[0]->text(), u"&Edit the Objects / Questions"_s);
     QCOMPARE(items[0]->shortcut(), QKeySequence(Qt::Key_F1));
     QCOMPARE(items[1]->text(), u"&Show all Objects / Questions"_s);
@@ -284,8 +284,12 @@ void tst_frmMain2::looksAsDesigned()
     QVERIFY(!items[3]->isEnabled());
     QCOMPARE(items[3]->toolTip(), NoLesson);
     QVERIFY(menus[0]->menu()->toolTipsVisible());
-    QCOMPARE(items[4]->text(), u"E&xit"_s);
-    QVERIFY(items[4]->shortcut().isEmpty());
+    QCOMPARE(items[4]->text(), u"&Not sure"_s);
+    QCOMPARE(items[4]->objectName(), u"mnuNotSure"_s);
+    QVERIFY(items[4]->shortcut().isEmpty()); // D and ? are typed on the ladder
+    QVERIFY(items[4]->isEnabled());
+    QCOMPARE(items[5]->text(), u"E&xit"_s);
+    QVERIFY(items[5]->shortcut().isEmpty());
 
     // The help comes after the game's menu, and takes no key from it: F1 stays the editor.
     QCOMPARE(menus[1]->text(), u"&Help"_s);
