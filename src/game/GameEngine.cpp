@@ -28,8 +28,8 @@ QString firstPrompt(const Module1& m)
 
 QString guessPrompt(QStringView object)
 {
-    // The question mark and the space after it stay out of the translation: they are how a
-    // ladder row is known to hold a guess.
+    // The question mark and the space after it stay out of the translation: every guess ends
+    // in them whatever the language.
     //: The guess on a ladder row; %1 is the object as stored. The game adds "? " itself.
     return QCoreApplication::translate("GameEngine", "Is it %1").arg(object) + QStringLiteral("? ");
 }
