@@ -414,11 +414,16 @@ void frmMain2::setRowNotSure(int row, bool notSure)
         font.setItalic(notSure);
         Label1[row]->setFont(font);
     }
+    // Every refresh comes here for every row; a screen reader hears only of a change.
     const QString prompt = Label1[row]->text();
     const QString description = notSure ? tr("%1, not sure").arg(prompt) : prompt;
-    Yes[row]->setAccessibleDescription(description);
-    No[row]->setAccessibleDescription(description);
-    Frame1[row]->setAccessibleDescription(notSure ? tr("not sure") : QString());
+    for (QRadioButton* choice : {Yes[row], No[row]}) {
+        if (choice->accessibleDescription() != description)
+            choice->setAccessibleDescription(description);
+    }
+    if (const QString mark = notSure ? tr("not sure") : QString();
+        Frame1[row]->accessibleDescription() != mark)
+        Frame1[row]->setAccessibleDescription(mark);
 }
 
 void frmMain2::updateNotSure()
