@@ -293,8 +293,10 @@ void tst_TextFit::everyPromptOfTheShippedKnowledge()
     QVERIFY(LoadKnowledgeFile(*m).ok());
 
     QStringList prompts;
+    QStringList questions;
     for (int p = 1; p <= m->PositionCount; ++p) {
         prompts << QuestionCaption(m->QuestionText[p]);
+        questions << prompts.last();
         for (const QString& answer : {m->YesAnswer[p], m->NoAnswer[p]}) {
             if (!IsLink(answer))
                 prompts << u"Is it "_s + answer + u"? "_s;
@@ -313,6 +315,15 @@ void tst_TextFit::everyPromptOfTheShippedKnowledge()
             label->setText(prompt);
             check(game, prompt);
         }
+    }
+    // A question answered "not sure" stands in italics, never in bold.
+    QFont italic = label->font();
+    italic.setBold(false);
+    italic.setItalic(true);
+    label->setFont(italic);
+    for (const QString& question : std::as_const(questions)) {
+        label->setText(question);
+        check(game, question + u" (in italics)"_s);
     }
     game->close();
 }
