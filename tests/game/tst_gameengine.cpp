@@ -2,13 +2,17 @@
 // SPDX-License-Identifier: MIT
 #include "game/GameEngine.h"
 #include "kb/KnowledgeBase.h"
+#include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
+#include "learn/KnownObject.h"
 #include "support/Tables.h"
 
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace GameEngine;
@@ -83,6 +87,8 @@ private slots:
     void chosenReplyOnANotSureRowIsOrdinary();
     void notSureRowOnAnEarlierPageIsNotTried();
     void notSureCannotAnswerAGuess();
+    void notSureFindsEveryShippedObject_data();
+    void notSureFindsEveryShippedObject();
 
 private:
     std::unique_ptr<Module1> m;
@@ -530,6 +536,60 @@ void tst_GameEngine::notSureCannotAnswerAGuess()
     QVERIFY(!canAnswerNotSure(*m));
     newGame(*m);
     QVERIFY(canAnswerNotSure(*m));
+}
+
+void tst_GameEngine::notSureFindsEveryShippedObject_data()
+{
+    QTest::addColumn<bool>("everywhere");
+    QTest::newRow("not sure at one question of the way") << false;
+    QTest::newRow("not sure at every question of the way") << true;
+}
+
+void tst_GameEngine::notSureFindsEveryShippedObject()
+{
+    // A player thinks of an object of the shipped knowledge and answers truly, but "not sure"
+    // where the row says; off the way to the object, yes. Either side of a question the player
+    // cannot decide must lead to the object without a lesson.
+    QFETCH(bool, everywhere);
+    QVERIFY(LoadKnowledgeFile(*m, QStringLiteral(ASKALOT_SHIPPED_KNOWLEDGE)).ok());
+    for (qint16 p = 1; p <= m->PositionCount; ++p) {
+        const std::optional<Learning::Path> way = Learning::pathTo(*m, p);
+        QVERIFY(way);
+        for (const bool yes : {true, false}) {
+            const QString object = yes ? m->YesAnswer[p] : m->NoAnswer[p];
+            if (IsLink(object))
+                continue;
+            Learning::Path path = *way;
+            path.push_back({p, yes});
+            QVERIFY(path.size() < std::size_t(LadderRows)); // all on one page
+            for (std::size_t unsure = 0; unsure < (everywhere ? 1 : path.size()); ++unsure) {
+                Ladder ladder(*m);
+                ReplyResult result;
+                for (int reply = 0; reply < 10000; ++reply) {
+                    if (m->GuessShown) {
+                        result =
+                            ladder.answerCurrent(m->PendingAnswer == object ? Side::Yes : Side::No);
+                        if (result.outcome != ReplyResult::NextPrompt)
+                            break;
+                        continue;
+                    }
+                    const auto step = std::find_if(path.begin(), path.end(), [&](const auto& s) {
+                        return s.position == m->CurrentPosition;
+                    });
+                    if (step != path.end() &&
+                        (everywhere || std::size_t(step - path.begin()) == unsure))
+                        result = ladder.notSure();
+                    else
+                        result = ladder.answerCurrent(step == path.end() || step->yes ? Side::Yes
+                                                                                      : Side::No);
+                    QCOMPARE(result.outcome, ReplyResult::NextPrompt);
+                }
+                QVERIFY2(result.outcome == ReplyResult::AlreadyKnown,
+                         qPrintable(u"%1, not sure at %2: the game learns"_s.arg(object).arg(
+                             everywhere ? u"every question"_s : QString::number(unsure + 1))));
+            }
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_GameEngine)
