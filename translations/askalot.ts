@@ -965,6 +965,14 @@ A new game begins.</source>
         <source>not sure</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Askalot answers the question for you: the side under which it knows more objects. The D and ? keys do the same.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A guess is answered yes or no.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>frmStart</name>

@@ -403,7 +403,11 @@ void frmMain2::setRowNotSure(int row, bool notSure)
 
 void frmMain2::updateNotSure()
 {
-    mnuNotSure->setEnabled(GameEngine::canAnswerNotSure(m));
+    const bool can = GameEngine::canAnswerNotSure(m);
+    mnuNotSure->setEnabled(can);
+    mnuNotSure->setToolTip(can ? tr("Askalot answers the question for you: the side under which "
+                                    "it knows more objects. The D and ? keys do the same.")
+                               : tr("A guess is answered yes or no."));
 }
 
 void frmMain2::clearChoice(int row)

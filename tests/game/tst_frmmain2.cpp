@@ -938,7 +938,17 @@ QString tst_frmMain2::notSureInTheMenu()
     auto* menu = window->findChild<QMenu*>(u"mnuNarf"_s);
     if (!QTest::qWaitFor([&] { return menu->isVisible(); }))
         return u"the menu did not open"_s;
-    const bool enabled = window->findChild<QAction*>(u"mnuNotSure"_s)->isEnabled();
+    QAction* notSure = window->findChild<QAction*>(u"mnuNotSure"_s);
+    const bool enabled = notSure->isEnabled();
+    // The tool tip says what the item does, or why it is greyed.
+    const QPoint at = menu->actionGeometry(notSure).center();
+    QHelpEvent help(QEvent::ToolTip, at, menu->mapToGlobal(at));
+    QApplication::sendEvent(menu, &help);
+    const QString tip = enabled ? u"Askalot answers the question for you: the side under which "
+                                  "it knows more objects. The D and ? keys do the same."_s
+                                : u"A guess is answered yes or no."_s;
+    if (!QTest::qWaitFor([&] { return QToolTip::text() == tip; }))
+        return u"the tool tip reads \"%1\""_s.arg(QToolTip::text());
     QTest::keyClick(menu, Qt::Key_Escape);
     if (!QTest::qWaitFor([&] { return !menu->isVisible(); }))
         return u"the menu did not close"_s;
