@@ -50,6 +50,12 @@ struct Ladder
     QString current() const { return prompts[m.CurrentRow]; }
 };
 
+// Position 1 has two objects under its yes and three under its no; position 2 two alike.
+const QList<Record> UnevenTree = {{u"is it alive"_s, u"*2"_s, u"*3"_s},
+                                  {u"does it bark"_s, u"a dog"_s, u"a cat"_s},
+                                  {u"can you sit on it"_s, u"*4"_s, u"a cup"_s},
+                                  {u"does it have legs"_s, u"a chair"_s, u"a sofa"_s}};
+
 } // namespace
 
 class tst_GameEngine : public QObject
@@ -338,29 +344,16 @@ void tst_GameEngine::guessAfterTheLastReplyCanStillBeAnswered()
     QCOMPARE(int(m->LastBranch), 1);
 }
 
-// Position 1 has two objects under its yes and three under its no; position 2 two alike.
-static void makeUnevenTree(Module1& m)
-{
-    fill(m, {{u"is it alive"_s, u"*2"_s, u"*3"_s},
-             {u"does it bark"_s, u"a dog"_s, u"a cat"_s},
-             {u"can you sit on it"_s, u"*4"_s, u"a cup"_s},
-             {u"does it have legs"_s, u"a chair"_s, u"a sofa"_s}});
-}
-
 void tst_GameEngine::objectsUnderCountsEachPlaceOnce_data()
 {
     QTest::addColumn<QList<Record>>("records");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<int>("objects");
-    const QList<Record> uneven = {{u"q1"_s, u"*2"_s, u"*3"_s},
-                                  {u"q2"_s, u"a dog"_s, u"a cat"_s},
-                                  {u"q3"_s, u"*4"_s, u"a cup"_s},
-                                  {u"q4"_s, u"a chair"_s, u"a sofa"_s}};
-    QTest::newRow("an object") << uneven << u"a dog"_s << 1;
-    QTest::newRow("an empty object") << uneven << QString() << 1;
-    QTest::newRow("a question") << uneven << u"*2"_s << 2;
-    QTest::newRow("questions under questions") << uneven << u"*3"_s << 3;
-    QTest::newRow("the whole tree") << uneven << u"*1"_s << 5;
+    QTest::newRow("an object") << UnevenTree << u"a dog"_s << 1;
+    QTest::newRow("an empty object") << UnevenTree << QString() << 1;
+    QTest::newRow("a question") << UnevenTree << u"*2"_s << 2;
+    QTest::newRow("questions under questions") << UnevenTree << u"*3"_s << 3;
+    QTest::newRow("the whole tree") << UnevenTree << u"*1"_s << 5;
     // The editor can make links meet or loop: the count still ends, and counts a place once.
     QTest::newRow("two links to one question")
         << QList<Record>{{u"q1"_s, u"*2"_s, u"*2"_s}, {u"q2"_s, u"a dog"_s, u"a cat"_s}} << u"*1"_s
@@ -369,8 +362,8 @@ void tst_GameEngine::objectsUnderCountsEachPlaceOnce_data()
                                              {u"q2"_s, u"*1"_s, u"a cat"_s}}
                             << u"*1"_s << 2;
     QTest::newRow("a link to itself") << QList<Record>{{u"q1"_s, u"*1"_s, u"*1"_s}} << u"*1"_s << 0;
-    QTest::newRow("the empty record") << uneven << u"*"_s << 2;
-    QTest::newRow("outside the tables") << uneven << u"*5000"_s << 2;
+    QTest::newRow("the empty record") << UnevenTree << u"*"_s << 2;
+    QTest::newRow("outside the tables") << UnevenTree << u"*5000"_s << 2;
 }
 
 void tst_GameEngine::objectsUnderCountsEachPlaceOnce()
@@ -397,7 +390,7 @@ void tst_GameEngine::notSureTakesTheLargerSide()
     QFETCH(QList<int>, chosen);
     QFETCH(bool, yes);
     QFETCH(QString, prompt);
-    makeUnevenTree(*m);
+    fill(*m, UnevenTree);
     Ladder ladder(*m);
     for (int reply : chosen)
         ladder.answerCurrent(reply ? Side::Yes : Side::No);
@@ -427,7 +420,7 @@ void tst_GameEngine::wrongGuessTurnsTheNotSureRowToItsOtherSide_data()
 void tst_GameEngine::wrongGuessTurnsTheNotSureRowToItsOtherSide()
 {
     QFETCH(bool, rightAtLast);
-    makeUnevenTree(*m);
+    fill(*m, UnevenTree);
     Ladder ladder(*m);
     ladder.answer(1, Side::Yes);
     ladder.notSure(); // alike: yes
@@ -455,7 +448,7 @@ void tst_GameEngine::wrongGuessTurnsTheNotSureRowToItsOtherSide()
 
 void tst_GameEngine::notSureRowsAreTriedLatestFirst()
 {
-    makeUnevenTree(*m);
+    fill(*m, UnevenTree);
     Ladder ladder(*m);
     ladder.notSure(); // no: three objects under it
     ladder.notSure(); // yes: two against one
@@ -493,7 +486,7 @@ void tst_GameEngine::chosenReplyOnANotSureRowIsOrdinary_data()
 void tst_GameEngine::chosenReplyOnANotSureRowIsOrdinary()
 {
     QFETCH(bool, same);
-    makeUnevenTree(*m);
+    fill(*m, UnevenTree);
     Ladder ladder(*m);
     ladder.answer(1, Side::Yes);
     ladder.notSure(); // yes
