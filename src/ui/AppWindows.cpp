@@ -2,9 +2,6 @@
 // SPDX-License-Identifier: MIT
 #include "ui/AppWindows.h"
 
-#include "app/BuildConfig.h"
-#include "app/Installation.h"
-
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -13,7 +10,6 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QMargins>
 #include <QPixmap>
 #include <QPointer>
@@ -301,17 +297,6 @@ QIcon programIcon()
 QString desktopFileName()
 {
     return QStringLiteral(ASKALOT_APP_ID);
-}
-
-void setUpApplication()
-{
-    // The name is also the window class the desktop entry's StartupWMClass names.
-    QGuiApplication::setApplicationName(QStringLiteral("Askalot"));
-    QGuiApplication::setApplicationVersion(QString::fromLatin1(BuildConfig::Version));
-    QGuiApplication::setDesktopFileName(desktopFileName());
-    QGuiApplication::setWindowIcon(programIcon());
-    Installation::loadTranslations(*qApp, QLocale());
-    keepKeysToTheirWindow();
 }
 
 void setWaitCursor(QWidget* window)

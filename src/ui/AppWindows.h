@@ -59,11 +59,6 @@ bool isRepeat(const QKeyEvent& key);
 QIcon programIcon();
 QString desktopFileName();
 
-// What the program tells the toolkit about itself before its first window: its name and
-// version, its desktop entry and its icon; the translations for the user's language; and that
-// keys stay with their window.
-void setUpApplication();
-
 void setWaitCursor(QWidget* window);
 void setArrowCursor(QWidget* window);
 
