@@ -250,6 +250,29 @@ void centreWhenShown(QWidget* window)
     new CentreOnFirstShow(window);
 }
 
+bool bringToFront()
+{
+    QWidget* top = QApplication::activeModalWidget();
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (!window->isVisible() || window == top || window->windowType() == Qt::Popup ||
+            window->windowType() == Qt::ToolTip)
+            continue;
+        if (window->isMinimized())
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->raise();
+        if (!top)
+            top = window;
+    }
+    if (!top)
+        return false;
+    if (top->isMinimized())
+        top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
+    top->raise();
+    top->activateWindow();
+    return true;
+}
+
 void pressButtonsWithEnter(QWidget* window)
 {
     auto* presser = new EnterPressesButton(window);

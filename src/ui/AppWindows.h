@@ -41,6 +41,11 @@ QPoint framePlace(QSize frame, QPoint centre, const QRect& area);
 // shown modal over), or on the screen when it belongs to none.
 void centreWhenShown(QWidget* window);
 
+// Brings the program's windows back to the front, as for a player who starts it again: every
+// shown window that is minimised is restored (a modal window and the windows under it alike),
+// a modal window goes over the others, and the topmost is activated; false when none is shown.
+bool bringToFront();
+
 // Return or Enter on a button of window that has the input focus presses it.
 void pressButtonsWithEnter(QWidget* window);
 
