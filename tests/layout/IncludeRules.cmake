@@ -11,7 +11,8 @@ set(windows
     learn/frmAdd
     editor/frmView
     listing/Form1
-    tree/KnowledgeTreeWindow)
+    tree/KnowledgeTreeWindow
+    ui/GuideWindow)
 
 set(problems)
 foreach(window IN LISTS windows)
