@@ -2,16 +2,15 @@
 // SPDX-License-Identifier: MIT
 #include "app/SingleCopy.h"
 
+#include "ui/AppWindows.h"
 #include "ui/UiServices.h"
 
-#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <QWidget>
 
 #include <algorithm>
 #include <cerrno>
@@ -138,31 +137,6 @@ bool sendSome(int fd, QByteArray& data)
     return true;
 }
 
-// Brings the program's windows to the front, a modal window over the others, and activates
-// the topmost; false when none is shown.
-bool raiseWindows()
-{
-    QWidget* top = QApplication::activeModalWidget();
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows) {
-        if (!window->isVisible() || window == top || window->windowType() == Qt::Popup ||
-            window->windowType() == Qt::ToolTip)
-            continue;
-        if (window->isMinimized())
-            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-        window->raise();
-        if (!top)
-            top = window;
-    }
-    if (!top)
-        return false;
-    if (top->isMinimized())
-        top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
-    top->raise();
-    top->activateWindow();
-    return true;
-}
-
 // A later copy's call on the first: it reads the request, answers, and hangs up. A caller that
 // says nothing is hung up on once a later copy would have stopped waiting for the answer.
 class Call : public QObject
@@ -184,7 +158,8 @@ private:
         case Reading::Waiting:
             return;
         case Reading::Line:
-            if (request.left(request.indexOf('\n') + 1) == RaiseRequest && raiseWindows()) {
+            if (request.left(request.indexOf('\n') + 1) == RaiseRequest &&
+                AppWindows::bringToFront()) {
                 QByteArray reply = RaisedReply;
                 sendSome(socket.get(), reply); // an empty socket takes a line at once
             }

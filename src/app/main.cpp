@@ -3,10 +3,10 @@
 #include "app/CommandLine.h"
 #include "app/frmStart.h"
 #include "app/Installation.h"
+#include "app/ProgramSetUp.h"
 #include "app/SingleCopy.h"
 #include "app/WindowFlow.h"
 #include "kb/Module1.h"
-#include "ui/AppWindows.h"
 #include "ui/QtUiServices.h"
 
 #include <QApplication>
@@ -31,7 +31,7 @@ int main(int argc, char* argv[])
     }
 
     QApplication app(argc, argv);
-    AppWindows::setUpApplication();
+    ProgramSetUp::setUpApplication();
 
     auto module = std::make_unique<Module1>();
     QtUiServices ui;
