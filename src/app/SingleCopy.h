@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+class QLocalServer;
 class QSocketNotifier;
 class UiServices;
 
@@ -14,10 +15,13 @@ class UiServices;
 // knowledge file over each other's lessons. The first copy holds the folder's lock for as long
 // as the object lives, and listens for later copies: a later copy asks it to bring its windows
 // to the front and, once it has, ends without a word; when it does not answer, the later copy
-// says in a box that the game runs already and ends. Neither touches the knowledge file or the
-// settings store. The lock lives in the folder itself; the call travels on a local socket of
-// the system's abstract namespace, named after the folder and the user, which vanishes with
-// its process. Either side hangs up on a peer that runs as another user.
+// says in a box that the game runs already and ends. When the lock file cannot serve (it is a
+// folder, a pipe, or cannot be read), the later copy still asks, and otherwise tells the player
+// what is wrong and where, and lets them choose. Neither touches the knowledge file or the
+// settings store. The call travels on a local socket of the system's abstract namespace, named
+// after the folder and the user, which vanishes with its process. Either side hangs up on a
+// peer that runs as another user, and the first copy takes at most one call per turn of its
+// event loop, so that no flood of calls keeps its windows from answering.
 class SingleCopy : public QObject
 {
     Q_OBJECT
@@ -26,13 +30,18 @@ public:
     enum class Claim {
         First,   // this copy runs the game
         Raised,  // another copy runs it, and has come to the front
-        Refused, // another copy runs it; the player has been told
+        Refused, // another copy runs it, or the player chose to end; the player has been told
     };
 
     explicit SingleCopy(const QString& folder, QObject* parent = nullptr);
     ~SingleCopy() override;
 
     Claim claim(UiServices& ui);
+
+    // Ends the program on SIGTERM or SIGHUP (a desktop's logout, a closed terminal) between
+    // two events, never within one, after letting the lock go; the program still ends by the
+    // signal, as its parent expects. Once for each process.
+    void endCleanlyOnSignals();
 
     // The local socket's name for folder.
     static QString serverName(const QString& folder);
@@ -43,10 +52,10 @@ public:
 private:
     void listen();
     bool askToRaise();
-    void answer();
+    void endBySignal();
 
     QString folder;
     KnowledgeFolderLock lock;
-    int listener = -1; // the listening socket, or -1
-    QSocketNotifier* calls = nullptr;
+    QLocalServer* server = nullptr;
+    QSocketNotifier* ending = nullptr;
 };
