@@ -9,18 +9,28 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstddef>
+#include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+// The socket is spoken here with the system's calls, watched by QtCore, rather than through
+// QLocalServer and QLocalSocket: Qt Network, with the nine libraries it brings (Kerberos,
+// libproxy, the resolver...), made the start to the start window 1.21 times the bare Qt
+// program in the benchmark (median of 300 starts taken in turn with the floor, against 1.17
+// times for this file; 0.9 ms more, 2.1 ms more processor time), beyond the 1.2 times the
+// start may take.
 namespace {
 
 const QByteArray RaiseRequest = "raise\n";
@@ -29,14 +39,111 @@ const QByteArray RaisedReply = "raised\n";
 // The longest line either side reads: longer, it is neither a request nor a reply.
 constexpr qsizetype LineLimit = 64;
 
+// How long to leave a socket alone after the system has no room for it (no descriptor left, or
+// the first copy's queue of calls full) before trying again.
+constexpr int RetryMs = 50;
+
+// A socket descriptor, closed with its owner.
+class Socket
+{
+public:
+    // A new local stream socket that never blocks and is not passed on to programs started
+    // from this one; not open when the system has none to give.
+    Socket()
+        : fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0))
+    {}
+    explicit Socket(int fd)
+        : fd(fd)
+    {}
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+    ~Socket() { close(); }
+
+    int get() const { return fd; }
+    bool isOpen() const { return fd >= 0; }
+    // Hands the descriptor over to the caller, who closes it.
+    int release() { return std::exchange(fd, -1); }
+    // On Linux the descriptor is gone even when close() is interrupted: never try it again.
+    void close()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+
+private:
+    int fd;
+};
+
+// The address of name in the abstract namespace: a zero byte, then the name, with no
+// terminator; its length is part of the address.
+struct Address
+{
+    sockaddr_un un{};
+    socklen_t size = 0;
+
+    explicit Address(const QString& name)
+    {
+        un.sun_family = AF_UNIX;
+        const QByteArray bytes = name.toUtf8();
+        const auto length =
+            std::min<std::size_t>(std::size_t(bytes.size()), sizeof un.sun_path - 1);
+        std::memcpy(un.sun_path + 1, bytes.constData(), length);
+        size = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + length);
+    }
+    const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&un); }
+};
+
 // Whether the peer of a connected socket runs as this user: anyone on the machine may reach a
 // name in the abstract namespace.
-bool peerIsThisUser(qintptr fd)
+bool peerIsThisUser(int fd)
 {
     ucred peer{};
     socklen_t size = sizeof peer;
-    return ::getsockopt(int(fd), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
-           peer.uid == ::getuid();
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
+}
+
+bool wouldBlock()
+{
+    return errno == EAGAIN || errno == EWOULDBLOCK;
+}
+
+enum class Reading {
+    Waiting, // the line is not complete yet
+    Line,    // line holds a whole line, and perhaps more after it
+    Over,    // the peer hung up, failed, or sent too much
+};
+
+// Adds what has arrived on fd to line, up to LineLimit bytes, without waiting.
+Reading readLine(int fd, QByteArray& line)
+{
+    char buffer[LineLimit];
+    for (;;) {
+        if (line.contains('\n'))
+            return Reading::Line;
+        if (line.size() >= LineLimit)
+            return Reading::Over;
+        const ssize_t got = ::recv(fd, buffer, std::size_t(LineLimit - line.size()), 0);
+        if (got > 0)
+            line.append(buffer, got);
+        else if (got == 0)
+            return Reading::Over;
+        else if (errno != EINTR)
+            return wouldBlock() ? Reading::Waiting : Reading::Over;
+    }
+}
+
+// Sends as much of data as fd takes without waiting, and drops it from data; false on failure.
+bool sendSome(int fd, QByteArray& data)
+{
+    while (!data.isEmpty()) {
+        const ssize_t sent = ::send(fd, data.constData(), std::size_t(data.size()), MSG_NOSIGNAL);
+        if (sent >= 0)
+            data.remove(0, sent);
+        else if (errno != EINTR)
+            return wouldBlock();
+    }
+    return true;
 }
 
 // Brings the program's windows to the front, a modal window over the others, and activates
@@ -69,30 +176,29 @@ bool raiseWindows()
 class Call : public QObject
 {
 public:
-    Call(QLocalSocket* socket, QObject* parent)
+    Call(int fd, QObject* parent)
         : QObject(parent)
-        , socket(socket)
+        , socket(fd)
+        , readable(fd, QSocketNotifier::Read)
     {
-        socket->setParent(this);
-        socket->setReadBufferSize(LineLimit);
-        connect(socket, &QLocalSocket::readyRead, this, [this] { read(); });
-        connect(socket, &QLocalSocket::disconnected, this, [this] { hangUp(); });
-        connect(socket, &QLocalSocket::errorOccurred, this, [this] { hangUp(); });
+        connect(&readable, &QSocketNotifier::activated, this, [this] { read(); });
         QTimer::singleShot(SingleCopy::AnswerWaitMs, this, [this] { hangUp(); });
     }
 
 private:
     void read()
     {
-        if (over)
+        switch (readLine(socket.get(), request)) {
+        case Reading::Waiting:
             return;
-        request += socket->read(LineLimit - request.size());
-        const qsizetype end = request.indexOf('\n');
-        if (end < 0 && request.size() < LineLimit)
-            return;
-        if (end >= 0 && request.left(end + 1) == RaiseRequest && raiseWindows()) {
-            socket->write(RaisedReply);
-            socket->flush(); // an empty socket takes a line at once
+        case Reading::Line:
+            if (request.left(request.indexOf('\n') + 1) == RaiseRequest && raiseWindows()) {
+                QByteArray reply = RaisedReply;
+                sendSome(socket.get(), reply); // an empty socket takes a line at once
+            }
+            break;
+        case Reading::Over:
+            break;
         }
         hangUp();
     }
@@ -100,42 +206,17 @@ private:
     // The caller sees the end at once; the object goes once the events are through with it.
     void hangUp()
     {
-        if (over)
+        if (!socket.isOpen())
             return;
-        over = true;
-        socket->abort();
+        readable.setEnabled(false);
+        socket.close();
         deleteLater();
     }
 
-    QLocalSocket* socket;
+    // The notifier goes before its socket is closed.
+    Socket socket;
+    QSocketNotifier readable;
     QByteArray request;
-    bool over = false;
-};
-
-// The first copy's listener. Qt accepts one call each time the listening socket is reported
-// ready, that is once per turn of the event loop, however many wait: a flood of calls costs
-// the windows one accept per turn. A caller of another user is hung up on at once, before
-// anything is made for it.
-class Listener : public QLocalServer
-{
-public:
-    using QLocalServer::QLocalServer;
-
-protected:
-    void incomingConnection(quintptr descriptor) override
-    {
-        if (!peerIsThisUser(qintptr(descriptor))) {
-            ::close(int(descriptor));
-            return;
-        }
-        auto* socket = new QLocalSocket;
-        if (!socket->setSocketDescriptor(qintptr(descriptor))) {
-            delete socket;
-            ::close(int(descriptor));
-            return;
-        }
-        new Call(socket, this);
-    }
 };
 
 // A later copy's call on the first, from connecting to the answer.
@@ -143,57 +224,117 @@ class Ask
 {
 public:
     explicit Ask(const QString& name)
+        : address(name)
+        , writable(QSocketNotifier::Write)
+        , readable(QSocketNotifier::Read)
     {
-        socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-        QObject::connect(&socket, &QLocalSocket::connected, &loop, [this] { connected(); });
-        QObject::connect(&socket, &QLocalSocket::readyRead, &loop, [this] { read(); });
-        QObject::connect(&socket, &QLocalSocket::disconnected, &loop, [this] { finish(); });
-        QObject::connect(&socket, &QLocalSocket::errorOccurred, &loop, [this] { finish(); });
-        socket.setServerName(name);
+        if (socket.isOpen()) {
+            writable.setSocket(socket.get());
+            readable.setSocket(socket.get());
+        }
+        QObject::connect(&writable, &QSocketNotifier::activated, &loop, [this] { step(); });
+        QObject::connect(&readable, &QSocketNotifier::activated, &loop, [this] { step(); });
     }
 
     // Whether the first copy answered that it has come to the front. The events go on
     // meanwhile, so that a copy in this same process could answer.
     bool run()
     {
+        if (!socket.isOpen())
+            return false;
         QTimer::singleShot(SingleCopy::AnswerWaitMs, &loop, [this] { finish(); });
-        socket.connectToServer();
+        connectOrWait();
         if (!over)
             loop.exec(QEventLoop::ExcludeUserInputEvents);
-        socket.abort();
         return raised;
     }
 
 private:
-    void connected()
+    enum class Stage { Connecting, Sending, Reading };
+
+    // Connecting to a local socket succeeds or fails at once, but for a full queue of calls on
+    // the first copy: then it is tried again in a while (the socket, not connected, would
+    // read as writable at once).
+    void connectOrWait()
     {
-        if (over)
-            return;
-        if (!peerIsThisUser(socket.socketDescriptor()))
+        for (;;) {
+            if (::connect(socket.get(), address.get(), address.size) == 0 || errno == EISCONN)
+                return connected();
+            if (errno == EINTR)
+                continue;
+            if (errno == EINPROGRESS || errno == EALREADY) {
+                stage = Stage::Connecting;
+                writable.setEnabled(true);
+                return;
+            }
+            if (errno == EAGAIN) {
+                QTimer::singleShot(RetryMs, &loop, [this] { connectOrWait(); });
+                return;
+            }
             return finish();
-        socket.write(RaiseRequest);
-        socket.flush();
+        }
     }
 
-    void read()
+    void connected()
+    {
+        if (!peerIsThisUser(socket.get()))
+            return finish();
+        stage = Stage::Sending;
+        step();
+    }
+
+    void step()
     {
         if (over)
             return;
-        reply += socket.read(LineLimit - reply.size());
-        if (!reply.contains('\n') && reply.size() < LineLimit)
-            return;
-        raised = reply == RaisedReply;
-        finish();
+        switch (stage) {
+        case Stage::Connecting: {
+            writable.setEnabled(false);
+            int error = 0;
+            socklen_t size = sizeof error;
+            if (::getsockopt(socket.get(), SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)
+                return finish();
+            return connected();
+        }
+        case Stage::Sending:
+            if (!sendSome(socket.get(), request))
+                return finish();
+            writable.setEnabled(!request.isEmpty());
+            if (!request.isEmpty())
+                return;
+            stage = Stage::Reading;
+            readable.setEnabled(true);
+            [[fallthrough]];
+        case Stage::Reading:
+            switch (readLine(socket.get(), reply)) {
+            case Reading::Waiting:
+                return;
+            case Reading::Line:
+                raised = reply == RaisedReply;
+                break;
+            case Reading::Over:
+                break;
+            }
+            return finish();
+        }
     }
 
     void finish()
     {
         over = true;
+        writable.setEnabled(false);
+        readable.setEnabled(false);
         loop.quit();
     }
 
+    // The notifiers go before their socket is closed.
+    Socket socket;
+    Address address;
+    QSocketNotifier writable;
+    QSocketNotifier readable;
     QEventLoop loop;
-    QLocalSocket socket;
+    Stage stage = Stage::Connecting;
+    QByteArray request = RaiseRequest;
     QByteArray reply;
     bool over = false;
     bool raised = false;
@@ -217,11 +358,18 @@ SingleCopy::SingleCopy(const QString& knowledgeFolder, QObject* parent)
     , lock(knowledgeFolder)
 {}
 
-// The calls still open are the server's children, and hang up as they go.
+// The calls still open are children, and close their sockets as they go.
 SingleCopy::~SingleCopy()
 {
-    delete server;
-    delete ending;
+    delete calls;
+    if (ending) {
+        // Nothing would read the pipe any more: the signals end the program as before.
+        ::signal(SIGTERM, SIG_DFL);
+        ::signal(SIGHUP, SIG_DFL);
+        delete ending;
+    }
+    if (listener >= 0)
+        ::close(listener);
 }
 
 QString SingleCopy::serverName(const QString& folder)
@@ -283,11 +431,40 @@ void SingleCopy::listen()
 {
     // When the name cannot be had, later copies are still refused by the lock; they only cannot
     // bring this one forward.
-    server = new Listener(this);
-    server->setSocketOptions(QLocalServer::AbstractNamespaceOption);
-    if (!server->listen(serverName(folder))) {
-        delete server;
-        server = nullptr;
+    Socket socket;
+    const Address address(serverName(folder));
+    if (!socket.isOpen() || ::bind(socket.get(), address.get(), address.size) != 0 ||
+        ::listen(socket.get(), SOMAXCONN) != 0)
+        return;
+    listener = socket.release();
+    calls = new QSocketNotifier(listener, QSocketNotifier::Read, this);
+    connect(calls, &QSocketNotifier::activated, this, &SingleCopy::answer);
+}
+
+// At most CallsPerTurn calls each time the listener is ready, and the rest on the next turns,
+// so that the windows' own events come between however many callers wait. A caller of another
+// user costs one accept and one look at who it is.
+void SingleCopy::answer()
+{
+    for (int taken = 0; taken < CallsPerTurn;) {
+        const int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd >= 0) {
+            ++taken;
+            if (peerIsThisUser(fd))
+                new Call(fd, this);
+            else
+                ::close(fd);
+            continue;
+        }
+        if (errno == EINTR || errno == ECONNABORTED)
+            continue;
+        if (wouldBlock())
+            return;
+        // No descriptor left, say: the call stays queued, and the listener would be ready
+        // again at once, so look again in a while.
+        calls->setEnabled(false);
+        QTimer::singleShot(RetryMs, calls, [notifier = calls] { notifier->setEnabled(true); });
+        return;
     }
 }
 
@@ -299,7 +476,7 @@ bool SingleCopy::askToRaise()
 
 void SingleCopy::endCleanlyOnSignals()
 {
-    if (ending || endingPipe[0] >= 0 || ::pipe2(endingPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (ending || (endingPipe[0] < 0 && ::pipe2(endingPipe, O_CLOEXEC | O_NONBLOCK) != 0))
         return;
     ending = new QSocketNotifier(endingPipe[0], QSocketNotifier::Read);
     connect(ending, &QSocketNotifier::activated, this, &SingleCopy::endBySignal);
@@ -319,8 +496,11 @@ void SingleCopy::endBySignal()
     unsigned char signal = 0;
     if (::read(endingPipe[0], &signal, 1) != 1)
         return;
-    delete server;
-    server = nullptr;
+    delete calls;
+    calls = nullptr;
+    if (listener >= 0)
+        ::close(listener);
+    listener = -1;
     lock.release();
     ::signal(signal, SIG_DFL);
     ::raise(signal);

@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
 class QSocketNotifier;
 class UiServices;
 
@@ -18,10 +17,11 @@ class UiServices;
 // says in a box that the game runs already and ends. When the lock file cannot serve (it is a
 // folder, a pipe, or cannot be read), the later copy still asks, and otherwise tells the player
 // what is wrong and where, and lets them choose. Neither touches the knowledge file or the
-// settings store. The call travels on a local socket of the system's abstract namespace, named
-// after the folder and the user, which vanishes with its process. Either side hangs up on a
-// peer that runs as another user, and the first copy takes at most one call per turn of its
-// event loop, so that no flood of calls keeps its windows from answering.
+// settings store. The lock lives in the folder itself; the call travels on a local socket of
+// the system's abstract namespace, named after the folder and the user, which vanishes with
+// its process. Either side hangs up on a peer that runs as another user, and the first copy
+// takes a bounded number of calls per turn of its event loop, so that no flood of calls keeps
+// its windows from answering.
 class SingleCopy : public QObject
 {
     Q_OBJECT
@@ -40,7 +40,7 @@ public:
 
     // Ends the program on SIGTERM or SIGHUP (a desktop's logout, a closed terminal) between
     // two events, never within one, after letting the lock go; the program still ends by the
-    // signal, as its parent expects. Once for each process.
+    // signal, as its parent expects. For one copy at a time in a process.
     void endCleanlyOnSignals();
 
     // The local socket's name for folder.
@@ -48,14 +48,18 @@ public:
 
     // How long a later copy waits for the first to answer.
     static constexpr int AnswerWaitMs = 3000;
+    // The most calls the first copy takes in one turn of its event loop.
+    static constexpr int CallsPerTurn = 8;
 
 private:
     void listen();
     bool askToRaise();
+    void answer();
     void endBySignal();
 
     QString folder;
     KnowledgeFolderLock lock;
-    QLocalServer* server = nullptr;
+    int listener = -1; // the listening socket, or -1
+    QSocketNotifier* calls = nullptr;
     QSocketNotifier* ending = nullptr;
 };

@@ -39,6 +39,8 @@ int main(int argc, char* argv[])
     SingleCopy copy(QDir::currentPath());
     if (const auto claim = copy.claim(ui); claim != SingleCopy::Claim::First)
         return claim == SingleCopy::Claim::Raised ? 0 : 1;
+    // A logout or a closed terminal ends the game without leaving the lock behind.
+    copy.endCleanlyOnSignals();
     auto* start = new frmStart(*module, ui);
     start->show();
     return QApplication::exec();
