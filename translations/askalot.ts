@@ -448,6 +448,10 @@ Replace it with what the game knows now? </source>
         <source>could not be locked: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>is a link to a file that is not there.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>KnowledgeTree</name>

@@ -103,11 +103,16 @@ KnowledgeFolderLock::Outcome KnowledgeFolderLock::tryOnce(bool& again)
                     .arg(FileReasons::readFailure(errno)));
         }
     } else if (errno == ENOENT) {
-        // Never made through a link that leads nowhere: the link is there, and is refused
-        // above once it leads to something.
+        // Never made through a link that leads nowhere, which would make a file wherever the
+        // link points.
         file = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | flags, 0644);
         if (file < 0) {
             if (errno == EEXIST) {
+                struct stat link;
+                if (::lstat(name.constData(), &link) == 0 && S_ISLNK(link.st_mode) &&
+                    ::stat(name.constData(), &named) != 0 && errno == ENOENT)
+                    return unusable(QCoreApplication::translate(
+                        "KnowledgeFolderLock", "is a link to a file that is not there."));
                 again = true;
                 return Outcome::Unusable;
             }

@@ -499,9 +499,11 @@ void tst_SingleCopy::lockFileThatCannotServeIsToldAndThePlayerChooses_data()
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<SingleCopy::Claim>("claim");
 
-    for (const auto& [kind, problem] : {std::pair{u"folder"_s, u"is a folder."_s},
-                                        std::pair{u"fifo"_s, u"is a named pipe (FIFO)."_s},
-                                        std::pair{u"/dev/zero"_s, u"is a device."_s}}) {
+    for (const auto& [kind, problem] :
+         {std::pair{u"folder"_s, u"is a folder."_s},
+          std::pair{u"fifo"_s, u"is a named pipe (FIFO)."_s},
+          std::pair{u"/dev/zero"_s, u"is a device."_s},
+          std::pair{u"nowhere"_s, u"is a link to a file that is not there."_s}}) {
         QTest::addRow("%s, ended", qPrintable(kind))
             << kind << problem << Answer::Yes << SingleCopy::Claim::Refused;
         QTest::addRow("%s, played on", qPrintable(kind))
@@ -526,6 +528,9 @@ void tst_SingleCopy::lockFileThatCannotServeIsToldAndThePlayerChooses()
     } else if (kind == u"fifo"_s) {
         fifo = std::make_unique<FifoGuard>(lockPath);
         QVERIFY(fifo->isValid());
+    } else if (kind == u"nowhere"_s) {
+        // Made through the link, the lock would land wherever it points.
+        QVERIFY(QFile::link(dir->filePath(u"elsewhere"_s), lockPath));
     } else {
         QVERIFY(QFile::link(kind, lockPath));
     }
@@ -544,6 +549,7 @@ void tst_SingleCopy::lockFileThatCannotServeIsToldAndThePlayerChooses()
     QFileInfo left(lockPath);
     QVERIFY(left.exists() || left.isSymLink());
     QCOMPARE(left.isDir(), kind == u"folder"_s);
+    QVERIFY(!QFileInfo::exists(dir->filePath(u"elsewhere"_s)));
 }
 
 // The lock file only speaks for a copy; the copy itself answers as well, so a later start
