@@ -867,6 +867,23 @@ The game goes on, but it may greet you as a first-time player again at the next 
     </message>
 </context>
 <context>
+    <name>WindowFlow</name>
+    <message>
+        <source>The player&apos;s guide was not found: %1<byte value="xd"/>
+It is installed with the game; installing the game again puts it back.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The player&apos;s guide could not be opened: the desktop has no program to show it.<byte value="xd"/>
+It is the web page %1, which any web browser shows.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>frmAdd</name>
     <message>
         <source>What was the object?</source>
@@ -963,16 +980,6 @@ Why not try another one.</source>
     <message>
         <source>This game is too long to go on: it has taken 200 answers without reaching a guess.<byte value="xd"/>
 A new game begins.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The player&apos;s guide was not found: %1<byte value="xd"/>
-It is installed with the game; installing the game again puts it back.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The player&apos;s guide could not be opened: the desktop has no program to show it.<byte value="xd"/>
-It is the web page %1, which any web browser shows.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

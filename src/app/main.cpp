@@ -4,6 +4,7 @@
 #include "app/frmStart.h"
 #include "app/Installation.h"
 #include "app/SingleCopy.h"
+#include "app/WindowFlow.h"
 #include "kb/Module1.h"
 #include "ui/AppWindows.h"
 #include "ui/QtUiServices.h"
@@ -41,7 +42,7 @@ int main(int argc, char* argv[])
         return claim == SingleCopy::Claim::Raised ? 0 : 1;
     // A logout or a closed terminal ends the game without leaving the lock behind.
     copy.endCleanlyOnSignals();
-    auto* start = new frmStart(*module, ui);
+    auto* start = WindowFlow::startWindow(*module, ui);
     start->show();
     return QApplication::exec();
 }

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: MIT
 #include "learn/frmAdd.h"
 
-#include "game/frmMain2.h"
 #include "kb/KnowledgeBase.h"
 #include "kb/Module1.h"
 #include "learn/KnownObject.h"
@@ -193,7 +192,7 @@ void frmAdd::Command1_Click()
         ui.messageBox(this, Learning::refusalMessage(*why, m), UiServices::Buttons::Ok,
                       UiServices::Icon::Exclamation, tr("Askalot"));
         if (*why == Learning::Refusal::OutsideTheFile || !Learning::undoRefusal(m)) {
-            AppWindows::showModeless(new frmMain2(m, ui));
+            emit gameWanted();
             close();
         }
         return;
@@ -225,7 +224,7 @@ void frmAdd::Command1_Click()
     if (!std::holds_alternative<Learning::Lesson>(lesson))
         return; // not reached: nothing changes the tables while the box is up
     KnowledgeSave::saveTables(m, ui, this); // the lesson stays for this run even when not saved
-    AppWindows::showModeless(new frmMain2(m, ui));
+    emit gameWanted();
     close();
 }
 

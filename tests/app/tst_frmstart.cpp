@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Askalot developers
 // SPDX-License-Identifier: MIT
 #include "app/frmStart.h"
+#include "app/WindowFlow.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
 #include "support/CursorLog.h"
@@ -97,7 +98,7 @@ void tst_frmStart::setStoredCount(const QString& value) const
 
 QPointer<frmStart> tst_frmStart::openStartWindow()
 {
-    auto* window = new frmStart(*m, *ui);
+    auto* window = WindowFlow::startWindow(*m, *ui);
     window->show();
     return window;
 }

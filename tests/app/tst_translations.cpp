@@ -4,6 +4,7 @@
 // with lrelease stands in for a translation, and the windows and boxes show its texts.
 #include "app/About.h"
 #include "app/Installation.h"
+#include "app/WindowFlow.h"
 #include "game/frmMain2.h"
 #include "game/GameEngine.h"
 #include "kb/Module1.h"
@@ -128,7 +129,7 @@ void tst_Translations::catalogueForTheLanguageIsLoaded()
     Module1 m;
     makeAnimalTree(m);
     QtUiServices ui;
-    QPointer<frmMain2> game = new frmMain2(m, ui);
+    QPointer<frmMain2> game = WindowFlow::gameWindow(m, ui);
     QCOMPARE(game->menuBar()->actions().value(1)->text(), u"&Hilfe"_s);
     QCOMPARE(game->menuBar()->actions().value(0)->text(), u"&Menu"_s); // not translated here
     delete game;

@@ -6,6 +6,7 @@
 // every window wholly on the screen, wherever the game window stands. Run at the normal size and
 // twice as large.
 
+#include "app/WindowFlow.h"
 #include "game/frmMain2.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
@@ -115,7 +116,7 @@ void tst_WindowPlaces::addPlaces()
 
 bool tst_WindowPlaces::openGameAt(const QString& place)
 {
-    game = new frmMain2(*m, realUi);
+    game = WindowFlow::gameWindow(*m, realUi);
     game->show();
     if (!QTest::qWaitForWindowActive(game))
         return false;

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Askalot developers
 // SPDX-License-Identifier: MIT
+#include "app/WindowFlow.h"
 #include "editor/Browser.h"
 #include "editor/KnowledgeEdit.h"
 #include "game/frmMain2.h"
@@ -168,7 +169,7 @@ void tst_frmMain2::chooseFromHelp(Qt::Key key)
 
 void tst_frmMain2::open()
 {
-    window = new frmMain2(*m, *ui);
+    window = WindowFlow::gameWindow(*m, *ui);
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window));
 }

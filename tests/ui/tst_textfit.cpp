@@ -6,6 +6,7 @@
 
 #include "app/frmStart.h"
 #include "app/SingleCopy.h"
+#include "app/WindowFlow.h"
 #include "editor/frmView.h"
 #include "game/frmMain2.h"
 #include "kb/KnowledgeBase.h"
@@ -237,7 +238,7 @@ void tst_TextFit::check(QWidget* window, const QString& when)
 QWidget* tst_TextFit::startGame(const QByteArray& knowledge)
 {
     dir->write(KnowledgeFileName, knowledge);
-    auto* start = new frmStart(*m, *ui);
+    auto* start = WindowFlow::startWindow(*m, *ui);
     start->show();
     if (!QTest::qWaitForWindowExposed(start))
         return nullptr;
@@ -252,7 +253,7 @@ QWidget* tst_TextFit::startGame(const QByteArray& knowledge)
 void tst_TextFit::startWindowAndItsBoxes()
 {
     // The first start with no knowledge file: the welcome, then the missing file.
-    auto* start = new frmStart(*m, *ui);
+    auto* start = WindowFlow::startWindow(*m, *ui);
     start->show();
     QVERIFY(QTest::qWaitForWindowExposed(start));
     check(start, u"the start window"_s);
@@ -300,7 +301,7 @@ void tst_TextFit::everyPromptOfTheShippedKnowledge()
         }
     }
 
-    auto* game = new frmMain2(*m, *ui);
+    auto* game = WindowFlow::gameWindow(*m, *ui);
     game->show();
     QVERIFY(QTest::qWaitForWindowExposed(game));
     auto* label = game->findChild<QLabel*>(u"Label11"_s);
@@ -377,7 +378,7 @@ void tst_TextFit::learningWindowAndItsBoxes()
     m->LastBranch = 1;
     m->PendingAnswer = LongObject;
 
-    auto* learning = new frmAdd(*m, *ui);
+    auto* learning = WindowFlow::learningWindow(*m, *ui);
     learning->show();
     QVERIFY(QTest::qWaitForWindowActive(learning));
     check(learning, u"the learning window as it opens"_s);
@@ -436,7 +437,7 @@ void tst_TextFit::boxesOfFailures()
     m->CurrentPosition = 1;
     m->LastBranch = 1;
     m->PendingAnswer = u"a cow"_s;
-    auto* learning = new frmAdd(*m, *ui);
+    auto* learning = WindowFlow::learningWindow(*m, *ui);
     learning->show();
     QVERIFY(QTest::qWaitForWindowActive(learning));
     QTest::keyClicks(learning->findChild<QLineEdit*>(u"Text1"_s), u"a horse"_s);
@@ -467,7 +468,7 @@ void tst_TextFit::boxesOfFilesThatCannotBeUsed()
     // A settings file that is a folder, then a knowledge file that is one.
     QVERIFY(QDir().mkpath(dir->settingsFile()));
     QVERIFY(QDir(dir->path()).mkdir(KnowledgeFileName));
-    auto* start = new frmStart(*m, *ui);
+    auto* start = WindowFlow::startWindow(*m, *ui);
     start->show();
     QVERIFY(QTest::qWaitForWindowExposed(start));
     QTest::mouseClick(start->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
@@ -525,7 +526,7 @@ void tst_TextFit::promptsTooLongForTheirRowAreShrunkThenCutShort()
 {
     m->PositionCount = 1;
     m->QuestionText[1] = u"Is it alive"_s;
-    auto* game = new frmMain2(*m, *ui);
+    auto* game = WindowFlow::gameWindow(*m, *ui);
     game->show();
     QVERIFY(QTest::qWaitForWindowExposed(game));
     auto* label = game->findChild<FittingLabel*>(u"Label11"_s);
@@ -642,7 +643,7 @@ void tst_TextFit::treeWindowOfLongTexts()
     m->NoAnswer[m->PositionCount] = u"*1001"_s;
     m->YesAnswer[m->PositionCount - 1] = u"*1"_s;
 
-    auto* tree = new KnowledgeTreeWindow(*m, *ui);
+    auto* tree = WindowFlow::treeWindow(*m, *ui);
     tree->show();
     QVERIFY(QTest::qWaitForWindowActive(tree));
     check(tree, u"the tree window"_s);
