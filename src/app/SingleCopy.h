@@ -40,7 +40,8 @@ public:
 
     // Ends the program on SIGTERM or SIGHUP (a desktop's logout, a closed terminal) between
     // two events, never within one, after letting the lock go; the program still ends by the
-    // signal, as its parent expects. For one copy at a time in a process.
+    // signal, as its parent expects. Called before claim(), so that the lock is never held
+    // without it. For one copy at a time in a process.
     void endCleanlyOnSignals();
 
     // The local socket's name for folder.
