@@ -190,7 +190,11 @@ QString callAndListen(const QByteArray& name, int floodBefore)
         return QStringLiteral("|no connection");
     QByteArray heard;
     QString end = QStringLiteral("|no end");
-    if (::send(fd, "raise\n", 6, MSG_NOSIGNAL) == 6) {
+    // The first copy may hang up before the request is out.
+    if (::send(fd, "raise\n", 6, MSG_NOSIGNAL) != 6) {
+        if (errno == EPIPE || errno == ECONNRESET)
+            end = QStringLiteral("|hung up");
+    } else {
         pollfd watch{fd, POLLIN, 0};
         while (::poll(&watch, 1, 10000) > 0) {
             char buffer[64];
