@@ -102,6 +102,11 @@ void frmMain2::createMenu()
     mnuNarf->setToolTipsVisible(true); // why the undo is disabled
     mnuExit = mnuNarf->addAction(tr("E&xit"));
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
+    // The desktop's key for quitting; Ctrl+Q where the desktop names none (Windows closes a
+    // window with Alt+F4 instead, and so does the platform of the offscreen tests).
+    const QList<QKeySequence> quit = QKeySequence::keyBindings(QKeySequence::Quit);
+    mnuExit->setShortcuts(quit.isEmpty() ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Q)}
+                                         : quit);
     connect(mnuEdit, &QAction::triggered, this, &frmMain2::mnuEdit_Click);
     connect(mnuShow, &QAction::triggered, this, &frmMain2::mnuShow_Click);
     connect(mnuTree, &QAction::triggered, this, &frmMain2::mnuTree_Click);

@@ -23,6 +23,7 @@
 #include "support/TopLevelWindows.h"
 #include "tree/KnowledgeTreeWindow.h"
 #include "ui/FittingLabel.h"
+#include "ui/GuideWindow.h"
 #include "ui/QtUiServices.h"
 
 #include <QAction>
@@ -190,6 +191,7 @@ private slots:
     void inputBoxesAtTheLastOfAThousandPositions();
     void listWindowOfLongEntries();
     void treeWindowOfLongTexts();
+    void guideWindowAndItsFindBar();
 
 private:
     QWidget* startGame(const QByteArray& knowledge);
@@ -652,6 +654,23 @@ void tst_TextFit::treeWindowOfLongTexts()
     QTest::keyClick(search, Qt::Key_Return);
     check(tree, u"the tree window with a search"_s);
     tree->close();
+}
+
+void tst_TextFit::guideWindowAndItsFindBar()
+{
+    dir->write(u"guide.html"_s, "<html><body><h1>Askalot</h1><p>Think of an object.</p>"_ba);
+    QPointer<QWidget> guide = GuideWindow::create(dir->filePath(u"guide.html"_s), *ui);
+    guide->show();
+    QVERIFY(QTest::qWaitForWindowActive(guide));
+    check(guide, u"the guide"_s);
+    QTest::keyClick(guide, Qt::Key_F, Qt::ControlModifier);
+    auto* field = guide->findChild<QLineEdit*>(u"FindText"_s);
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClicks(field, u"a text the guide does not hold"_s);
+    QCOMPARE(guide->findChild<QLabel*>(u"FindStatus"_s)->text(), u"Not found"_s);
+    check(guide, u"the guide with its find bar"_s);
+    guide->close();
+    QTRY_VERIFY(!guide);
 }
 
 QTEST_MAIN(tst_TextFit)
