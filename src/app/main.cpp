@@ -38,6 +38,9 @@ int main(int argc, char* argv[])
     // One copy for each knowledge folder, held until the program ends; a later copy ends here,
     // before it counts a start or opens any file.
     SingleCopy copy(QDir::currentPath());
+    // A logout or a closed terminal ends the game without leaving the lock behind, from the
+    // moment the lock is taken.
+    copy.endCleanlyOnSignals();
     if (const auto claim = copy.claim(ui); claim != SingleCopy::Claim::First)
         return claim == SingleCopy::Claim::Raised ? 0 : 1;
     auto* start = WindowFlow::startWindow(*module, ui);
