@@ -15,6 +15,7 @@ inline constexpr std::string_view BenchmarkRows[] = {
     "refuse a 25 MB file of one line [< 1 frame]",
     "refuse a 200 MB file of one line [< 1 frame]",
     "reply at reply 200, engine [< 1 frame]",
+    "not sure at the root of 1000, engine [< 1 frame]",
     "200-reply game, ladder window",
     "  one reply of it, with repaint [< 1 frame]",
     "open start window [< 1 frame]",
@@ -39,4 +40,8 @@ inline constexpr std::string_view BenchmarkRows[] = {
     "  (floor: two windows, a menu bar, 22 rows) [1.2x]",
     "peak memory after play (floor: bare Qt) [1.2x]",
     "  (floor: two windows, a menu bar, 22 rows) [1.2x]",
+    "4 other users' callers in a loop: key [< 1 frame]",
+    "  longest turn of the event loop [< 1 frame]",
+    "  without them: key reaches window [< 1 frame]",
+    "  calls the callers made, thousands a second",
 };

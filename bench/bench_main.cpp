@@ -5,6 +5,7 @@
 // end gives the ratios.
 #include "BenchRows.h"
 #include "BenchSupport.h"
+#include "Flood.h"
 
 #include "app/frmStart.h"
 #include "editor/frmView.h"
@@ -169,11 +170,22 @@ void replyAt200(benchmark::State& state)
     fillChain(*m, 300, 300);
     for (int n = 1; n < 200; ++n)
         m->YesReplies[n] = true;
-    const QString prompt = u"Is it number 200?"_s;
     for (auto _ : state) {
         m->PageBase = 199;
         m->CurrentRow = 2;
-        benchmark::DoNotOptimize(GameEngine::reply(*m, 2, GameEngine::Side::Yes, prompt));
+        m->GuessShown = false;
+        benchmark::DoNotOptimize(GameEngine::reply(*m, 2, GameEngine::Side::Yes));
+    }
+}
+
+// "Not sure" at the root counts every object of the 1000 positions on each side.
+void notSureAtTheRoot(benchmark::State& state)
+{
+    auto m = std::make_unique<Module1>();
+    fillFullTables(*m);
+    for (auto _ : state) {
+        GameEngine::newGame(*m);
+        benchmark::DoNotOptimize(GameEngine::replyNotSure(*m));
     }
 }
 
@@ -501,6 +513,8 @@ int main(int argc, char* argv[])
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("EncodeKnowledge", encodeKnowledge)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("ReplyAt200", replyAt200)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("NotSureAtTheRoot", notSureAtTheRoot)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("LadderGame200", ladderGame200)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Open/frmStart", [&](benchmark::State& s) {
         openWindow(s, [&] { return new frmStart(*shared, ui); });
@@ -589,6 +603,9 @@ int main(int argc, char* argv[])
     }
     const ProcessFigures memory =
         runChild(here + u"/askalot_startprobe"_s, {u"--memory"_s}, {"start-shown"}, 1);
+    // Four callers, as many as the machine's share of cores for a benchmark allows.
+    const FloodFigures quiet = measureFlood(dir.filePath(u"quiet"_s), 0, 1000);
+    const FloodFigures flood = measureFlood(dir.filePath(u"flood"_s), 4, 2000);
 
     auto ms = [&](const char* name) {
         return collector.millis[name];
@@ -615,6 +632,7 @@ int main(int argc, char* argv[])
     row("refuse a 200 MB file of one line [< 1 frame]", ms("LoadOneLongLine/209715200"), "ms", 0,
         frame);
     row("reply at reply 200, engine [< 1 frame]", ms("ReplyAt200"), "ms", 0, frame);
+    row("not sure at the root of 1000, engine [< 1 frame]", ms("NotSureAtTheRoot"), "ms", 0, frame);
     row("200-reply game, ladder window", ms("LadderGame200"), "ms", 0, 0);
     row("  one reply of it, with repaint [< 1 frame]", ms("LadderGame200") / 200, "ms", 0, frame);
     row("open start window [< 1 frame]", ms("Open/frmStart"), "ms", 0, frame);
@@ -651,6 +669,14 @@ int main(int argc, char* argv[])
         double(floor.peakRss) / 1024, 1.2);
     row("  (floor: two windows, a menu bar, 22 rows) [1.2x]", double(memory.peakRss) / 1024, "MiB",
         double(ladderFloor.peakRss) / 1024, 1.2);
+    row(flood.otherUser ? "4 other users' callers in a loop: key [< 1 frame]"
+                        : "4 callers in a loop: key reaches window [< 1 frame]",
+        flood.longestKeyWaitMs, "ms", 0, frame);
+    // The table's row, whichever of its two labels tells how it was measured.
+    printedRows.back() = "4 other users' callers in a loop: key [< 1 frame]";
+    row("  longest turn of the event loop [< 1 frame]", flood.longestTurnMs, "ms", 0, frame);
+    row("  without them: key reaches window [< 1 frame]", quiet.longestKeyWaitMs, "ms", 0, frame);
+    row("  calls the callers made, thousands a second", flood.callsPerSecond / 1000, "k/s", 0, 0);
     if (!std::equal(printedRows.begin(), printedRows.end(), std::begin(BenchmarkRows),
                     std::end(BenchmarkRows))) {
         std::fprintf(stderr,

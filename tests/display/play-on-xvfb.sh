@@ -437,6 +437,16 @@ keys "$tree" Escape
 wait_gone "$tree"
 say "  the knowledge tree, found, edited and saved ($(elapsed))"
 
+# A player not sure whether a cat barks ("?", typed with Shift on a real keyboard): the game
+# takes the side with more objects, and its wrong guess there goes back to the other side, the
+# cat, without the learning window.
+keys "$game" y y question n n
+keys "$game" y
+known=$(wait_window '^Narf$' dialog)
+keys "$known" Return
+wait_gone "$known"
+say "  a game answered \"not sure\" and tried the other way ($(elapsed))"
+
 # The list window (F2), with the objects, left with Esc; then the program ends from the menu.
 keys "$game" F2
 list=$(wait_window '^Display$')

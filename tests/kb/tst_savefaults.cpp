@@ -4,6 +4,7 @@
 #include "kb/Module1.h"
 #include "kb/SaveLoopContents.h"
 #include "support/Ext4Image.h"
+#include "support/Preload.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/Skips.h"
 #include "support/TestDir.h"
@@ -59,14 +60,7 @@ ObservedSave saveUnderTheShim(const QString& file, const QString& log, int failF
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // The loader splits LD_PRELOAD at spaces and colons, with no way to quote: the shim goes by
-    // its bare name, found in its folder through LD_LIBRARY_PATH, which a space does not split.
-    const QFileInfo shim(QStringLiteral(ASKALOT_SYSCALLSHIM));
-    const QString libraryPath = environment.value(u"LD_LIBRARY_PATH"_s);
-    environment.insert(u"LD_LIBRARY_PATH"_s, libraryPath.isEmpty()
-                                                 ? shim.absolutePath()
-                                                 : shim.absolutePath() + u':' + libraryPath);
-    environment.insert(u"LD_PRELOAD"_s, shim.fileName());
+    preloadLibrary(environment, QStringLiteral(ASKALOT_SYSCALLSHIM));
     environment.insert(u"ASKALOT_SHIM_LOG"_s, log);
     if (failFolderSync)
         environment.insert(u"ASKALOT_SHIM_FAIL_FOLDER_SYNC"_s, QString::number(failFolderSync));
