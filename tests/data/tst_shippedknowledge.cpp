@@ -25,20 +25,20 @@ namespace {
 // suggest "a" or "an" for them. Only mass nouns belong here, and plurals that do not end in "s"
 // ("dice"); everything else takes "a", "an" or "the", or is a plural.
 const QStringList MassNouns = {
-    u"air"_s,          u"bacon"_s,     u"beer"_s,      u"blood"_s,         u"bread"_s,
-    u"broccoli"_s,     u"butter"_s,    u"cardboard"_s, u"celery"_s,        u"cheese"_s,
-    u"chewing gum"_s,  u"chocolate"_s, u"coal"_s,      u"coffee"_s,        u"cola"_s,
-    u"concrete"_s,     u"copper"_s,    u"corn"_s,      u"dice"_s,          u"fire"_s,
-    u"flour"_s,        u"fog"_s,       u"garlic"_s,    u"glass"_s,         u"glue"_s,
-    u"gold"_s,         u"hair"_s,      u"honey"_s,     u"hot chocolate"_s, u"ice"_s,
-    u"ice cream"_s,    u"iron"_s,      u"ivy"_s,       u"jam"_s,           u"ketchup"_s,
-    u"lemonade"_s,     u"lightning"_s, u"milk"_s,      u"money"_s,         u"mud"_s,
-    u"orange juice"_s, u"oxygen"_s,    u"paper"_s,     u"plastic"_s,       u"popcorn"_s,
-    u"rain"_s,         u"rice"_s,      u"salt"_s,      u"sand"_s,          u"shampoo"_s,
-    u"silver"_s,       u"smoke"_s,     u"skin"_s,      u"snow"_s,          u"soap"_s,
-    u"soup"_s,         u"spaghetti"_s, u"spinach"_s,   u"steel"_s,         u"sugar"_s,
-    u"sushi"_s,        u"tea"_s,       u"thunder"_s,   u"toast"_s,         u"toilet paper"_s,
-    u"toothpaste"_s,   u"water"_s,     u"wine"_s,      u"wood"_s,          u"yoghurt"_s,
+    u"air"_s,         u"bacon"_s,     u"beer"_s,          u"blood"_s,        u"bread"_s,
+    u"broccoli"_s,    u"butter"_s,    u"cardboard"_s,     u"celery"_s,       u"cheese"_s,
+    u"chewing gum"_s, u"chocolate"_s, u"coal"_s,          u"coffee"_s,       u"cola"_s,
+    u"concrete"_s,    u"copper"_s,    u"corn"_s,          u"dice"_s,         u"fire"_s,
+    u"flour"_s,       u"fog"_s,       u"garlic"_s,        u"glue"_s,         u"gold"_s,
+    u"hair"_s,        u"honey"_s,     u"hot chocolate"_s, u"ice"_s,          u"ice cream"_s,
+    u"iron"_s,        u"ivy"_s,       u"jam"_s,           u"ketchup"_s,      u"lemonade"_s,
+    u"lightning"_s,   u"milk"_s,      u"money"_s,         u"mud"_s,          u"orange juice"_s,
+    u"oxygen"_s,      u"paper"_s,     u"plastic"_s,       u"popcorn"_s,      u"rain"_s,
+    u"rice"_s,        u"salt"_s,      u"sand"_s,          u"shampoo"_s,      u"silver"_s,
+    u"smoke"_s,       u"skin"_s,      u"snow"_s,          u"soap"_s,         u"soup"_s,
+    u"spaghetti"_s,   u"spinach"_s,   u"steel"_s,         u"sugar"_s,        u"sushi"_s,
+    u"tea"_s,         u"thunder"_s,   u"toast"_s,         u"toilet paper"_s, u"toothpaste"_s,
+    u"water"_s,       u"wine"_s,      u"wood"_s,          u"yoghurt"_s,
 };
 
 constexpr int MinObjects = 550;
