@@ -536,18 +536,6 @@ Replace it with what the game knows now? </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Yes: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>  (this game: yes, then no)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Not found</source>
         <translation type="unfinished"></translation>
     </message>
@@ -594,6 +582,27 @@ Replace it with what the game knows now? </source>
     </message>
     <message>
         <source>PNG picture (*.png)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save the tree as it is folded now?<byte value="xd"/>
+No saves the whole tree, every question unfolded.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mark the way of the game in progress in the picture?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It is not a plain file; choose a new name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Its folder belongs to the system and holds no files; choose another folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>At a readable size the picture would be %1 by %2 pixels, too large for a PNG. Save it as SVG, or fold part of the tree and save it as it is folded.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -798,11 +807,21 @@ The game goes on, but it may greet you as a first-time player again at the next 
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Press Enter to go to position no. %1</source>
+        <source>  (1 object)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Press Enter to open position no. %1 in the editor</source>
+        <source>  (%1 objects)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1
+Press Enter to go to position no. %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1
+Press Enter to open position no. %2 in the editor</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -822,6 +841,18 @@ The game goes on, but it may greet you as a first-time player again at the next 
     </message>
     <message>
         <source>no</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 object</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 objects</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (folded, %2)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
