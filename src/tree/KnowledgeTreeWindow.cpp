@@ -73,10 +73,13 @@ KnowledgeTreeWindow::KnowledgeTreeWindow(Module1& module, UiServices& services, 
     AppWindows::closeWithEscape(this);
     AppWindows::pressButtonsWithEnter(this);
 
-    // As large as the design asks, but never larger than the screen.
+    // A map wants room: most of the screen, at least as large as the design asks, but never
+    // larger than the screen.
     QSize wanted = Design::twipsSize(12600, 8400);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        wanted = wanted.boundedTo(screen->availableGeometry().size() * 0.9);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize room = screen->availableGeometry().size();
+        wanted = wanted.expandedTo(room * 0.85).boundedTo(room * 0.9);
+    }
     resize(wanted.expandedTo(minimumSizeHint()));
 
     rebuild(0);
