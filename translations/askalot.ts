@@ -719,6 +719,25 @@ Askalot will forget %1 and the question &quot;%2&quot;, and guess %3 there again
     </message>
 </context>
 <context>
+    <name>NameIconProvider</name>
+    <message>
+        <source>Drive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 file</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SettingsStore</name>
     <message>
         <source>the folder of its settings file, %1, is not a folder.</source>

@@ -90,13 +90,38 @@ KnowledgeTreeWindow::~KnowledgeTreeWindow() = default;
 bool KnowledgeTreeWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == outline && event->type() == QEvent::KeyPress) {
-        // A whole branch unfolds with * and folds with /, as in the picture.
         const auto* key = static_cast<QKeyEvent*>(event);
-        const bool all = key->key() == Qt::Key_Asterisk;
-        if ((all || key->key() == Qt::Key_Slash) &&
-            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            fold(model->nodeAt(outline->currentIndex()), all, true);
+        const QModelIndex current = outline->currentIndex();
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier |
+                                                 Qt::ShiftModifier | Qt::MetaModifier));
+        const bool question = current.isValid() && model->hasChildren(current);
+        switch (key->key()) {
+        case Qt::Key_Asterisk: // a whole branch unfolds with * and folds with /
+        case Qt::Key_Slash:
+            if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+                break;
+            fold(model->nodeAt(current), key->key() == Qt::Key_Asterisk, true);
             return true;
+        // Left folds or goes to the question above, Right unfolds or goes into the answers,
+        // as in the picture; the view's own keys would scroll across first.
+        case Qt::Key_Left:
+            if (!plain || !current.isValid())
+                break;
+            if (question && outline->isExpanded(current))
+                outline->collapse(current);
+            else if (current.parent().isValid())
+                outline->setCurrentIndex(current.parent());
+            return true;
+        case Qt::Key_Right:
+            if (!plain || !current.isValid())
+                break;
+            if (question && !outline->isExpanded(current))
+                outline->expand(current);
+            else if (question)
+                outline->setCurrentIndex(model->index(0, 0, current));
+            return true;
+        default:
+            break;
         }
     }
     if (watched == outline->viewport() && event->type() == QEvent::Resize)
@@ -412,17 +437,14 @@ void KnowledgeTreeWindow::followAcross(const QModelIndex& index)
 {
     if (!index.isValid())
         return;
+    // The row's fold mark and its first words in view, its start at the left when it is not.
     QScrollBar* across = outline->horizontalScrollBar();
     const QRect row = outline->visualRect(index);
-    const int start = row.left() - outline->indentation(); // with the row's fold mark
-    const int room = outline->viewport()->width();
-    const int wanted =
-        std::min(row.width(), outline->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 28) +
-        outline->indentation();
-    if (start < 0 || wanted > room)
+    const int start = row.left() - outline->indentation();
+    const int least =
+        outline->indentation() + outline->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 10;
+    if (start < 0 || start + least > outline->viewport()->width())
         across->setValue(across->value() + start);
-    else if (start + wanted > room)
-        across->setValue(across->value() + start + wanted - room);
 }
 
 void KnowledgeTreeWindow::search(const QString& text)
