@@ -457,21 +457,12 @@ void TreePicture::applyInitialView()
     verticalScrollBar()->setValue(0);
     if (!isShown(initialNode))
         return;
-    // The node whole with the way to it; where both do not fit, as far to the left as the node
-    // with the start of what is shown below it allows. In the middle from top to bottom.
-    qreal right = live.rects[std::size_t(initialNode)].right();
-    for (int i = initialNode; i < folding->subtreeEnd(initialNode); ++i) {
-        if (isShown(i))
-            right = std::max(right, live.rects[std::size_t(i)].right());
-    }
+    // The node whole with the way to it; where both do not fit, the node a fifth in from the
+    // left, so that what is unfolded below it shows on its right. In the middle from top to
+    // bottom.
     const QRect r = viewportRect(initialNode);
     const int width = viewport()->width();
-    const int wanted = int(std::ceil(std::min(right * scale, r.right() + width / 5.0)));
-    // Where the node fits beside all of its way, that way stays whole.
-    const int across =
-        r.right() + ViewMargin <= width
-            ? 0
-            : std::clamp(wanted + ViewMargin - width, 0, std::max(0, r.left() - ViewMargin));
+    const int across = r.right() + ViewMargin <= width ? 0 : std::max(0, r.left() - width / 5);
     horizontalScrollBar()->setValue(horizontalScrollBar()->value() + across);
     verticalScrollBar()->setValue(verticalScrollBar()->value() + r.center().y() -
                                   viewport()->height() / 2);
@@ -550,6 +541,8 @@ void TreePicture::render(QPainter& painter, bool wholeTree, bool withPath) const
 {
     const Layout whole = wholeTree ? layOut(nullptr) : Layout();
     const Layout& layout = wholeTree ? whole : live;
+    // From the start in the picture's own font, which an SVG names for every part.
+    painter.setFont(boxFont);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(QRectF(QPointF(), layout.size), Qt::white);
     Paint how;

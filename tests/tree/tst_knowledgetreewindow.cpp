@@ -1018,6 +1018,8 @@ void tst_KnowledgeTreeWindow::savedPictureIsWhatWasAskedFor()
         const QString family = QFontInfo(pic->pictureFont()).family();
         QVERIFY2(bytes.contains(QByteArray("font-family=\"" + family.toUtf8() + "\"")),
                  qPrintable(family));
+        QCOMPARE(bytes.count("font-family=\""),
+                 bytes.count(QByteArray("font-family=\"" + family.toUtf8() + "\"")));
         QVERIFY(!bytes.contains("MS Sans Serif"));
         QVERIFY(bytes.contains(">1. Question 1?<"));
         // Folded, position 8 tells of the 16 objects below it; whole, they are all drawn.
