@@ -127,6 +127,7 @@ void TreePicture::setTree(const KnowledgeTree* shown, const TreeFolding* folds)
         widths[i] = estimatedWidth(boxes[i].label);
     }
     live = layOut(folding);
+    slack = QSize();
     scale = std::clamp(scale, minimumZoom(), MaxZoom);
     updateScrollBars();
     viewport()->update();
@@ -212,13 +213,22 @@ void TreePicture::relayout(int node)
     const bool keep = isShown(node);
     const QRect before = keep ? viewportRect(node) : QRect();
     live = layOut(folding);
+    slack = QSize();
     scale = std::clamp(scale, minimumZoom(), MaxZoom);
     updateScrollBars();
     if (keep && isShown(node)) {
+        // A picture that shrank keeps room beyond its end for as long as the node needs it
+        // where it stood, so that folding never moves what the player is looking at.
         const QRect after = viewportRect(node);
-        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + after.left() -
-                                        before.left());
-        verticalScrollBar()->setValue(verticalScrollBar()->value() + after.top() - before.top());
+        QScrollBar* h = horizontalScrollBar();
+        QScrollBar* v = verticalScrollBar();
+        const int across = h->value() + after.left() - before.left();
+        const int down = v->value() + after.top() - before.top();
+        slack = QSize(std::max(0, across - h->maximum()), std::max(0, down - v->maximum()));
+        if (!slack.isNull())
+            updateScrollBars();
+        h->setValue(across);
+        v->setValue(down);
     }
     if (selectedNode >= 0 && !isShown(selectedNode))
         setSelected(-1);
@@ -298,8 +308,9 @@ qreal TreePicture::textHeight() const
 QPointF TreePicture::origin() const
 {
     const QSize room = viewport()->size();
-    const qreal x = std::max(0.0, (room.width() - live.size.width() * scale) / 2);
-    const qreal y = std::max(0.0, (room.height() - live.size.height() * scale) / 2);
+    const qreal x = std::max(0.0, (room.width() - live.size.width() * scale - slack.width()) / 2);
+    const qreal y =
+        std::max(0.0, (room.height() - live.size.height() * scale - slack.height()) / 2);
     return {x - horizontalScrollBar()->value(), y - verticalScrollBar()->value()};
 }
 
@@ -307,8 +318,8 @@ void TreePicture::updateScrollBars()
 {
     // The scroll bars take room from each other: decide them on the room without any.
     const QSize most = maximumViewportSize();
-    const int width = int(std::ceil(live.size.width() * scale - 1e-6));
-    const int height = int(std::ceil(live.size.height() * scale - 1e-6));
+    const int width = int(std::ceil(live.size.width() * scale - 1e-6)) + slack.width();
+    const int height = int(std::ceil(live.size.height() * scale - 1e-6)) + slack.height();
     const int barWidth = verticalScrollBar()->sizeHint().width();
     const int barHeight = horizontalScrollBar()->sizeHint().height();
     bool down = height > most.height();
@@ -339,6 +350,7 @@ void TreePicture::setZoom(qreal factor, QPointF anchor)
     const bool keepSelection = inView(selectedNode);
     const QPointF at = (anchor - origin()) / scale; // the picture's point under the anchor
     scale = factor;
+    slack = QSize();
     updateScrollBars();
     const QSize room = viewport()->size();
     const qreal x = std::max(0.0, (room.width() - live.size.width() * scale) / 2);
@@ -452,6 +464,7 @@ void TreePicture::applyInitialView()
     initialPending = false;
     untouched = true;
     scale = 1.0;
+    slack = QSize();
     updateScrollBars();
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);

@@ -162,6 +162,7 @@ private:
     std::vector<qreal> widths;
     std::vector<qreal> advances; // of the characters up to U+00FF in the picture's font
     Layout live;
+    QSize slack; // room kept beyond the picture's end after it shrank, in pixels of the view
     qreal scale = 1.0;
     int selectedNode = -1;
     int initialNode = -1;

@@ -885,7 +885,7 @@ xdotool key --delay 30 Return Return Return
 shot "$tree" wm-tree-search-hit-far-away
 whole_in_view "a search hit far from the start" wm-tree-search-hit-far-away
 # Folding and unfolding from the keyboard in the outline: Left to the hit's question, Left
-# folds it, Right unfolds it again.
+# folds it, Right unfolds it as it was: nothing in the picture moved.
 xdotool key Tab Left
 shot "$tree" wm-tree-question-of-the-hit
 whole_in_view "the question above the hit" wm-tree-question-of-the-hit
@@ -900,8 +900,8 @@ picture_part wm-tree-question-folded "$work/folded.png"
 picture_part wm-tree-question-unfolded "$work/after.png"
 [ "$(compare -metric AE "$work/before.png" "$work/folded.png" null: 2>&1 || true)" != 0 ] ||
     fail "Left on an unfolded question did not fold it in the picture"
-[ "$(compare -metric AE "$work/folded.png" "$work/after.png" null: 2>&1 || true)" != 0 ] ||
-    fail "Right on the folded question did not unfold it in the picture"
+[ "$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1 || true)" = 0 ] ||
+    fail "Right on the folded question did not unfold it as it was, where it was"
 # The whole tree as a PNG with the game's way, texts at the normal size; as folded as an SVG,
 # in the window's own family of fonts.
 save_picture "$tree" "$work/tree-whole.png" n y

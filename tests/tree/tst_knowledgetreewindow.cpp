@@ -675,7 +675,18 @@ void tst_KnowledgeTreeWindow::foldingFromTheKeyboard()
         {Qt::Key_Home, u"1. Question 1?"_s, {1}, {}},
     };
     for (const Step& step : steps) {
+        const int before = picture(window)->selected();
+        const QPoint stood = picture(window)->viewportRect(before).topLeft();
         QTest::keyClick(keys, step.key);
+        // Folding and unfolding leave the question where it stands across the picture, and up
+        // and down too where the picture is higher than the view (a lower one stands in the
+        // middle).
+        if (picture(window)->selected() == before) {
+            const QPoint now = picture(window)->viewportRect(before).topLeft();
+            QCOMPARE(now.x(), stood.x());
+            if (picture(window)->verticalScrollBar()->maximum() > 0)
+                QCOMPARE(now.y(), stood.y());
+        }
         QCOMPARE(currentRow(window), step.row);
         QCOMPARE(picture(window)->selected(),
                  outline(window)->currentIndex().data(TreeOutlineModel::NodeRole).toInt());
