@@ -166,11 +166,22 @@ void replyAt200(benchmark::State& state)
     fillChain(*m, 300, 300);
     for (int n = 1; n < 200; ++n)
         m->YesReplies[n] = true;
-    const QString prompt = u"Is it number 200?"_s;
     for (auto _ : state) {
         m->PageBase = 199;
         m->CurrentRow = 2;
-        benchmark::DoNotOptimize(GameEngine::reply(*m, 2, GameEngine::Side::Yes, prompt));
+        m->GuessShown = false;
+        benchmark::DoNotOptimize(GameEngine::reply(*m, 2, GameEngine::Side::Yes));
+    }
+}
+
+// "Not sure" at the root counts every object of the 1000 positions on each side.
+void notSureAtTheRoot(benchmark::State& state)
+{
+    auto m = std::make_unique<Module1>();
+    fillFullTables(*m);
+    for (auto _ : state) {
+        GameEngine::newGame(*m);
+        benchmark::DoNotOptimize(GameEngine::replyNotSure(*m));
     }
 }
 
@@ -510,6 +521,8 @@ int main(int argc, char* argv[])
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("EncodeKnowledge", encodeKnowledge)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("ReplyAt200", replyAt200)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("NotSureAtTheRoot", notSureAtTheRoot)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("LadderGame200", ladderGame200)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Open/frmStart", [&](benchmark::State& s) {
         openWindow(s, [&] { return new frmStart(*shared, ui); });
@@ -613,6 +626,7 @@ int main(int argc, char* argv[])
     row("refuse a 200 MB file of one line [< 1 frame]", ms("LoadOneLongLine/209715200"), "ms", 0,
         frame);
     row("reply at reply 200, engine [< 1 frame]", ms("ReplyAt200"), "ms", 0, frame);
+    row("not sure at the root of 1000, engine [< 1 frame]", ms("NotSureAtTheRoot"), "ms", 0, frame);
     row("200-reply game, ladder window", ms("LadderGame200"), "ms", 0, 0);
     row("  one reply of it, with repaint [< 1 frame]", ms("LadderGame200") / 200, "ms", 0, frame);
     row("open start window [< 1 frame]", ms("Open/frmStart"), "ms", 0, frame);

@@ -39,6 +39,10 @@
         <source>About Askalot</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Objects: %1 in %2 places</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Browser</name>
@@ -280,6 +284,26 @@ tells where it keeps what it learns.</source>
     <message>
         <source>Is it %1</source>
         <extracomment>The guess on a ladder row; %1 is the object as stored. The game adds &quot;? &quot; itself.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GuideWindow</name>
+    <message>
+        <source>Player&apos;s guide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Find:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The link could not be opened: the desktop has no program to show it.<byte value="xd"/>
+It leads to %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -876,6 +900,18 @@ Press Enter to open position no. %2 in the editor</source>
     </message>
 </context>
 <context>
+    <name>WindowFlow</name>
+    <message>
+        <source>The player&apos;s guide was not found: %1<byte value="xd"/>
+It is installed with the game; installing the game again puts it back.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>frmAdd</name>
     <message>
         <source>What was the object?</source>
@@ -975,16 +1011,6 @@ A new game begins.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The player&apos;s guide was not found: %1<byte value="xd"/>
-It is installed with the game; installing the game again puts it back.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The player&apos;s guide could not be opened: the desktop has no program to show it.<byte value="xd"/>
-It is the web page %1, which any web browser shows.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>&amp;Undo last lesson</source>
         <translation type="unfinished"></translation>
     </message>
@@ -996,6 +1022,26 @@ It is the web page %1, which any web browser shows.</source>
         <source>Knowledge &amp;tree</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&amp;Not sure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, not sure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not sure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot answers the question for you: the side under which it knows more objects. The D and ? keys do the same.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A guess is answered yes or no.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>frmStart</name>
@@ -1005,10 +1051,6 @@ It is the web page %1, which any web browser shows.</source>
     </message>
     <message>
         <source>START</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Askalot - the guessing game that learns</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1026,6 +1068,10 @@ It is the web page %1, which any web browser shows.</source>
     <message>
         <source>Think of an object.<byte value="xd"/>
 Then answer the questions that follow.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot - a game that learns</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

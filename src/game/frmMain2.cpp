@@ -2,14 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "game/frmMain2.h"
 
-#include "app/About.h"
-#include "app/Installation.h"
-#include "editor/frmView.h"
 #include "kb/Module1.h"
-#include "learn/frmAdd.h"
 #include "learn/Learning.h"
-#include "listing/Form1.h"
-#include "tree/KnowledgeTreeWindow.h"
 #include "ui/AppWindows.h"
 #include "ui/Design.h"
 #include "ui/FittingLabel.h"
@@ -17,9 +11,6 @@
 #include "ui/UiServices.h"
 
 #include <QApplication>
-#include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,7 +19,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QRadioButton>
-#include <QUrl>
 
 using GameEngine::ReplyResult;
 using GameEngine::Side;
@@ -110,14 +100,24 @@ void frmMain2::createMenu()
     mnuUndo->setObjectName(QStringLiteral("mnuUndo"));
     mnuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     mnuNarf->setToolTipsVisible(true); // why the undo is disabled
+    // Its access key is N: S is the list's.
+    mnuNotSure = mnuNarf->addAction(tr("&Not sure"));
+    mnuNotSure->setObjectName(QStringLiteral("mnuNotSure"));
     mnuExit = mnuNarf->addAction(tr("E&xit"));
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
+    // The desktop's key for quitting; Ctrl+Q where the desktop names none (Windows closes a
+    // window with Alt+F4 instead, and so does the platform of the offscreen tests).
+    const QList<QKeySequence> quit = QKeySequence::keyBindings(QKeySequence::Quit);
+    mnuExit->setShortcuts(quit.isEmpty() ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Q)}
+                                         : quit);
     connect(mnuEdit, &QAction::triggered, this, &frmMain2::mnuEdit_Click);
     connect(mnuShow, &QAction::triggered, this, &frmMain2::mnuShow_Click);
     connect(mnuTree, &QAction::triggered, this, &frmMain2::mnuTree_Click);
     connect(mnuUndo, &QAction::triggered, this, &frmMain2::mnuUndo_Click);
+    connect(mnuNotSure, &QAction::triggered, this, &frmMain2::mnuNotSure_Click);
     connect(mnuExit, &QAction::triggered, this, &frmMain2::mnuExit_Click);
     connect(mnuNarf, &QMenu::aboutToShow, this, &frmMain2::updateUndo);
+    connect(mnuNarf, &QMenu::aboutToShow, this, &frmMain2::updateNotSure);
 }
 
 void frmMain2::createHelpMenu()
@@ -140,11 +140,13 @@ void frmMain2::Form_Load()
         Frame1[r]->hide();
         clearChoice(r);
         setRowBold(r, false);
+        setRowNotSure(r, false);
     }
     setPrompt(1, GameEngine::firstPrompt(m));
     setRowBold(1, true);
     Frame1[1]->show();
     updateUndo();
+    updateNotSure();
 }
 
 bool frmMain2::eventFilter(QObject* watched, QEvent* event)
@@ -218,6 +220,8 @@ void frmMain2::Form_KeyPress(QChar key)
         Yes[m.CurrentRow]->click();
     else if (upper == u'N')
         No[m.CurrentRow]->click();
+    else if (upper == u'D' || key == u'?')
+        mnuNotSure_Click();
 }
 
 void frmMain2::Yes_Click(int Index)
@@ -235,7 +239,19 @@ void frmMain2::reply(int index, Side side)
     QRadioButton* chosen = side == Side::Yes ? Yes[index] : No[index];
     chosen->setChecked(true);
 
-    const ReplyResult result = GameEngine::reply(m, qint16(index), side, Label1[index]->text());
+    showReply(GameEngine::reply(m, qint16(index), side));
+}
+
+void frmMain2::mnuNotSure_Click()
+{
+    // A guess is answered yes or no only.
+    if (!GameEngine::canAnswerNotSure(m))
+        return;
+    showReply(GameEngine::replyNotSure(m));
+}
+
+void frmMain2::showReply(const ReplyResult& result)
+{
     switch (result.outcome) {
     case ReplyResult::AlreadyKnown:
         ui.messageBox(this, tr("I already know that object.\r\nWhy not try another one."),
@@ -243,7 +259,7 @@ void frmMain2::reply(int index, Side side)
         Form_Load();
         return;
     case ReplyResult::Learn:
-        AppWindows::showModeless(new frmAdd(m, ui));
+        emit learningWanted();
         close();
         return;
     case ReplyResult::TooLong:
@@ -254,8 +270,11 @@ void frmMain2::reply(int index, Side side)
         Form_Load();
         return;
     case ReplyResult::NextPrompt:
-        if (result.pageTurned)
+        if (result.pageTurned) {
             ClearLadderPage();
+        } else if (result.answeredRow) {
+            (result.answeredSide == Side::Yes ? Yes : No)[result.answeredRow]->setChecked(true);
+        }
         RefreshLadder(result.prompt);
         return;
     }
@@ -270,6 +289,9 @@ void frmMain2::RefreshLadder(const QString& prompt)
         setRowBold(r, r == m.CurrentRow);
     }
     setPrompt(m.CurrentRow, prompt);
+    for (int r = 1; r <= Rows; ++r)
+        setRowNotSure(r, GameEngine::isNotSure(m, qint16(r)));
+    updateNotSure();
 }
 
 void frmMain2::ClearLadderPage()
@@ -282,28 +304,28 @@ void frmMain2::ClearLadderPage()
 
 void frmMain2::mnuEdit_Click()
 {
-    showOwned(new frmView(m, ui), Cursor::Arrow);
+    showOwned(&frmMain2::editorWanted, Cursor::Arrow);
 }
 
 void frmMain2::mnuShow_Click()
 {
-    showOwned(new Form1(m), Cursor::Wait);
+    showOwned(&frmMain2::listWanted, Cursor::Wait);
 }
 
 void frmMain2::mnuTree_Click()
 {
     // As for the list: the hourglass while the tree is built and up. The ladder stays as it is;
     // the tree window reads the game's replies to mark its path.
-    showOwned(new KnowledgeTreeWindow(m, ui), Cursor::Wait);
+    showOwned(&frmMain2::treeWanted, Cursor::Wait);
 }
 
-void frmMain2::showOwned(QWidget* window, Cursor cursor)
+void frmMain2::showOwned(void (frmMain2::*wanted)(), Cursor cursor)
 {
     if (cursor == Cursor::Wait)
         AppWindows::setWaitCursor(this);
     // The game window may be closed from code while the other is up (the program ending).
     QPointer<frmMain2> self(this);
-    AppWindows::showModal(window, this);
+    emit(this->*wanted)();
     if (!self)
         return;
     if (cursor == Cursor::Wait)
@@ -349,27 +371,12 @@ void frmMain2::mnuExit_Click()
 
 void frmMain2::mnuGuide_Click()
 {
-    const QString guide = QDir::toNativeSeparators(Installation::playerGuide());
-    QString problem;
-    if (!QFileInfo(guide).isFile()) {
-        problem = tr("The player's guide was not found: %1\r\nIt is installed with the game; "
-                     "installing the game again puts it back.")
-                      .arg(guide);
-    } else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(guide))) {
-        problem = tr("The player's guide could not be opened: the desktop has no program to show "
-                     "it.\r\nIt is the web page %1, which any web browser shows.")
-                      .arg(guide);
-    }
-    if (!problem.isEmpty()) {
-        ui.messageBox(this, problem, UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
-                      tr("Askalot"));
-    }
+    emit guideWanted();
 }
 
 void frmMain2::mnuAbout_Click()
 {
-    ui.messageBox(this, About::aboutText(About::knowledgeFigures(m), About::knowledgeFilePath()),
-                  UiServices::Buttons::Ok, UiServices::Icon::Information, About::aboutTitle());
+    emit aboutWanted();
 }
 
 void frmMain2::setPrompt(int row, const QString& prompt)
@@ -378,6 +385,34 @@ void frmMain2::setPrompt(int row, const QString& prompt)
     // A screen reader tells the question along with the choice.
     Yes[row]->setAccessibleDescription(prompt);
     No[row]->setAccessibleDescription(prompt);
+}
+
+void frmMain2::setRowNotSure(int row, bool notSure)
+{
+    QFont font = Label1[row]->font();
+    if (font.italic() != notSure) {
+        font.setItalic(notSure);
+        Label1[row]->setFont(font);
+    }
+    // Every refresh comes here for every row; a screen reader hears only of a change.
+    const QString prompt = Label1[row]->text();
+    const QString description = notSure ? tr("%1, not sure").arg(prompt) : prompt;
+    for (QRadioButton* choice : {Yes[row], No[row]}) {
+        if (choice->accessibleDescription() != description)
+            choice->setAccessibleDescription(description);
+    }
+    if (const QString mark = notSure ? tr("not sure") : QString();
+        Frame1[row]->accessibleDescription() != mark)
+        Frame1[row]->setAccessibleDescription(mark);
+}
+
+void frmMain2::updateNotSure()
+{
+    const bool can = GameEngine::canAnswerNotSure(m);
+    mnuNotSure->setEnabled(can);
+    mnuNotSure->setToolTip(can ? tr("Askalot answers the question for you: the side under which "
+                                    "it knows more objects. The D and ? keys do the same.")
+                               : tr("A guess is answered yes or no."));
 }
 
 void frmMain2::clearChoice(int row)

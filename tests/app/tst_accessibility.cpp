@@ -6,6 +6,7 @@
 // row of the ladder tells a screen reader what it asks.
 
 #include "app/frmStart.h"
+#include "app/WindowFlow.h"
 #include "editor/frmView.h"
 #include "game/frmMain2.h"
 #include "kb/KnowledgeFile.h"
@@ -28,6 +29,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -106,6 +108,7 @@ private slots:
     void cleanup();
 
     void ladderRowsTellTheirQuestion();
+    void notSureRowsTellTheirMark();
     void aWholeLessonWithTheKeyboardAlone();
     void menuItemsByTheirAccessKeys_data();
     void menuItemsByTheirAccessKeys();
@@ -140,7 +143,7 @@ void tst_Accessibility::ladderRowsTellTheirQuestion()
 {
     dir->write(KnowledgeFileName, Animals);
     QVERIFY(LoadKnowledgeFile(*m).ok());
-    auto* game = new frmMain2(*m, *ui);
+    auto* game = WindowFlow::gameWindow(*m, *ui);
     game->show();
     QVERIFY(QTest::qWaitForWindowActive(game));
 
@@ -176,10 +179,45 @@ void tst_Accessibility::ladderRowsTellTheirQuestion()
     game->close();
 }
 
+void tst_Accessibility::notSureRowsTellTheirMark()
+{
+    dir->write(KnowledgeFileName, Animals);
+    QVERIFY(LoadKnowledgeFile(*m).ok());
+    auto* game = new frmMain2(*m, *ui);
+    game->show();
+    QVERIFY(QTest::qWaitForWindowActive(game));
+    const auto row = [&](int r) {
+        return game->findChild<QFrame*>(u"Frame1%1"_s.arg(r));
+    };
+
+    QTest::keyClick(game, '?', Qt::ShiftModifier); // yes: a dog and a cat against a rock
+    for (const QString& name : {u"Yes1"_s, u"No1"_s}) {
+        QCOMPARE(accessible(choice(game, name), QAccessible::Description),
+                 u"Is it alive?, not sure"_s);
+    }
+    QCOMPARE(accessible(row(1), QAccessible::Description), u"not sure"_s);
+    QCOMPARE(accessible(choice(game, u"Yes2"_s), QAccessible::Description), u"Does it bark?"_s);
+    QCOMPARE(accessible(row(2), QAccessible::Description), QString());
+
+    // Turned to its other side after a wrong guess, it is still a row the game answered.
+    QTest::keyClick(game, Qt::Key_N);
+    QTest::keyClick(game, Qt::Key_N);
+    QCOMPARE(prompt(game, 2), u"Is it a rock? "_s);
+    QCOMPARE(accessible(choice(game, u"No1"_s), QAccessible::Description),
+             u"Is it alive?, not sure"_s);
+    QCOMPARE(accessible(choice(game, u"No2"_s), QAccessible::Description), u"Is it a rock? "_s);
+
+    // The player's own answer there is told as any other.
+    QTest::mouseClick(choice(game, u"Yes1"_s), Qt::LeftButton);
+    QCOMPARE(accessible(choice(game, u"Yes1"_s), QAccessible::Description), u"Is it alive?"_s);
+    QCOMPARE(accessible(row(1), QAccessible::Description), QString());
+    game->close();
+}
+
 void tst_Accessibility::aWholeLessonWithTheKeyboardAlone()
 {
     dir->write(KnowledgeFileName, Animals);
-    auto* start = new frmStart(*m, *ui);
+    auto* start = WindowFlow::startWindow(*m, *ui);
     start->show();
     QVERIFY(QTest::qWaitForWindowActive(start));
     ui->expectMessage(u"Welcome"_s,
@@ -268,6 +306,7 @@ void tst_Accessibility::menuItemsByTheirAccessKeys_data()
     QTest::newRow("show") << u"mnuShow"_s << int(Qt::Key_S);
     QTest::newRow("tree") << u"mnuTree"_s << int(Qt::Key_T);
     QTest::newRow("undo") << u"mnuUndo"_s << int(Qt::Key_U);
+    QTest::newRow("not sure") << u"mnuNotSure"_s << int(Qt::Key_N);
     QTest::newRow("exit") << u"mnuExit"_s << int(Qt::Key_X);
 }
 
@@ -286,7 +325,7 @@ void tst_Accessibility::menuItemsByTheirAccessKeys()
         ui->expectMessage(u"Undo last lesson"_s, Learning::undoQuestion(*m->lastLesson),
                           Buttons::YesNo, Icon::Question, Answer::No);
     }
-    auto* game = new frmMain2(*m, *ui);
+    auto* game = WindowFlow::gameWindow(*m, *ui);
     game->show();
     QVERIFY(QTest::qWaitForWindowActive(game));
     QSignalSpy triggered(game->findChild<QAction*>(action), &QAction::triggered);
@@ -319,9 +358,12 @@ void tst_Accessibility::everyControlIsReachedByTab()
     m->LastBranch = 1;
     m->PendingAnswer = u"a cow"_s;
 
-    QList<QWidget*> windows = {new frmStart(*m, *ui), new frmMain2(*m, *ui),
-                               new frmAdd(*m, *ui),   new frmView(*m, *ui),
-                               new Form1(*m),         new KnowledgeTreeWindow(*m, *ui)};
+    QList<QWidget*> windows = {WindowFlow::startWindow(*m, *ui),
+                               WindowFlow::gameWindow(*m, *ui),
+                               WindowFlow::learningWindow(*m, *ui),
+                               new frmView(*m, *ui),
+                               new Form1(*m),
+                               WindowFlow::treeWindow(*m, *ui)};
     for (QWidget* window : windows) {
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));

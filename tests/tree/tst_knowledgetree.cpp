@@ -297,8 +297,8 @@ void tst_KnowledgeTree::shippedKnowledgeAsTheGamePlaysIt()
             QVERIFY(!GameEngine::isGuessPrompt(prompt));
             asked.push_back(m->CurrentPosition);
             const auto row = qint16(m->CurrentRow);
-            prompt = GameEngine::reply(
-                         *m, row, replies[r] ? GameEngine::Side::Yes : GameEngine::Side::No, prompt)
+            prompt = GameEngine::reply(*m, row,
+                                       replies[r] ? GameEngine::Side::Yes : GameEngine::Side::No)
                          .prompt;
         }
         QCOMPARE(prompt, GameEngine::guessPrompt(tree.answerOf(*m, i)));

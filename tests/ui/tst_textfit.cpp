@@ -6,6 +6,7 @@
 
 #include "app/frmStart.h"
 #include "app/SingleCopy.h"
+#include "app/WindowFlow.h"
 #include "editor/frmView.h"
 #include "game/frmMain2.h"
 #include "kb/KnowledgeBase.h"
@@ -22,6 +23,7 @@
 #include "support/TopLevelWindows.h"
 #include "tree/KnowledgeTreeWindow.h"
 #include "ui/FittingLabel.h"
+#include "ui/GuideWindow.h"
 #include "ui/QtUiServices.h"
 
 #include <QAction>
@@ -189,6 +191,7 @@ private slots:
     void inputBoxesAtTheLastOfAThousandPositions();
     void listWindowOfLongEntries();
     void treeWindowOfLongTexts();
+    void guideWindowAndItsFindBar();
 
 private:
     QWidget* startGame(const QByteArray& knowledge);
@@ -237,7 +240,7 @@ void tst_TextFit::check(QWidget* window, const QString& when)
 QWidget* tst_TextFit::startGame(const QByteArray& knowledge)
 {
     dir->write(KnowledgeFileName, knowledge);
-    auto* start = new frmStart(*m, *ui);
+    auto* start = WindowFlow::startWindow(*m, *ui);
     start->show();
     if (!QTest::qWaitForWindowExposed(start))
         return nullptr;
@@ -252,7 +255,7 @@ QWidget* tst_TextFit::startGame(const QByteArray& knowledge)
 void tst_TextFit::startWindowAndItsBoxes()
 {
     // The first start with no knowledge file: the welcome, then the missing file.
-    auto* start = new frmStart(*m, *ui);
+    auto* start = WindowFlow::startWindow(*m, *ui);
     start->show();
     QVERIFY(QTest::qWaitForWindowExposed(start));
     check(start, u"the start window"_s);
@@ -292,15 +295,17 @@ void tst_TextFit::everyPromptOfTheShippedKnowledge()
     QVERIFY(LoadKnowledgeFile(*m).ok());
 
     QStringList prompts;
+    QStringList questions;
     for (int p = 1; p <= m->PositionCount; ++p) {
         prompts << QuestionCaption(m->QuestionText[p]);
+        questions << prompts.last();
         for (const QString& answer : {m->YesAnswer[p], m->NoAnswer[p]}) {
             if (!IsLink(answer))
                 prompts << u"Is it "_s + answer + u"? "_s;
         }
     }
 
-    auto* game = new frmMain2(*m, *ui);
+    auto* game = WindowFlow::gameWindow(*m, *ui);
     game->show();
     QVERIFY(QTest::qWaitForWindowExposed(game));
     auto* label = game->findChild<QLabel*>(u"Label11"_s);
@@ -312,6 +317,15 @@ void tst_TextFit::everyPromptOfTheShippedKnowledge()
             label->setText(prompt);
             check(game, prompt);
         }
+    }
+    // A question answered "not sure" stands in italics, never in bold.
+    QFont italic = label->font();
+    italic.setBold(false);
+    italic.setItalic(true);
+    label->setFont(italic);
+    for (const QString& question : std::as_const(questions)) {
+        label->setText(question);
+        check(game, question + u" (in italics)"_s);
     }
     game->close();
 }
@@ -377,7 +391,7 @@ void tst_TextFit::learningWindowAndItsBoxes()
     m->LastBranch = 1;
     m->PendingAnswer = LongObject;
 
-    auto* learning = new frmAdd(*m, *ui);
+    auto* learning = WindowFlow::learningWindow(*m, *ui);
     learning->show();
     QVERIFY(QTest::qWaitForWindowActive(learning));
     check(learning, u"the learning window as it opens"_s);
@@ -436,7 +450,7 @@ void tst_TextFit::boxesOfFailures()
     m->CurrentPosition = 1;
     m->LastBranch = 1;
     m->PendingAnswer = u"a cow"_s;
-    auto* learning = new frmAdd(*m, *ui);
+    auto* learning = WindowFlow::learningWindow(*m, *ui);
     learning->show();
     QVERIFY(QTest::qWaitForWindowActive(learning));
     QTest::keyClicks(learning->findChild<QLineEdit*>(u"Text1"_s), u"a horse"_s);
@@ -467,7 +481,7 @@ void tst_TextFit::boxesOfFilesThatCannotBeUsed()
     // A settings file that is a folder, then a knowledge file that is one.
     QVERIFY(QDir().mkpath(dir->settingsFile()));
     QVERIFY(QDir(dir->path()).mkdir(KnowledgeFileName));
-    auto* start = new frmStart(*m, *ui);
+    auto* start = WindowFlow::startWindow(*m, *ui);
     start->show();
     QVERIFY(QTest::qWaitForWindowExposed(start));
     QTest::mouseClick(start->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
@@ -516,7 +530,7 @@ void tst_TextFit::promptsTooLongForTheirRowAreShrunkThenCutShort()
 {
     m->PositionCount = 1;
     m->QuestionText[1] = u"Is it alive"_s;
-    auto* game = new frmMain2(*m, *ui);
+    auto* game = WindowFlow::gameWindow(*m, *ui);
     game->show();
     QVERIFY(QTest::qWaitForWindowExposed(game));
     auto* label = game->findChild<FittingLabel*>(u"Label11"_s);
@@ -633,7 +647,7 @@ void tst_TextFit::treeWindowOfLongTexts()
     m->NoAnswer[m->PositionCount] = u"*1001"_s;
     m->YesAnswer[m->PositionCount - 1] = u"*1"_s;
 
-    auto* tree = new KnowledgeTreeWindow(*m, *ui);
+    auto* tree = WindowFlow::treeWindow(*m, *ui);
     tree->show();
     QVERIFY(QTest::qWaitForWindowActive(tree));
     check(tree, u"the tree window"_s);
@@ -642,6 +656,23 @@ void tst_TextFit::treeWindowOfLongTexts()
     QTest::keyClick(search, Qt::Key_Return);
     check(tree, u"the tree window with a search"_s);
     tree->close();
+}
+
+void tst_TextFit::guideWindowAndItsFindBar()
+{
+    dir->write(u"guide.html"_s, "<html><body><h1>Askalot</h1><p>Think of an object.</p>"_ba);
+    QPointer<QWidget> guide = GuideWindow::create(dir->filePath(u"guide.html"_s), *ui);
+    guide->show();
+    QVERIFY(QTest::qWaitForWindowActive(guide));
+    check(guide, u"the guide"_s);
+    QTest::keyClick(guide, Qt::Key_F, Qt::ControlModifier);
+    auto* field = guide->findChild<QLineEdit*>(u"FindText"_s);
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClicks(field, u"a text the guide does not hold"_s);
+    QCOMPARE(guide->findChild<QLabel*>(u"FindStatus"_s)->text(), u"Not found"_s);
+    check(guide, u"the guide with its find bar"_s);
+    guide->close();
+    QTRY_VERIFY(!guide);
 }
 
 QTEST_MAIN(tst_TextFit)
