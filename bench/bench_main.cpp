@@ -4,6 +4,7 @@
 // objects. Each figure stands beside a floor measured in the same run, and the table at the
 // end gives the ratios.
 #include "BenchSupport.h"
+#include "Flood.h"
 
 #include "app/frmStart.h"
 #include "editor/frmView.h"
@@ -603,6 +604,9 @@ int main(int argc, char* argv[])
     }
     const ProcessFigures memory =
         runChild(here + u"/askalot_startprobe"_s, {u"--memory"_s}, {"start-shown"}, 1);
+    // Four callers, as many as the machine's share of cores for a benchmark allows.
+    const FloodFigures quiet = measureFlood(dir.filePath(u"quiet"_s), 0, 1000);
+    const FloodFigures flood = measureFlood(dir.filePath(u"flood"_s), 4, 2000);
 
     auto ms = [&](const char* name) {
         return collector.millis[name];
@@ -662,5 +666,11 @@ int main(int argc, char* argv[])
         median(floor.firstMarker), 1.2);
     row("peak memory after play (floor: bare Qt) [1.2x]", double(memory.peakRss) / 1024, "MiB",
         double(floor.peakRss) / 1024, 1.2);
+    row(flood.otherUser ? "4 other users' callers in a loop: key [< 1 frame]"
+                        : "4 callers in a loop: key reaches window [< 1 frame]",
+        flood.longestKeyWaitMs, "ms", 0, frame);
+    row("  longest turn of the event loop [< 1 frame]", flood.longestTurnMs, "ms", 0, frame);
+    row("  without them: key reaches window [< 1 frame]", quiet.longestKeyWaitMs, "ms", 0, frame);
+    row("  calls the callers made, thousands a second", flood.callsPerSecond / 1000, "k/s", 0, 0);
     return 0;
 }

@@ -447,6 +447,37 @@ Replace it with what the game knows now? </source>
     </message>
 </context>
 <context>
+    <name>KnowledgeFolderLock</name>
+    <message>
+        <source>keeps changing while it is opened.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>could not be opened: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>could not be made: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>could not be looked at: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>could not be locked: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is a link to a file that is not there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>KnowledgeTree</name>
     <message>
         <source>Position no. %1, shown above</source>
@@ -807,6 +838,16 @@ Askalot will forget %1 and the question &quot;%2&quot;, and guess %3 there again
 %1<byte value="xd"/>
 <byte value="xd"/>
 Only one copy at a time can use its knowledge file, so this one ends. Please go on in the copy that is running.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot cannot tell whether another copy of it is running in this folder. Its lock file<byte value="xd"/>
+%1<byte value="xd"/>
+%2<byte value="xd"/>
+<byte value="xd"/>
+Two copies in one folder write the knowledge file over each other&apos;s lessons. Is another copy running here?<byte value="xd"/>
+<byte value="xd"/>
+Yes ends this copy. No plays on; remove or mend the lock file to be asked no more.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -508,6 +508,15 @@ void tst_TextFit::boxesOfFilesThatCannotBeUsed()
     QCOMPARE(second.claim(*ui), SingleCopy::Claim::Refused);
     QCOMPARE(ui->titles.last(), u"Askalot"_s);
 
+    // A lock file that cannot serve: the player is asked whether a copy runs.
+    held.release();
+    QVERIFY(QDir(dir->path()).mkdir(KnowledgeFolderLock::LockFileName));
+    const qsizetype shown = ui->titles.size();
+    ui->answers = {Answer::Yes};
+    SingleCopy third(dir->path());
+    QCOMPARE(third.claim(*ui), SingleCopy::Claim::Refused);
+    QCOMPARE(ui->titles.size(), shown + 1);
+
     // The longest texts of the failures that no fixture here can bring about.
     SaveResult unsynced;
     unsynced.replaced = true;
