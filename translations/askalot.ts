@@ -39,6 +39,10 @@
         <source>About Askalot</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Objects: %1 in %2 places</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Browser</name>
@@ -284,6 +288,26 @@ tells where it keeps what it learns.</source>
     </message>
 </context>
 <context>
+    <name>GuideWindow</name>
+    <message>
+        <source>Player&apos;s guide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Find:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The link could not be opened: the desktop has no program to show it.<byte value="xd"/>
+It leads to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>KnowledgeBase</name>
     <message>
         <source>The knowledge file cannot store a line break.<byte value="xd"/>
@@ -423,6 +447,37 @@ Replace it with what the game knows now? </source>
     </message>
 </context>
 <context>
+    <name>KnowledgeFolderLock</name>
+    <message>
+        <source>keeps changing while it is opened.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>could not be opened: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>could not be made: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>could not be looked at: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>could not be locked: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is a link to a file that is not there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>KnowledgeTree</name>
     <message>
         <source>Position no. %1, shown above</source>
@@ -536,18 +591,6 @@ Replace it with what the game knows now? </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Yes: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>  (this game: yes, then no)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Not found</source>
         <translation type="unfinished"></translation>
     </message>
@@ -594,6 +637,27 @@ Replace it with what the game knows now? </source>
     </message>
     <message>
         <source>PNG picture (*.png)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save the tree as it is folded now?<byte value="xd"/>
+No saves the whole tree, every question unfolded.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mark the way of the game in progress in the picture?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It is not a plain file; choose a new name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Its folder belongs to the system and holds no files; choose another folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>At a readable size the picture would be %1 by %2 pixels, too large for a PNG. Save it as SVG, or fold part of the tree and save it as it is folded.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -710,6 +774,25 @@ Askalot will forget %1 and the question &quot;%2&quot;, and guess %3 there again
     </message>
 </context>
 <context>
+    <name>NameIconProvider</name>
+    <message>
+        <source>Drive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 file</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SettingsStore</name>
     <message>
         <source>the folder of its settings file, %1, is not a folder.</source>
@@ -757,6 +840,16 @@ Askalot will forget %1 and the question &quot;%2&quot;, and guess %3 there again
 Only one copy at a time can use its knowledge file, so this one ends. Please go on in the copy that is running.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Askalot cannot tell whether another copy of it is running in this folder. Its lock file<byte value="xd"/>
+%1<byte value="xd"/>
+%2<byte value="xd"/>
+<byte value="xd"/>
+Two copies in one folder write the knowledge file over each other&apos;s lessons. Is another copy running here?<byte value="xd"/>
+<byte value="xd"/>
+Yes ends this copy. No plays on; remove or mend the lock file to be asked no more.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>StartupCounter</name>
@@ -798,11 +891,21 @@ The game goes on, but it may greet you as a first-time player again at the next 
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Press Enter to go to position no. %1</source>
+        <source>  (1 object)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Press Enter to open position no. %1 in the editor</source>
+        <source>  (%1 objects)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1
+Press Enter to go to position no. %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1
+Press Enter to open position no. %2 in the editor</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -824,17 +927,24 @@ The game goes on, but it may greet you as a first-time player again at the next 
         <source>no</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>1 object</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 objects</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (folded, %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>WindowFlow</name>
     <message>
         <source>The player&apos;s guide was not found: %1<byte value="xd"/>
 It is installed with the game; installing the game again puts it back.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The player&apos;s guide could not be opened: the desktop has no program to show it.<byte value="xd"/>
-It is the web page %1, which any web browser shows.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -953,6 +1063,26 @@ A new game begins.</source>
         <source>Knowledge &amp;tree</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&amp;Not sure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, not sure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not sure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot answers the question for you: the side under which it knows more objects. The D and ? keys do the same.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A guess is answered yes or no.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>frmStart</name>
@@ -962,10 +1092,6 @@ A new game begins.</source>
     </message>
     <message>
         <source>START</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Askalot - the guessing game that learns</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -983,6 +1109,10 @@ A new game begins.</source>
     <message>
         <source>Think of an object.<byte value="xd"/>
 Then answer the questions that follow.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot - a game that learns</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

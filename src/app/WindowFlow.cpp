@@ -11,38 +11,32 @@
 #include "listing/Form1.h"
 #include "tree/KnowledgeTreeWindow.h"
 #include "ui/AppWindows.h"
+#include "ui/GuideWindow.h"
 #include "ui/UiServices.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 
 namespace {
 
-// The guide in the desktop's own viewer; a box over the game window says why it cannot be.
+// The guide in a window of the program's own, over the game window, so that it shows on every
+// desktop and offline; a box says so when it is not installed.
 void showGuide(QWidget* game, UiServices& ui)
 {
     const QString guide = QDir::toNativeSeparators(Installation::playerGuide());
-    QString problem;
     if (!QFileInfo(guide).isFile()) {
-        problem = QCoreApplication::translate(
-                      "WindowFlow",
-                      "The player's guide was not found: %1\r\nIt is installed with the game; "
-                      "installing the game again puts it back.")
-                      .arg(guide);
-    } else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(guide))) {
-        problem = QCoreApplication::translate(
-                      "WindowFlow",
-                      "The player's guide could not be opened: the desktop has no program to show "
-                      "it.\r\nIt is the web page %1, which any web browser shows.")
-                      .arg(guide);
-    }
-    if (!problem.isEmpty()) {
-        ui.messageBox(game, problem, UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
+        ui.messageBox(game,
+                      QCoreApplication::translate(
+                          "WindowFlow",
+                          "The player's guide was not found: %1\r\nIt is installed with the game; "
+                          "installing the game again puts it back.")
+                          .arg(guide),
+                      UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
                       QCoreApplication::translate("WindowFlow", "Askalot"));
+        return;
     }
+    AppWindows::showModal(GuideWindow::create(guide, ui), game);
 }
 
 void showAbout(QWidget* game, Module1& m, UiServices& ui)

@@ -22,7 +22,7 @@ frmStart::frmStart(Module1& module, UiServices& services, QWidget* parent)
     , Command1(new QPushButton(tr("START"), this))
 {
     setObjectName(QStringLiteral("frmStart"));
-    setWindowTitle(tr("Askalot - the guessing game that learns"));
+    setWindowTitle(tr("Askalot - a game that learns"));
     setFixedSize(Design::twipsSize(5220, 3195));
 
     Label1->setObjectName(QStringLiteral("Label1"));

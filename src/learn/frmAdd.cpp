@@ -51,6 +51,8 @@ frmAdd::frmAdd(Module1& module, UiServices& services, QWidget* parent)
     connect(escape, &QShortcut::activated, Command2, &QPushButton::click);
     // Neither button is the default, but Enter presses the one that has the focus.
     AppWindows::pressButtonsWithEnter(this);
+    // Where the desktop places new windows, but never partly off the screen.
+    AppWindows::keepOnScreen(this);
 
     setTabOrder(Text1, Text2);
     setTabOrder(Text2, Command1);

@@ -34,12 +34,23 @@ void showModal(QWidget* window, QWidget* owner);
 // is only a guess before.
 void placeOver(QWidget* window, const QWidget* over);
 
+// Leaves window where the desktop places it, but moves it wholly into the screen's available
+// area (its top left corner on it, if it is larger) when that place or the desktop's frame
+// would cut it, each time it is shown; a move by the player once it is up stays as it is.
+// placeOver does this too.
+void keepOnScreen(QWidget* window);
+
 // Where a frame of that size goes: centred on centre, then moved wholly into area.
 QPoint framePlace(QSize frame, QPoint centre, const QRect& area);
 
 // Centres window the first time it is shown: over the window it belongs to (the owner it is
 // shown modal over), or on the screen when it belongs to none.
 void centreWhenShown(QWidget* window);
+
+// Brings the program's windows back to the front, as for a player who starts it again: every
+// shown window that is minimised is restored (a modal window and the windows under it alike),
+// a modal window goes over the others, and the topmost is activated; false when none is shown.
+bool bringToFront();
 
 // Return or Enter on a button of window that has the input focus presses it.
 void pressButtonsWithEnter(QWidget* window);
@@ -58,11 +69,6 @@ bool isRepeat(const QKeyEvent& key);
 // The program's icon in all its sizes, and the id of its desktop entry.
 QIcon programIcon();
 QString desktopFileName();
-
-// What the program tells the toolkit about itself before its first window: its name and
-// version, its desktop entry and its icon; the translations for the user's language; and that
-// keys stay with their window.
-void setUpApplication();
 
 void setWaitCursor(QWidget* window);
 void setArrowCursor(QWidget* window);

@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMenuBar>
@@ -71,6 +72,8 @@ private slots:
     void englishNeedsNoCatalogue();
     void catalogueForTheLanguageIsLoaded();
     void catalogueOfAnotherLanguageIsNot();
+    void qtCatalogueOnlyBesideTheProgramsOwn_data();
+    void qtCatalogueOnlyBesideTheProgramsOwn();
 
 private:
     QStringList load(const QLocale& locale);
@@ -150,6 +153,39 @@ void tst_Translations::catalogueOfAnotherLanguageIsNot()
 {
     const QStringList loaded = load(QLocale(QLocale::French, QLocale::France));
     QVERIFY2(!loaded.contains(u"askalot_de.qm"_s), qPrintable(loaded.join(u", "_s)));
+    QCOMPARE(About::aboutTitle(), u"About Askalot"_s);
+}
+
+void tst_Translations::qtCatalogueOnlyBesideTheProgramsOwn_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<bool>("ownCatalogue"); // askalot_de.qm stays in the data folder
+    QTest::newRow("French, no catalogue of the program's")
+        << QLocale(QLocale::French, QLocale::France) << true;
+    QTest::newRow("German, no catalogue of the program's")
+        << QLocale(QLocale::German, QLocale::Germany) << false;
+}
+
+void tst_Translations::qtCatalogueOnlyBesideTheProgramsOwn()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(bool, ownCatalogue);
+    const QString qtCatalogue = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + u"/qtbase_"_s +
+                                QLocale::languageToCode(locale.language()) + u".qm"_s;
+    if (!QFileInfo::exists(qtCatalogue))
+        QSKIP("Qt's catalogue for the language is not installed (Debian package "
+              "qt6-translations-l10n)");
+    if (!ownCatalogue)
+        QVERIFY(QFile::remove(dir->filePath(u"data/translations/askalot_de.qm"_s)));
+
+    // Qt has a catalogue for the language, the program has none: every text stays English,
+    // the standard buttons too.
+    QCOMPARE(load(locale), QStringList());
+    QMessageBox box(QMessageBox::Question, u"t"_s, u"t"_s,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Save);
+    QCOMPARE(box.button(QMessageBox::Yes)->text(), u"&Yes"_s);
+    QCOMPARE(box.button(QMessageBox::No)->text(), u"&No"_s);
+    QCOMPARE(box.button(QMessageBox::Save)->text(), u"Save"_s);
     QCOMPARE(About::aboutTitle(), u"About Askalot"_s);
 }
 

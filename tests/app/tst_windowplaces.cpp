@@ -3,18 +3,21 @@
 
 // Where the windows and boxes come up: each window that belongs to another (the editor, the
 // list, the knowledge tree, every message and input box) as a dialog of its owner, over it, and
-// every window wholly on the screen, wherever the game window stands. Run at the normal size and
-// twice as large.
+// every window wholly on the screen, wherever the game window stands; and all of them back on
+// the screen when the player starts the game again while it is minimised. Run at the normal
+// size and twice as large.
 
 #include "app/WindowFlow.h"
 #include "game/frmMain2.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
+#include "learn/frmAdd.h"
 #include "support/ModalWatcher.h"
 #include "support/PlayerKeys.h"
 #include "support/Tables.h"
 #include "support/TopLevelWindows.h"
 #include "support/WindowFixture.h"
+#include "ui/AppWindows.h"
 #include "ui/QtUiServices.h"
 
 #include <QApplication>
@@ -27,6 +30,8 @@
 #include <QWindow>
 
 using namespace Qt::StringLiterals;
+
+using Keys = QList<Qt::Key>;
 
 namespace {
 
@@ -81,6 +86,11 @@ private slots:
     void ownedWindowsComeUpOverTheirOwner();
     void learningWindowComesUpOnTheScreen_data();
     void learningWindowComesUpOnTheScreen();
+    void windowPlacedPartlyOffTheScreenIsMovedIn_data();
+    void windowPlacedPartlyOffTheScreenIsMovedIn();
+    void playersMoveLaterIsLeftAlone();
+    void minimisedWindowsComeBackAtTheFront_data();
+    void minimisedWindowsComeBackAtTheFront();
 
 private:
     void addPlaces();
@@ -252,6 +262,125 @@ void tst_WindowPlaces::learningWindowComesUpOnTheScreen()
                      .arg(frame.width())
                      .arg(frame.height())));
     learning->close();
+}
+
+void tst_WindowPlaces::windowPlacedPartlyOffTheScreenIsMovedIn_data()
+{
+    // Where the desktop would place the learning window, relative to the screen's available
+    // area, and where it must stand then: moved in only as far as needed.
+    QTest::addColumn<QString>("place");
+    QTest::newRow("wholly on the screen stays") << u"inside"_s;
+    QTest::newRow("19 pixels below the bottom, at the left") << u"below"_s;
+    QTest::newRow("past the right") << u"right"_s;
+    QTest::newRow("past the top and the left") << u"top left"_s;
+}
+
+void tst_WindowPlaces::windowPlacedPartlyOffTheScreenIsMovedIn()
+{
+    QFETCH(QString, place);
+    QPointer<frmAdd> learning = new frmAdd(*m, realUi);
+    learning->setAttribute(Qt::WA_DeleteOnClose);
+    // The frame the offscreen platform draws, known only once the window is up.
+    learning->show();
+    QVERIFY(QTest::qWaitForWindowExposed(learning));
+    const QSize frame = learning->frameGeometry().size();
+    learning->hide();
+
+    QPoint at(area.x() + 40, area.y() + 30);
+    QPoint expected = at;
+    if (place == u"below"_s) {
+        at = QPoint(area.x(), area.y() + area.height() - frame.height() + 19);
+        expected = QPoint(area.x(), area.y() + area.height() - frame.height());
+    } else if (place == u"right"_s) {
+        at = QPoint(area.x() + area.width() - frame.width() / 2, area.y() + 100);
+        expected = QPoint(area.x() + area.width() - frame.width(), area.y() + 100);
+    } else if (place == u"top left"_s) {
+        at = area.topLeft() - QPoint(30, 20);
+        expected = area.topLeft();
+    }
+    learning->move(at);
+    learning->show();
+    QVERIFY(QTest::qWaitForWindowActive(learning));
+    QTRY_COMPARE(learning->frameGeometry().topLeft(), expected);
+    QVERIFY(area.contains(learning->frameGeometry()));
+    learning->close();
+    QTRY_VERIFY(!learning);
+}
+
+void tst_WindowPlaces::playersMoveLaterIsLeftAlone()
+{
+    // Once the window is up, the player may push it partly off the screen.
+    QPointer<frmAdd> learning = new frmAdd(*m, realUi);
+    learning->setAttribute(Qt::WA_DeleteOnClose);
+    learning->show();
+    QVERIFY(QTest::qWaitForWindowActive(learning));
+    QTest::qWait(50);
+    const QPoint pushed(area.x() + area.width() - 100, area.y() + 100);
+    learning->move(pushed);
+    QTest::qWait(1200);
+    QCOMPARE(learning->frameGeometry().topLeft(), pushed);
+    learning->close();
+    QTRY_VERIFY(!learning);
+}
+
+void tst_WindowPlaces::minimisedWindowsComeBackAtTheFront_data()
+{
+    QTest::addColumn<Keys>("opening"); // the keys that bring up the window over the game
+    QTest::addColumn<QString>("over"); // that window, or none
+    QTest::newRow("the game window alone") << Keys{} << QString();
+    QTest::newRow("under the editor") << Keys{Qt::Key_F1} << u"frmView"_s;
+    QTest::newRow("under the list window") << Keys{Qt::Key_F2} << u"Form1"_s;
+    QTest::newRow("under the knowledge tree") << Keys{Qt::Key_F3} << u"KnowledgeTreeWindow"_s;
+    QTest::newRow("under a message box") << Keys{Qt::Key_Y, Qt::Key_Y, Qt::Key_Y} << u"Narf"_s;
+}
+
+// A second start of the game brings the running one to the front (see SingleCopy). The desktop
+// minimises a window with the dialogs over it, and another program has the keyboard: each of
+// the program's windows must come back, the modal one over the game and with the keyboard, or
+// the game stays out of reach under a window the player cannot see.
+void tst_WindowPlaces::minimisedWindowsComeBackAtTheFront()
+{
+    QFETCH(Keys, opening);
+    QFETCH(QString, over);
+    QVERIFY(openGameAt(u"centre"_s));
+    QWindow otherProgram;
+    QStringList problems;
+    QString seen;
+    bool broughtBack = false;
+    const auto minimiseAndBringBack = [&](QWidget* modal) {
+        game->showMinimized();
+        if (modal)
+            modal->showMinimized();
+        otherProgram.show();
+        otherProgram.requestActivate();
+        if (!QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == &otherProgram; }))
+            problems << u"another program's window did not take the keyboard"_s;
+
+        broughtBack = AppWindows::bringToFront();
+        QWidget* front = modal ? modal : game.data();
+        if (game->isMinimized())
+            problems << u"the game window stayed minimised"_s;
+        if (modal && modal->isMinimized())
+            problems << seen + u" stayed minimised"_s;
+        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == front; }))
+            problems << (modal ? seen : u"the game window"_s) + u" did not come to the front"_s;
+    };
+
+    if (opening.isEmpty()) {
+        minimiseAndBringBack(nullptr);
+    } else {
+        ModalWatcher watcher([&](QWidget* modal) {
+            seen = qobject_cast<QMessageBox*>(modal) ? modal->windowTitle() : modal->objectName();
+            minimiseAndBringBack(modal);
+        });
+        for (Qt::Key key : opening)
+            QVERIFY(PlayerKeys::type(key));
+        QVERIFY(watcher.ran());
+    }
+    QCOMPARE(seen, over);
+    QVERIFY(broughtBack);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    game->close();
 }
 
 QTEST_MAIN(tst_WindowPlaces)

@@ -23,6 +23,7 @@
 #include "support/TopLevelWindows.h"
 #include "tree/KnowledgeTreeWindow.h"
 #include "ui/FittingLabel.h"
+#include "ui/GuideWindow.h"
 #include "ui/QtUiServices.h"
 
 #include <QAction>
@@ -190,6 +191,7 @@ private slots:
     void inputBoxesAtTheLastOfAThousandPositions();
     void listWindowOfLongEntries();
     void treeWindowOfLongTexts();
+    void guideWindowAndItsFindBar();
 
 private:
     QWidget* startGame(const QByteArray& knowledge);
@@ -293,8 +295,10 @@ void tst_TextFit::everyPromptOfTheShippedKnowledge()
     QVERIFY(LoadKnowledgeFile(*m).ok());
 
     QStringList prompts;
+    QStringList questions;
     for (int p = 1; p <= m->PositionCount; ++p) {
         prompts << QuestionCaption(m->QuestionText[p]);
+        questions << prompts.last();
         for (const QString& answer : {m->YesAnswer[p], m->NoAnswer[p]}) {
             if (!IsLink(answer))
                 prompts << u"Is it "_s + answer + u"? "_s;
@@ -313,6 +317,15 @@ void tst_TextFit::everyPromptOfTheShippedKnowledge()
             label->setText(prompt);
             check(game, prompt);
         }
+    }
+    // A question answered "not sure" stands in italics, never in bold.
+    QFont italic = label->font();
+    italic.setBold(false);
+    italic.setItalic(true);
+    label->setFont(italic);
+    for (const QString& question : std::as_const(questions)) {
+        label->setText(question);
+        check(game, question + u" (in italics)"_s);
     }
     game->close();
 }
@@ -495,6 +508,15 @@ void tst_TextFit::boxesOfFilesThatCannotBeUsed()
     QCOMPARE(second.claim(*ui), SingleCopy::Claim::Refused);
     QCOMPARE(ui->titles.last(), u"Askalot"_s);
 
+    // A lock file that cannot serve: the player is asked whether a copy runs.
+    held.release();
+    QVERIFY(QDir(dir->path()).mkdir(KnowledgeFolderLock::LockFileName));
+    const qsizetype shown = ui->titles.size();
+    ui->answers = {Answer::Yes};
+    SingleCopy third(dir->path());
+    QCOMPARE(third.claim(*ui), SingleCopy::Claim::Refused);
+    QCOMPARE(ui->titles.size(), shown + 1);
+
     // The longest texts of the failures that no fixture here can bring about.
     SaveResult unsynced;
     unsynced.replaced = true;
@@ -643,6 +665,23 @@ void tst_TextFit::treeWindowOfLongTexts()
     QTest::keyClick(search, Qt::Key_Return);
     check(tree, u"the tree window with a search"_s);
     tree->close();
+}
+
+void tst_TextFit::guideWindowAndItsFindBar()
+{
+    dir->write(u"guide.html"_s, "<html><body><h1>Askalot</h1><p>Think of an object.</p>"_ba);
+    QPointer<QWidget> guide = GuideWindow::create(dir->filePath(u"guide.html"_s), *ui);
+    guide->show();
+    QVERIFY(QTest::qWaitForWindowActive(guide));
+    check(guide, u"the guide"_s);
+    QTest::keyClick(guide, Qt::Key_F, Qt::ControlModifier);
+    auto* field = guide->findChild<QLineEdit*>(u"FindText"_s);
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClicks(field, u"a text the guide does not hold"_s);
+    QCOMPARE(guide->findChild<QLabel*>(u"FindStatus"_s)->text(), u"Not found"_s);
+    check(guide, u"the guide with its find bar"_s);
+    guide->close();
+    QTRY_VERIFY(!guide);
 }
 
 QTEST_MAIN(tst_TextFit)
