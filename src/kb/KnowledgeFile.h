@@ -3,16 +3,13 @@
 #pragma once
 
 #include "kb/FileStamp.h"
+#include "kb/KnowledgeFileCheck.h"
 #include "kb/TranslatableText.h"
 
 #include <QString>
 
 class QIODevice;
 struct Module1;
-
-// The knowledge file: three lines a position (question, yes answer, no answer), CR LF line
-// ends, in the working directory unless a caller names another file.
-inline const QString KnowledgeFileName = QStringLiteral("objects.lst");
 
 struct LoadResult
 {
@@ -78,28 +75,6 @@ SaveResult SaveKnowledgeFile(const Module1& m, const QString& fileName = Knowled
 // load back the same: PositionCount outside 1 to 1000, or a text that holds a line feed or a
 // character the file's character set has no byte for.
 QByteArray knowledgeBytes(const Module1& m, QString* error = nullptr);
-
-// What the file on disk is now, beside the stamp of what this run last read or wrote.
-struct FileCheck
-{
-    enum Change {
-        Unchanged,
-        Changed,    // other bytes, or a file this run has never read or written
-        Removed,    // gone since it was read or written
-        NotAFile,   // replaced by a folder, a named pipe...
-        Unreadable, // there, but it cannot be read to tell
-    };
-    Change change = Unchanged;
-    QString detail; // what it is (NotAFile), or why it cannot be read (Unreadable)
-
-    bool unchanged() const { return change == Unchanged; }
-    // The question put to the player before the file is written over (Yes writes it), and
-    // the title of its box.
-    QString question() const;
-    static QString title();
-};
-
-FileCheck checkKnowledgeFile(const FileStamp& known, const QString& fileName = KnowledgeFileName);
 
 // Whether the file holds exactly what the tables would be saved as.
 bool fileHoldsTables(const Module1& m, const QString& fileName = KnowledgeFileName);
