@@ -321,6 +321,8 @@ enum class Unusable {
     FileOnTheWay,
     ReadOnlyFolder,
     NoHome,
+    LockIsPipe,
+    LockIsFolder,
 };
 
 } // namespace
@@ -353,6 +355,14 @@ void tst_UiServices::settingsStoreThatCannotBeUsedSaysWhyAndNeverHangs_data()
     const QString noHome =
         u"no home folder is set (HOME is empty), so there is nowhere to keep it."_s;
     QTest::newRow("no home folder") << int(Unusable::NoHome) << noHome << noHome;
+    // QSettings::sync() takes a lock file beside the settings file and waits on it for ever when
+    // it is a named pipe or a folder; reading takes no lock, so only the save is refused.
+    QTest::newRow("a named pipe as the lock")
+        << int(Unusable::LockIsPipe) << QString()
+        << u"its settings file, %1.lock, is a named pipe (FIFO), not a file."_s;
+    QTest::newRow("a folder as the lock")
+        << int(Unusable::LockIsFolder) << QString()
+        << u"its settings file, %1.lock, is a folder, not a file."_s;
 }
 
 void tst_UiServices::settingsStoreThatCannotBeUsedSaysWhyAndNeverHangs()
@@ -397,6 +407,13 @@ void tst_UiServices::settingsStoreThatCannotBeUsedSaysWhyAndNeverHangs()
     case Unusable::NoHome:
         home = std::make_unique<EnvironmentChange>("HOME", nullptr);
         configHome = std::make_unique<EnvironmentChange>("XDG_CONFIG_HOME", nullptr);
+        break;
+    case Unusable::LockIsPipe:
+        pipe = std::make_unique<FifoGuard>(file + u".lock"_s);
+        QVERIFY(pipe->isValid());
+        break;
+    case Unusable::LockIsFolder:
+        QVERIFY(QDir().mkpath(file + u".lock"_s));
         break;
     }
     const QFileInfo before(file);
