@@ -46,10 +46,18 @@ struct SaveResult
     // What the player is told when the file could not be written; nothingLost when the file
     // holds all that the tables hold even so.
     QString message(bool nothingLost = false) const;
+    // What the player is told when the save of an undone lesson failed, so that the lesson is
+    // put back into the tables: the file and the game keep it.
+    QString undoMessage() const;
+    // The title of the box that tells either.
+    QString title() const;
 };
 
 inline constexpr TranslatableText SaveFailedTitle{"KnowledgeFile",
                                                   QT_TRANSLATE_NOOP("KnowledgeFile", "Not saved")};
+// The new file is in place, but the disk may not keep it yet.
+inline constexpr TranslatableText SavedNotYetSafeTitle{
+    "KnowledgeFile", QT_TRANSLATE_NOOP("KnowledgeFile", "Saved, but not yet safe")};
 
 // Largest file the loader reads; anything bigger cannot be a knowledge file of 1000 positions
 // of reasonable texts and is refused before it takes the memory.

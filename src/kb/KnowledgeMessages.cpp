@@ -111,6 +111,25 @@ QString SaveResult::message(bool nothingLost) const
                "next closing of the editor, if the file can be written by then.");
 }
 
+QString SaveResult::undoMessage() const
+{
+    if (ok || replaced)
+        return message();
+    return QCoreApplication::translate("KnowledgeFile",
+                                       "The knowledge file, Objects.lst, could not be saved: %1")
+               .arg(error) +
+           u"\r\n\r\n"_s +
+           QCoreApplication::translate(
+               "KnowledgeFile", "The file keeps what it held before. The lesson has not been "
+                                "undone: the game keeps it too, and it can be undone once the "
+                                "file can be written.");
+}
+
+QString SaveResult::title() const
+{
+    return replaced ? SavedNotYetSafeTitle.text() : SaveFailedTitle.text();
+}
+
 QString FileCheck::title()
 {
     return QCoreApplication::translate("KnowledgeFile", "File changed");

@@ -8,7 +8,7 @@
 
 namespace KnowledgeSave {
 
-bool saveTables(Module1& m, UiServices& ui, QWidget* owner)
+bool saveTables(Module1& m, UiServices& ui, QWidget* owner, Change change)
 {
     const FileCheck check = checkKnowledgeFile(m.fileStamp);
     if (!check.unchanged()) {
@@ -25,9 +25,12 @@ bool saveTables(Module1& m, UiServices& ui, QWidget* owner)
     if (saved.ok)
         return true;
     // Either the old file is still in place, and whether anything is lost depends on what it
-    // holds, or the new one is but the disk may not keep it.
-    ui.messageBox(owner, saved.message(!saved.replaced && fileHoldsTables(m)),
-                  UiServices::Buttons::Ok, UiServices::Icon::Exclamation, SaveFailedTitle);
+    // holds and on what the caller does next, or the new one is but the disk may not keep it.
+    const QString message = saved.replaced             ? saved.message()
+                            : change == Change::Undone ? saved.undoMessage()
+                                                       : saved.message(fileHoldsTables(m));
+    ui.messageBox(owner, message, UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
+                  saved.title());
     return written;
 }
 

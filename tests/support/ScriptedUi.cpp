@@ -112,6 +112,7 @@ UiServices::Answer ScriptedUi::messageBox(QWidget* owner, const QString& prompt,
 {
     ++shown;
     owners.append(owner);
+    messageTexts.append(prompt);
     Box actual;
     actual.title = title;
     actual.text = prompt;
@@ -214,6 +215,7 @@ void ScriptedUi::clear()
     script.clear();
     failures.clear();
     owners.clear();
+    messageTexts.clear();
     suggestedFiles.clear();
     fileFilters.clear();
     shown = 0;

@@ -48,6 +48,8 @@ public:
     int shownCount() const { return shown; }
     // The window each box came up over, in order.
     QList<QPointer<QWidget>> owners;
+    // The text of each message box, in order, whether it was expected or not.
+    QStringList messageTexts;
     // What each file dialog offered: the suggested file and the filters.
     QStringList suggestedFiles;
     QStringList fileFilters;

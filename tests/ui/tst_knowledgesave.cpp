@@ -5,12 +5,14 @@
 
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
+#include "kb/SaveLoopContents.h"
 #include "learn/Learning.h"
 #include "support/SaveTexts.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDir.h"
 #include "ui/KnowledgeSave.h"
 
+#include <QProcess>
 #include <QTest>
 
 #include <memory>
@@ -44,6 +46,7 @@ class tst_KnowledgeSave : public QObject
 
 private slots:
     void twoGamesOnOneFileNeverWriteOverEachOthersLessons();
+    void saveWhoseFolderWasNotSyncedIsDoneAndTheNextAsksNothing();
 };
 
 void tst_KnowledgeSave::twoGamesOnOneFileNeverWriteOverEachOthersLessons()
@@ -81,6 +84,31 @@ void tst_KnowledgeSave::twoGamesOnOneFileNeverWriteOverEachOthersLessons()
     QCOMPARE(dir.read(KnowledgeFileName), knowledgeBytes(*b));
     QVERIFY(KnowledgeSave::saveTables(*b, ui, nullptr));
     VERIFY_SCRIPT(ui);
+}
+
+void tst_KnowledgeSave::saveWhoseFolderWasNotSyncedIsDoneAndTheNextAsksNothing()
+{
+    // The new file is in place even though its folder could not be synced: it is this run's own
+    // file from then on, and the next save must not take it for another program's.
+    TestDir dir;
+    dir.write(KnowledgeFileName, knowledgeBytes(*saveLoopContents(0)));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"LD_PRELOAD"_s, QStringLiteral(ASKALOT_SYSCALLSHIM));
+    environment.insert(u"ASKALOT_SHIM_FAIL_FOLDER_SYNC"_s, QString::number(EIO));
+    child.setProcessEnvironment(environment);
+    child.setWorkingDirectory(dir.path());
+    child.start(QStringLiteral(ASKALOT_SAVETABLES), {});
+    QVERIFY2(child.waitForFinished(30000), qPrintable(child.errorString()));
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()),
+             u"box Saved, but not yet safe\nThe knowledge file, Objects.lst, has been written, but "
+             "the system could not make sure that the disk keeps it: the disk reported an error "
+             "while writing.\r\n\r\nIf the computer loses power in the next few seconds, the "
+             "file may come back as it was before. The game keeps what it knows until it ends, "
+             "and saves it again at the next lesson or the next closing of the editor.\n"
+             "saved true\nsaved true\n"_s);
+    QCOMPARE(dir.read(KnowledgeFileName), knowledgeBytes(*saveLoopContents(2)));
 }
 
 QTEST_MAIN(tst_KnowledgeSave)
