@@ -12,8 +12,10 @@ bool saveTables(Module1& m, UiServices& ui, QWidget* owner, Change change)
 {
     const FileCheck check = checkKnowledgeFile(m.fileStamp);
     if (!check.unchanged()) {
-        const auto answer = ui.messageBox(owner, check.question(), UiServices::Buttons::YesNo,
-                                          UiServices::Icon::Question, FileCheck::title());
+        // Enter leaves the other program's file as it is: nothing is lost either way.
+        const auto answer = ui.messageBoxWithDefault(
+            owner, check.question(), UiServices::Buttons::YesNo, UiServices::Icon::Question,
+            FileCheck::title(), UiServices::Answer::No);
         if (answer != UiServices::Answer::Yes)
             return false;
     }

@@ -107,11 +107,22 @@ int QtUiServices::fieldWidthForLongestText(const QLineEdit* field)
 UiServices::Answer QtUiServices::messageBox(QWidget* owner, const QString& prompt, Buttons buttons,
                                             Icon icon, const QString& title)
 {
+    return messageBoxWithDefault(owner, prompt, buttons, icon, title,
+                                 buttons == Buttons::Ok ? Answer::Ok : Answer::Yes);
+}
+
+UiServices::Answer QtUiServices::messageBoxWithDefault(QWidget* owner, const QString& prompt,
+                                                       Buttons buttons, Icon icon,
+                                                       const QString& title, Answer enterAnswer)
+{
     PlacedBox<QMessageBox> box(boxIcon(icon), title, displayText(prompt), boxButtons(buttons),
                                owner);
     box.setTextFormat(Qt::PlainText); // texts typed by the player must never become markup
-    if (buttons != Buttons::Ok)
-        box.setDefaultButton(QMessageBox::Yes);
+    if (buttons != Buttons::Ok) {
+        box.setDefaultButton(enterAnswer == Answer::No       ? QMessageBox::No
+                             : enterAnswer == Answer::Cancel ? QMessageBox::Cancel
+                                                             : QMessageBox::Yes);
+    }
     return answerFor(box.exec());
 }
 

@@ -13,6 +13,8 @@ class QtUiServices : public UiServices
 public:
     Answer messageBox(QWidget* owner, const QString& prompt, Buttons buttons, Icon icon,
                       const QString& title) override;
+    Answer messageBoxWithDefault(QWidget* owner, const QString& prompt, Buttons buttons, Icon icon,
+                                 const QString& title, Answer enterAnswer) override;
     QString inputBox(QWidget* owner, const QString& prompt, const QString& title,
                      const QString& defaultText) override;
     QString saveFileName(QWidget* owner, const QString& title, const QString& suggested,

@@ -7,11 +7,13 @@
 #include "kb/Module1.h"
 #include "kb/SaveLoopContents.h"
 #include "learn/Learning.h"
+#include "support/ModalWatcher.h"
 #include "support/SaveTexts.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDir.h"
 #include "ui/KnowledgeSave.h"
 
+#include <QMessageBox>
 #include <QProcess>
 #include <QTest>
 
@@ -47,6 +49,7 @@ class tst_KnowledgeSave : public QObject
 private slots:
     void twoGamesOnOneFileNeverWriteOverEachOthersLessons();
     void saveWhoseFolderWasNotSyncedIsDoneAndTheNextAsksNothing();
+    void enterOnFileChangedKeepsTheOtherProgramsFile();
 };
 
 void tst_KnowledgeSave::twoGamesOnOneFileNeverWriteOverEachOthersLessons()
@@ -109,6 +112,43 @@ void tst_KnowledgeSave::saveWhoseFolderWasNotSyncedIsDoneAndTheNextAsksNothing()
              "and saves it again at the next lesson or the next closing of the editor.\n"
              "saved true\nsaved true\n"_s);
     QCOMPARE(dir.read(KnowledgeFileName), knowledgeBytes(*saveLoopContents(2)));
+}
+
+void tst_KnowledgeSave::enterOnFileChangedKeepsTheOtherProgramsFile()
+{
+    // Players press Enter on a box out of habit; on this one it threw the other program's change
+    // away.
+    TestDir dir;
+    dir.write(KnowledgeFileName, AnimalFile);
+    auto m = std::make_unique<Module1>();
+    QVERIFY(LoadKnowledgeFile(*m).ok());
+    QVERIFY(learn(*m, u"Does it purr"_s, u"a cat"_s));
+    const QByteArray other = "Is it alive\r\na dog\r\na stone\r\n"_ba;
+    dir.write(KnowledgeFileName, other);
+
+    QtUiServices ui;
+    QString title, text;
+    ModalWatcher watcher([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box)
+            return;
+        title = box->windowTitle();
+        text = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QVERIFY(!KnowledgeSave::saveTables(*m, ui, nullptr));
+    QVERIFY(watcher.ran());
+    QCOMPARE(title, u"File changed"_s);
+    QCOMPARE(text, QString(Changed).replace(u"\r\n"_s, u"\n"_s));
+    QCOMPARE(dir.read(KnowledgeFileName), other);
+    QCOMPARE(m->YesAnswer[2], u"a cat"_s); // kept in the game
+
+    // The scripted box is told the same default.
+    ScriptedUi scripted;
+    scripted.expectMessage(u"File changed"_s, Changed, Buttons::YesNo, Icon::Question, Answer::No);
+    QVERIFY(!KnowledgeSave::saveTables(*m, scripted, nullptr));
+    VERIFY_SCRIPT(scripted);
+    QCOMPARE(scripted.enterAnswers, QList<Answer>{Answer::No});
 }
 
 QTEST_MAIN(tst_KnowledgeSave)

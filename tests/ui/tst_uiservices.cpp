@@ -55,6 +55,8 @@ private slots:
 
     void messageBoxShowsWhatItIsGiven_data();
     void messageBoxShowsWhatItIsGiven();
+    void enterOnAMessageBoxGivesItsDefault_data();
+    void enterOnAMessageBoxGivesItsDefault();
     void messageBoxTextIsNeverMarkup();
     void inputBoxGivesTextOnOkAndEmptyOnCancel_data();
     void inputBoxGivesTextOnOkAndEmptyOnCancel();
@@ -150,6 +152,35 @@ void tst_UiServices::messageBoxShowsWhatItIsGiven()
     std::sort(shownButtons.begin(), shownButtons.end());
     QCOMPARE(seenButtons, shownButtons);
     QCOMPARE(seenIcon, shownIcon);
+    QCOMPARE(given, answer);
+}
+
+void tst_UiServices::enterOnAMessageBoxGivesItsDefault_data()
+{
+    QTest::addColumn<Buttons>("buttons");
+    QTest::addColumn<bool>("named"); // the default given with the box, or the box's own
+    QTest::addColumn<Answer>("enterAnswer");
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("ok") << Buttons::Ok << false << Answer::Ok << Answer::Ok;
+    QTest::newRow("yes/no, its own") << Buttons::YesNo << false << Answer::Yes << Answer::Yes;
+    QTest::newRow("yes/no, no named") << Buttons::YesNo << true << Answer::No << Answer::No;
+    QTest::newRow("yes/no, yes named") << Buttons::YesNo << true << Answer::Yes << Answer::Yes;
+    QTest::newRow("yes/no/cancel, cancel named")
+        << Buttons::YesNoCancel << true << Answer::Cancel << Answer::Cancel;
+}
+
+void tst_UiServices::enterOnAMessageBoxGivesItsDefault()
+{
+    QFETCH(Buttons, buttons);
+    QFETCH(bool, named);
+    QFETCH(Answer, enterAnswer);
+    QFETCH(Answer, answer);
+    ModalWatcher watcher([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Return); });
+    const Answer given =
+        named ? ui.messageBoxWithDefault(nullptr, u"Sure?"_s, buttons, Icon::Question, u"A title"_s,
+                                         enterAnswer)
+              : ui.messageBox(nullptr, u"Sure?"_s, buttons, Icon::Question, u"A title"_s);
+    QVERIFY(watcher.ran());
     QCOMPARE(given, answer);
 }
 
