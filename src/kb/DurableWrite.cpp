@@ -9,10 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,8 +22,8 @@
 
 namespace {
 
-// The file a save writes: links followed as QSaveFile follows them, so that the temporary files
-// looked for and the folder synced are those beside the file itself.
+// The file a save writes: links followed, so that the new file replaces the one the link leads
+// to, and the temporary files looked for and the folder synced are those beside it.
 QString savedFilePath(const QString& fileName)
 {
     QFileInfo info(fileName);
@@ -31,23 +33,18 @@ QString savedFilePath(const QString& fileName)
     return depth > 0 ? info.absoluteFilePath() : QFileInfo(fileName).absoluteFilePath();
 }
 
-// A temporary file of QSaveFile's making for the file named name: the name, a dot and six
-// letters or digits.
-bool isTemporaryFileOf(const QString& candidate, const QString& name)
+// What a temporary file's name has after the name of the file it is for. No player names a
+// copy so, whereas "objects.lst.backup" or "objects.lst.123456" may well be theirs.
+const QString TemporaryInfix = QStringLiteral(".askalot-saving-");
+constexpr qsizetype TemporaryTagLength = 6;
+
+bool isTagCharacter(char16_t c)
 {
-    if (candidate.size() != name.size() + 7 || !candidate.startsWith(name) ||
-        candidate[name.size()] != u'.')
-        return false;
-    for (qsizetype i = name.size() + 1; i < candidate.size(); ++i) {
-        const char16_t c = candidate[i].unicode();
-        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')))
-            return false;
-    }
-    return true;
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
 }
 
-// A save killed between linking its temporary file and renaming it over the old one leaves
-// the temporary file behind; nothing else of that name is ours, and nothing else is touched.
+// A write killed before its rename leaves its temporary file behind; only a plain file of this
+// program's naming, and of this user's, is removed.
 void removeLeftoverTemporaryFiles(const QString& target)
 {
     const QFileInfo info(target);
@@ -55,11 +52,12 @@ void removeLeftoverTemporaryFiles(const QString& target)
     const QStringList names =
         folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
-        if (!isTemporaryFileOf(name, info.fileName()))
+        if (!DurableWrite::isTemporaryFileOf(name, info.fileName()))
             continue;
         const QByteArray path = QFile::encodeName(folder.filePath(name));
         struct stat status;
-        if (::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode))
+        if (::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode) &&
+            status.st_uid == ::geteuid())
             ::unlink(path.constData());
     }
 }
@@ -100,15 +98,60 @@ int syncFolder(const QString& folder)
     return error;
 }
 
+// A new temporary file for target, open for writing, with the permissions of the file it is to
+// replace, or those a new file gets; -1 with errno set when none can be made. Not QSaveFile's:
+// it names its files as a player may name a copy (the name, a dot and six letters or digits),
+// so that a leftover of a killed save could not be told from the player's own files, and its
+// commit() renames at once, leaving no moment for a last look at the old file.
+int createTemporaryFile(const QString& target, QByteArray& path)
+{
+    const QByteArray targetPath = QFile::encodeName(target);
+    struct stat old;
+    const bool replacing = ::stat(targetPath.constData(), &old) == 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString tag(TemporaryTagLength, Qt::Uninitialized);
+        static constexpr char16_t Letters[] =
+            u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        for (QChar& c : tag)
+            c = Letters[QRandomGenerator::global()->bounded(int(std::size(Letters) - 1))];
+        path = QFile::encodeName(target + TemporaryInfix + tag);
+        const int fd =
+            ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd >= 0 && replacing && ::fchmod(fd, old.st_mode & 07777) != 0) {
+            const int error = errno;
+            ::close(fd);
+            ::unlink(path.constData());
+            errno = error;
+            return -1;
+        }
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 } // namespace
 
-DurableWrite::Result DurableWrite::write(const QString& fileName, const QByteArray& bytes)
+bool DurableWrite::isTemporaryFileOf(const QString& candidate, const QString& name)
+{
+    const qsizetype tag = name.size() + TemporaryInfix.size();
+    if (candidate.size() != tag + TemporaryTagLength || !candidate.startsWith(name) ||
+        QStringView(candidate).sliced(name.size(), TemporaryInfix.size()) != TemporaryInfix)
+        return false;
+    return std::all_of(candidate.cbegin() + tag, candidate.cend(),
+                       [](QChar c) { return isTagCharacter(c.unicode()); });
+}
+
+DurableWrite::Result DurableWrite::write(const QString& fileName, const QByteArray& bytes,
+                                         const LastLook& lastLook)
 {
     Result result;
     const QString target = savedFilePath(fileName);
     const QString folder = QFileInfo(target).absolutePath();
     const QByteArray targetPath = QFile::encodeName(target);
-    // What QSaveFile refuses with a message of its own, in the player's words.
+    // What would otherwise be found only after the new file is written, in the player's words.
     struct stat status;
     if (::stat(targetPath.constData(), &status) == 0) {
         if (S_ISDIR(status.st_mode)) {
@@ -124,29 +167,38 @@ DurableWrite::Result DurableWrite::write(const QString& fileName, const QByteArr
     }
     removeLeftoverTemporaryFiles(target);
 
-    // Written straight to the file's descriptor, so that a full disk fails the write itself with
-    // the system's reason: QSaveFile does not notice a failure of the flush that commit() would
-    // otherwise make, and puts the short file in place of the old one.
-    QSaveFile file(fileName);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    QByteArray temporary;
+    const int fd = createTemporaryFile(target, temporary);
+    if (fd < 0) {
         result.error = FileReasons::writeFailure(errno, folder);
         return result;
     }
-    if (const int error = writeAll(file.handle(), bytes)) {
+    auto fail = [&](int error) {
+        ::close(fd);
+        ::unlink(temporary.constData());
         result.error = FileReasons::writeFailure(error, folder);
-        file.cancelWriting();
+        return result;
+    };
+    if (const int error = writeAll(fd, bytes))
+        return fail(error);
+    // Some file systems report a write that cannot be kept only here.
+    if (::fsync(fd) != 0)
+        return fail(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        result.error = FileReasons::writeFailure(error, folder);
         return result;
     }
-    // Some file systems report a write that cannot be kept only here; commit() ignores it.
-    if (::fsync(file.handle()) != 0) {
-        result.error = FileReasons::writeFailure(errno, folder);
-        file.cancelWriting();
+    if (lastLook && !lastLook()) {
+        ::unlink(temporary.constData());
+        result.stopped = true;
         return result;
     }
-    errno = 0;
-    if (!file.commit()) {
-        result.error = FileReasons::writeFailure(errno, folder);
+    if (::rename(temporary.constData(), targetPath.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        result.error = FileReasons::writeFailure(error, folder);
         return result;
     }
     if (const int error = syncFolder(folder)) {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QByteArray;
 
 // A file written so that it is either the old one or the whole new one, whatever happens: the
@@ -15,11 +17,20 @@ struct Result
 {
     bool ok = false;       // in place, and its folder synced
     bool replaced = false; // in place, but the folder could not be synced
+    bool stopped = false;  // not written: the caller's last look said no
     QString error;         // why not, when !ok: a clause ending in a full stop
 };
 
-// Writes bytes as fileName, a link followed to its target. Temporary files that an earlier
-// write cut short left behind are removed first.
-Result write(const QString& fileName, const QByteArray& bytes);
+// Called once the new bytes are on the disk, right before the rename: false stops the write
+// and leaves the old file as it is.
+using LastLook = std::function<bool()>;
+
+// Writes bytes as fileName, a link followed to its target. Temporary files of this program's
+// that an earlier write cut short left behind are removed first; nothing else is.
+Result write(const QString& fileName, const QByteArray& bytes, const LastLook& lastLook = {});
+
+// The name of a temporary file of this program's for the file named name, when candidate is
+// one: the name, ".askalot-saving-" and six letters or digits.
+bool isTemporaryFileOf(const QString& candidate, const QString& name);
 
 } // namespace DurableWrite

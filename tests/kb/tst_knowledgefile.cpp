@@ -790,30 +790,48 @@ void tst_KnowledgeFile::fileCheckQuestionsSayWhatHappened()
 
 void tst_KnowledgeFile::leftoverTemporaryFilesAreRemovedAndNothingElse()
 {
-    // QSaveFile's own names: the file name, a dot and six letters or digits.
-    const QStringList ours = {u"objects.lst.Ab3xZ9"_s, u"objects.lst.000000"_s,
-                              u"objects.lst.zzzzzz"_s};
+    // The names of this program's temporary files: the file name, ".askalot-saving-" and six
+    // letters or digits.
+    const QStringList ours = {u"objects.lst.askalot-saving-Ab3xZ9"_s,
+                              u"objects.lst.askalot-saving-000000"_s,
+                              u"objects.lst.askalot-saving-zzzzzz"_s};
+    // The player's own copies, named as players name them: once taken for QSaveFile's leftovers
+    // by the shape of the name alone, a dot and six letters or digits, and deleted.
+    const QStringList copies = {u"objects.lst.backup"_s, u"objects.lst.Before"_s,
+                                u"objects.lst.123456"_s, u"objects.lst.Ab3xZ9"_s};
     const QStringList lookAlikes = {
-        u"objects.lst.bak"_s,     u"objects.lst.Ab3xZ"_s,  u"objects.lst.Ab3xZ90"_s,
-        u"objects.lst.Ab-xZ9"_s,  u"objects.lst.Ab xZ9"_s, u"Objects.lst.Ab3xZ9"_s,
-        u"xobjects.lst.Ab3xZ9"_s, u"objects.lstXAb3xZ9"_s, u"objects.lst.\u00e9b3xZ9"_s,
-        u".objects.lst.Ab3xZ9"_s, u"objects.lst..b3xZ9"_s, u"other.lst.Ab3xZ9"_s,
+        u"objects.lst.bak"_s,
+        u"objects.lst.Ab3xZ"_s,
+        u"objects.lst.Ab3xZ90"_s,
+        u"objects.lst.askalot-saving-Ab3xZ"_s,
+        u"objects.lst.askalot-saving-Ab3xZ90"_s,
+        u"objects.lst.askalot-saving-Ab-xZ9"_s,
+        u"objects.lst.askalot-saving-Ab xZ9"_s,
+        u"objects.lst.askalot-saving-\u00e9b3xZ9"_s,
+        u"objects.lst.askalot-saving.Ab3xZ9"_s,
+        u"Objects.lst.askalot-saving-Ab3xZ9"_s,
+        u"xobjects.lst.askalot-saving-Ab3xZ9"_s,
+        u".objects.lst.askalot-saving-Ab3xZ9"_s,
+        u"other.lst.askalot-saving-Ab3xZ9"_s,
     };
-    for (const QString& name : ours + lookAlikes)
+    for (const QString& name : ours + copies + lookAlikes)
         dir->write(name, "kept?\r\n"_ba);
     // Not files, or not files of ours, even with our names: a folder and a link.
-    QVERIFY(QDir(dir->path()).mkdir(u"objects.lst.Dir123"_s));
+    QVERIFY(QDir(dir->path()).mkdir(u"objects.lst.askalot-saving-Dir123"_s));
     dir->write(u"target"_s, "the link's target\r\n"_ba);
-    QVERIFY(QFile::link(dir->filePath(u"target"_s), dir->filePath(u"objects.lst.Lnk123"_s)));
+    QVERIFY(QFile::link(dir->filePath(u"target"_s),
+                        dir->filePath(u"objects.lst.askalot-saving-Lnk123"_s)));
 
     m->PositionCount = 1;
     QVERIFY(SaveKnowledgeFile(*m).ok);
     for (const QString& name : ours)
         QVERIFY2(!dir->exists(name), qPrintable(name));
-    for (const QString& name : lookAlikes)
+    for (const QString& name : copies + lookAlikes) {
         QVERIFY2(dir->exists(name), qPrintable(name));
-    QVERIFY(QFileInfo(dir->filePath(u"objects.lst.Dir123"_s)).isDir());
-    QVERIFY(QFileInfo(dir->filePath(u"objects.lst.Lnk123"_s)).isSymLink());
+        QCOMPARE(dir->read(name), "kept?\r\n"_ba);
+    }
+    QVERIFY(QFileInfo(dir->filePath(u"objects.lst.askalot-saving-Dir123"_s)).isDir());
+    QVERIFY(QFileInfo(dir->filePath(u"objects.lst.askalot-saving-Lnk123"_s)).isSymLink());
     QCOMPARE(dir->read(u"target"_s), "the link's target\r\n"_ba);
 }
 
@@ -823,14 +841,14 @@ void tst_KnowledgeFile::leftoversOfALinkedFileAreThoseBesideItsTarget()
     QVERIFY(QDir(dir->path()).mkdir(u"elsewhere"_s));
     dir->write(u"elsewhere/real.lst"_s, "q\r\ny\r\nn\r\n"_ba);
     QVERIFY(QFile::link(dir->filePath(u"elsewhere/real.lst"_s), dir->filePath(KnowledgeFileName)));
-    dir->write(u"elsewhere/real.lst.Qw12Er"_s, "left by a killed save\r\n"_ba);
-    dir->write(u"objects.lst.Qw12Er"_s, "not of this file's saves\r\n"_ba);
+    dir->write(u"elsewhere/real.lst.askalot-saving-Qw12Er"_s, "left by a killed save\r\n"_ba);
+    dir->write(u"objects.lst.askalot-saving-Qw12Er"_s, "not of this file's saves\r\n"_ba);
 
     QVERIFY(LoadKnowledgeFile(*m).ok());
     m->YesAnswer[1] = u"a cow"_s;
     QVERIFY(SaveKnowledgeFile(*m).ok);
-    QVERIFY(!dir->exists(u"elsewhere/real.lst.Qw12Er"_s));
-    QVERIFY(dir->exists(u"objects.lst.Qw12Er"_s));
+    QVERIFY(!dir->exists(u"elsewhere/real.lst.askalot-saving-Qw12Er"_s));
+    QVERIFY(dir->exists(u"objects.lst.askalot-saving-Qw12Er"_s));
     QVERIFY(QFileInfo(dir->filePath(KnowledgeFileName)).isSymLink());
     QCOMPARE(dir->read(u"elsewhere/real.lst"_s), "q\r\na cow\r\nn\r\n"_ba);
 }

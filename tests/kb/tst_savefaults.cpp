@@ -225,6 +225,11 @@ void tst_SaveFaults::killedWhileSavingLeavesTheOldFileOrTheNew()
         versions[std::size_t(v)] = knowledgeBytes(*saveLoopContents(v));
     QVERIFY(SaveKnowledgeFile(*saveLoopContents(0), file).ok);
     int version = 0;
+    // The player's own copies beside it, which no save may take for its leftovers.
+    const QStringList copies = {u"objects.lst.backup"_s, u"objects.lst.123456"_s};
+    for (const QString& copy : copies)
+        dir.write(copy, "the player's copy\r\n"_ba);
+    const QStringList kept = QStringList{KnowledgeFileName} + copies;
 
     QRandomGenerator rng(9);
     for (int i = 0; i < 150; ++i) {
@@ -269,17 +274,19 @@ void tst_SaveFaults::killedWhileSavingLeavesTheOldFileOrTheNew()
 
         // A kill during a save may leave its temporary file behind, never another file; the
         // next save removes it.
-        const QStringList left = othersIn(dir.path(), {KnowledgeFileName});
+        const QStringList left = othersIn(dir.path(), kept);
         for (const QString& name : left)
-            QVERIFY2(name.startsWith(KnowledgeFileName + u'.'), qPrintable(name));
+            QVERIFY2(name.startsWith(KnowledgeFileName + u".askalot-saving-"_s), qPrintable(name));
         temporaryFilesLeft += left.size();
         if (!left.isEmpty()) {
             QVERIFY(SaveKnowledgeFile(*saveLoopContents(version), file).ok);
-            QCOMPARE(othersIn(dir.path(), {KnowledgeFileName}), QStringList());
+            QCOMPARE(othersIn(dir.path(), kept), QStringList());
             QVERIFY(readFile(file) == versions[std::size_t(version % 3)]);
             temporaryFilesRemoved += left.size();
         }
     }
+    for (const QString& copy : copies)
+        QCOMPARE(dir.read(copy), "the player's copy\r\n"_ba);
 }
 
 void tst_SaveFaults::folderIsSyncedAfterTheRenameBeforeTheSaveCounts()
