@@ -22,17 +22,6 @@
 
 namespace {
 
-// The file a save writes: links followed, so that the new file replaces the one the link leads
-// to, and the temporary files looked for and the folder synced are those beside it.
-QString savedFilePath(const QString& fileName)
-{
-    QFileInfo info(fileName);
-    int depth = 128;
-    while (--depth && info.isSymLink())
-        info.setFile(info.symLinkTarget());
-    return depth > 0 ? info.absoluteFilePath() : QFileInfo(fileName).absoluteFilePath();
-}
-
 // What a temporary file's name has after the name of the file it is for. No player names a
 // copy so, whereas "objects.lst.backup" or "objects.lst.123456" may well be theirs.
 const QString TemporaryInfix = QStringLiteral(".askalot-saving-");
@@ -134,6 +123,15 @@ int createTemporaryFile(const QString& target, QByteArray& path)
 
 } // namespace
 
+QString DurableWrite::targetOf(const QString& fileName)
+{
+    QFileInfo info(fileName);
+    int depth = 128;
+    while (--depth && info.isSymLink())
+        info.setFile(info.symLinkTarget());
+    return depth > 0 ? info.absoluteFilePath() : QFileInfo(fileName).absoluteFilePath();
+}
+
 bool DurableWrite::isTemporaryFileOf(const QString& candidate, const QString& name)
 {
     const qsizetype tag = name.size() + TemporaryInfix.size();
@@ -148,7 +146,7 @@ DurableWrite::Result DurableWrite::write(const QString& fileName, const QByteArr
                                          const LastLook& lastLook)
 {
     Result result;
-    const QString target = savedFilePath(fileName);
+    const QString target = targetOf(fileName);
     const QString folder = QFileInfo(target).absolutePath();
     const QByteArray targetPath = QFile::encodeName(target);
     // What would otherwise be found only after the new file is written, in the player's words.

@@ -29,6 +29,10 @@ using LastLook = std::function<bool()>;
 // that an earlier write cut short left behind are removed first; nothing else is.
 Result write(const QString& fileName, const QByteArray& bytes, const LastLook& lastLook = {});
 
+// The file that writing fileName replaces: links followed, so that the new file takes the place
+// of the one a link leads to, and the temporary files and the folder synced are those beside it.
+QString targetOf(const QString& fileName);
+
 // The name of a temporary file of this program's for the file named name, when candidate is
 // one: the name, ".askalot-saving-" and six letters or digits.
 bool isTemporaryFileOf(const QString& candidate, const QString& name);

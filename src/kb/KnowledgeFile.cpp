@@ -4,6 +4,7 @@
 
 #include "kb/DurableWrite.h"
 #include "kb/FileReasons.h"
+#include "kb/KnowledgeFileCheck.h"
 #include "kb/KnowledgeFormat.h"
 #include "kb/KnowledgeMessages.h"
 #include "kb/Module1.h"
@@ -39,19 +40,56 @@ LoadResult LoadKnowledgeFile(Module1& m, const QString& fileName)
     return result;
 }
 
-SaveResult SaveKnowledgeFile(const Module1& m, const QString& fileName)
+namespace {
+
+SaveResult save(const Module1& m, const QString& fileName, const DurableWrite::LastLook& lastLook)
 {
     SaveResult result;
     QByteArray bytes = knowledgeBytes(m, &result.error);
     if (!result.error.isEmpty())
         return result;
-    const DurableWrite::Result written = DurableWrite::write(fileName, bytes);
+    const DurableWrite::Result written = DurableWrite::write(fileName, bytes, lastLook);
     result.ok = written.ok;
     result.replaced = written.replaced;
     result.error = written.error;
+    if (written.stopped) {
+        result.changedMeanwhile = true;
+        result.error = KnowledgeMessages::changedWhileSaving();
+    }
     if (written.ok || written.replaced)
         result.written = FileStamp{true, std::move(bytes)};
     return result;
+}
+
+} // namespace
+
+SaveResult SaveKnowledgeFile(const Module1& m, const QString& fileName)
+{
+    return save(m, fileName, {});
+}
+
+SaveResult SaveKnowledgeFile(const Module1& m, const FileCheck& found, const QString& fileName,
+                             const std::function<void()>& afterLastCheck)
+{
+    return save(m, fileName, [&] {
+        // Made before the last look at the bytes, so that whatever happens from then on to the
+        // rename, but for the moment between the two calls, is seen.
+        const QString target = DurableWrite::targetOf(fileName);
+        ChangeWatch watch(target);
+        FileIdentity expected = found.found;
+        if (found.unchanged()) {
+            const FileCheck again = checkKnowledgeFile(m.fileStamp, target);
+            if (!again.unchanged())
+                return false;
+            expected = again.found;
+        }
+        if (afterLastCheck)
+            afterLastCheck();
+        // The rename follows at once. No system call renames over a file only while nothing has
+        // changed it, so a change in the microseconds between this look and the rename still
+        // goes unseen: that window is as short as the system allows.
+        return identityAt(target) == expected && !watch.sawChange();
+    });
 }
 
 bool fileHoldsTables(const Module1& m, const QString& fileName)

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QIODevice;
 struct Module1;
 
@@ -42,6 +44,9 @@ struct SaveResult
     // bring back the old one; the save does not count as done.
     bool replaced = false;
     FileStamp written; // what the file holds now, when ok or replaced
+    // Nothing was written: the file was no longer what the check before the save found, at the
+    // last look before the new file would have taken its place.
+    bool changedMeanwhile = false;
 
     // What the player is told when the file could not be written; nothingLost when the file
     // holds all that the tables hold even so.
@@ -78,6 +83,15 @@ LoadResult readKnowledge(QIODevice& device, Module1& m);
 // outlives a power cut; a failure leaves the old file as it was. Temporary files of an earlier
 // save that was cut short are removed first.
 SaveResult SaveKnowledgeFile(const Module1& m, const QString& fileName = KnowledgeFileName);
+
+// As SaveKnowledgeFile, over a file that must still be as found saw it: once the new file is
+// written, and again right before it takes the old one's place, the file is looked at once more,
+// and when it is no longer what found saw (or, when found saw it unchanged, what the stamp of
+// the tables holds), nothing is written and changedMeanwhile is set. afterLastCheck, when given,
+// runs just after the last look at the bytes, where another program's change is hardest to see.
+SaveResult SaveKnowledgeFile(const Module1& m, const FileCheck& found,
+                             const QString& fileName = KnowledgeFileName,
+                             const std::function<void()>& afterLastCheck = {});
 
 // The bytes of the file for the tables as they stand; empty with error set when they would not
 // load back the same: PositionCount outside 1 to 1000, or a text that holds a line feed or a

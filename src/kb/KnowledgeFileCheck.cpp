@@ -6,12 +6,32 @@
 #include "kb/PlainFile.h"
 
 #include <QByteArray>
+#include <QFile>
 
 #include <cerrno>
 
+#include <QFileInfo>
+
+#include <cstring>
+
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+FileIdentity identityOf(const struct stat& status)
+{
+    FileIdentity identity;
+    identity.exists = true;
+    identity.device = quint64(status.st_dev);
+    identity.inode = quint64(status.st_ino);
+    identity.mode = unsigned(status.st_mode);
+    identity.size = qint64(status.st_size);
+    identity.modified = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    identity.changed = qint64(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec;
+    return identity;
+}
 
 // Up to limit bytes of an open file and one more, to tell a longer file; false on a read error.
 bool readUpTo(int fd, qint64 limit, QByteArray& bytes, int& error)
@@ -36,10 +56,76 @@ bool readUpTo(int fd, qint64 limit, QByteArray& bytes, int& error)
 
 } // namespace
 
+FileIdentity identityAt(const QString& path)
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+        FileIdentity identity;
+        identity.error = errno;
+        return identity;
+    }
+    return identityOf(status);
+}
+
+ChangeWatch::ChangeWatch(const QString& path)
+    : fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+{
+    if (fd < 0)
+        return;
+    const QFileInfo info(path);
+    name = QFile::encodeName(info.fileName());
+    // The file itself, reached by any name, and whatever comes to have its name in the folder.
+    constexpr uint32_t Writes = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE;
+    ::inotify_add_watch(fd, QFile::encodeName(path).constData(),
+                        Writes | IN_MOVE_SELF | IN_DELETE_SELF);
+    folderWatch = ::inotify_add_watch(fd, QFile::encodeName(info.absolutePath()).constData(),
+                                      Writes | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                          IN_ONLYDIR);
+}
+
+ChangeWatch::~ChangeWatch()
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+bool ChangeWatch::sawChange()
+{
+    if (fd < 0)
+        return false;
+    alignas(inotify_event) char buffer[16 * (sizeof(inotify_event) + NAME_MAX + 1)];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false; // nothing more to tell (EAGAIN)
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            at += ssize_t(sizeof(inotify_event) + event->len);
+            if (event->mask & IN_Q_OVERFLOW)
+                return true;
+            if (event->mask & IN_IGNORED)
+                continue;
+            // The folder tells of every entry in it; only the file's own name counts.
+            if (event->wd == folderWatch &&
+                (event->len == 0 || std::strcmp(event->name, name.constData()) != 0))
+                continue;
+            return true;
+        }
+    }
+}
+
 FileCheck checkKnowledgeFile(const FileStamp& known, const QString& fileName)
 {
     FileCheck check;
     const PlainFile plain = openPlainFile(fileName);
+    // Taken before the bytes are read, so that a write while they are read moves it too.
+    struct stat status;
+    if (plain.isOpen() && ::fstat(plain.fd, &status) == 0)
+        check.found = identityOf(status);
+    else
+        check.found = identityAt(fileName);
     if (plain.missing) {
         check.change = known.known ? FileCheck::Removed : FileCheck::Unchanged;
         return check;

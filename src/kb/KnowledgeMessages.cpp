@@ -35,6 +35,12 @@ QString KnowledgeMessages::writeProtected()
                                        "change it.");
 }
 
+QString KnowledgeMessages::changedWhileSaving()
+{
+    return QCoreApplication::translate("KnowledgeFile",
+                                       "another program changed it while it was being saved.");
+}
+
 QString LoadResult::message() const
 {
     switch (status) {

@@ -16,4 +16,7 @@ QString whyNotReadable(const PlainFile& file);
 // Why a file the player may not change cannot be saved: a clause ending in a full stop.
 QString writeProtected();
 
+// Why a save was stopped just before the new file took the old one's place.
+QString changedWhileSaving();
+
 } // namespace KnowledgeMessages

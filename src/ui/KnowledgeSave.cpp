@@ -10,17 +10,25 @@ namespace KnowledgeSave {
 
 bool saveTables(Module1& m, UiServices& ui, QWidget* owner, Change change)
 {
-    const FileCheck check = checkKnowledgeFile(m.fileStamp);
-    if (!check.unchanged()) {
-        // Enter leaves the other program's file as it is: nothing is lost either way.
-        const auto answer = ui.messageBoxWithDefault(
-            owner, check.question(), UiServices::Buttons::YesNo, UiServices::Icon::Question,
-            FileCheck::title(), UiServices::Answer::No);
-        if (answer != UiServices::Answer::Yes)
-            return false;
+    // A file changed between the look and the save is looked at and asked about again; a file
+    // that another program keeps changing stops the save after a few rounds, told as a failure.
+    constexpr int Rounds = 3;
+    SaveResult saved;
+    for (int round = 1; round <= Rounds; ++round) {
+        const FileCheck check = checkKnowledgeFile(m.fileStamp);
+        if (!check.unchanged()) {
+            // Enter leaves the other program's file as it is: nothing is lost either way.
+            const auto answer = ui.messageBoxWithDefault(
+                owner, check.question(), UiServices::Buttons::YesNo, UiServices::Icon::Question,
+                FileCheck::title(), UiServices::Answer::No);
+            if (answer != UiServices::Answer::Yes)
+                return false;
+        }
+        saved = SaveKnowledgeFile(m, check);
+        if (!saved.changedMeanwhile)
+            break;
     }
 
-    SaveResult saved = SaveKnowledgeFile(m);
     const bool written = saved.ok || saved.replaced;
     if (written)
         m.fileStamp = std::move(saved.written);

@@ -27,4 +27,7 @@ public:
     // The width at which an input box's field shows a question of the longest length whole:
     // that many letters 'n', the width of an ordinary lower-case letter in the field's font.
     static int fieldWidthForLongestText(const QLineEdit* field);
+
+private:
+    Answer nextEnterAnswer = Answer::Yes; // for the next message box only
 };

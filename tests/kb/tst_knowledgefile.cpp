@@ -64,6 +64,8 @@ private slots:
     void fileCheckTellsWhatBecameOfTheFile_data();
     void fileCheckTellsWhatBecameOfTheFile();
     void fileCheckQuestionsSayWhatHappened();
+    void changeRightAfterTheLastCheckIsNeverWrittenOver_data();
+    void changeRightAfterTheLastCheckIsNeverWrittenOver();
     void leftoverTemporaryFilesAreRemovedAndNothingElse();
     void leftoversOfALinkedFileAreThoseBesideItsTarget();
     void notSavedMessageSaysWhetherAnythingIsLost();
@@ -786,6 +788,113 @@ void tst_KnowledgeFile::fileCheckQuestionsSayWhatHappened()
              "Replace it with what the game knows now? "_s +
                  no);
     QCOMPARE(FileCheck::title(), u"File changed"_s);
+}
+
+namespace {
+
+// What another program does to the file right after a save's last look at its bytes.
+enum class LateChange {
+    Nothing,
+    WrittenInPlace, // the same size, so that only the bytes differ
+    SameBytesAgain, // nothing lost by writing over it, but a write all the same
+    ReplacedByRename,
+    Removed,
+    Created, // where there was no file
+};
+
+} // namespace
+
+void tst_KnowledgeFile::changeRightAfterTheLastCheckIsNeverWrittenOver_data()
+{
+    QTest::addColumn<int>("change");
+    // Whether the file had been changed before the save already, and the player agreed to
+    // replace it: then the save must replace that change, and no later one.
+    QTest::addColumn<bool>("agreed");
+    QTest::newRow("nothing changes") << int(LateChange::Nothing) << false;
+    QTest::newRow("nothing changes, after a change the player agreed to replace")
+        << int(LateChange::Nothing) << true;
+    QTest::newRow("written in place") << int(LateChange::WrittenInPlace) << false;
+    QTest::newRow("written in place, after a change the player agreed to replace")
+        << int(LateChange::WrittenInPlace) << true;
+    QTest::newRow("the same bytes written again") << int(LateChange::SameBytesAgain) << false;
+    QTest::newRow("replaced by another file") << int(LateChange::ReplacedByRename) << false;
+    QTest::newRow("replaced, after a change the player agreed to replace")
+        << int(LateChange::ReplacedByRename) << true;
+    QTest::newRow("removed") << int(LateChange::Removed) << false;
+    QTest::newRow("made where there was none") << int(LateChange::Created) << false;
+}
+
+void tst_KnowledgeFile::changeRightAfterTheLastCheckIsNeverWrittenOver()
+{
+    QFETCH(int, change);
+    QFETCH(bool, agreed);
+    const QByteArray first = "Is it alive\r\na cow\r\na rock\r\n"_ba;
+    const QByteArray theirs = "Is it alive\r\na cat\r\na rock\r\n"_ba; // as long as first
+    const bool none = LateChange(change) == LateChange::Created;
+    if (none) {
+        m->PositionCount = 1;
+        m->QuestionText[1] = u"Is it alive"_s;
+        m->YesAnswer[1] = u"a cow"_s;
+    } else {
+        dir->write(KnowledgeFileName, first);
+        QVERIFY(LoadKnowledgeFile(*m).ok());
+    }
+    m->NoAnswer[1] = u"a stone"_s;
+    if (agreed)
+        dir->write(KnowledgeFileName, "Is it alive\r\na dog\r\na rock\r\n"_ba);
+    const FileCheck found = checkKnowledgeFile(m->fileStamp);
+    QCOMPARE(found.unchanged(), !agreed);
+
+    QByteArray left = knowledgeBytes(*m); // what the file must hold after the save
+    bool changed = false;
+    const SaveResult saved = SaveKnowledgeFile(*m, found, KnowledgeFileName, [&] {
+        changed = true;
+        const QString file = dir->filePath(KnowledgeFileName);
+        switch (LateChange(change)) {
+        case LateChange::Nothing:
+            return;
+        case LateChange::WrittenInPlace:
+        case LateChange::SameBytesAgain: {
+            // Not truncated first, as an editor that writes in place may do.
+            left = LateChange(change) == LateChange::SameBytesAgain ? dir->read(KnowledgeFileName)
+                                                                    : theirs;
+            QFile in(file);
+            if (in.open(QIODevice::ReadWrite))
+                in.write(left);
+            return;
+        }
+        case LateChange::ReplacedByRename:
+            dir->write(u"theirs.tmp"_s, theirs);
+            ::rename(QFile::encodeName(dir->filePath(u"theirs.tmp"_s)).constData(),
+                     QFile::encodeName(file).constData());
+            left = theirs;
+            return;
+        case LateChange::Removed:
+            QFile::remove(file);
+            left.clear();
+            return;
+        case LateChange::Created:
+            dir->write(KnowledgeFileName, theirs);
+            left = theirs;
+            return;
+        }
+    });
+    QVERIFY2(changed, "the save made no last check");
+    if (LateChange(change) == LateChange::Nothing) {
+        QVERIFY2(saved.ok, qPrintable(saved.error));
+        QVERIFY(!saved.changedMeanwhile);
+    } else {
+        QVERIFY(!saved.ok && !saved.replaced);
+        QVERIFY(saved.changedMeanwhile);
+        QCOMPARE(saved.error, u"another program changed it while it was being saved."_s);
+    }
+    if (LateChange(change) == LateChange::Removed)
+        QVERIFY(!dir->exists(KnowledgeFileName));
+    else
+        QCOMPARE(dir->read(KnowledgeFileName), left);
+    // The new file that was not put in place is gone too.
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden).filter(u"saving"_s),
+             QStringList());
 }
 
 void tst_KnowledgeFile::leftoverTemporaryFilesAreRemovedAndNothingElse()

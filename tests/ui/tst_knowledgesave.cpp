@@ -13,6 +13,7 @@
 #include "support/TestDir.h"
 #include "ui/KnowledgeSave.h"
 
+#include <QDir>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTest>
@@ -50,6 +51,8 @@ private slots:
     void twoGamesOnOneFileNeverWriteOverEachOthersLessons();
     void saveWhoseFolderWasNotSyncedIsDoneAndTheNextAsksNothing();
     void enterOnFileChangedKeepsTheOtherProgramsFile();
+    void changeWhileFileChangedIsUpIsAskedAboutAgain_data();
+    void changeWhileFileChangedIsUpIsAskedAboutAgain();
 };
 
 void tst_KnowledgeSave::twoGamesOnOneFileNeverWriteOverEachOthersLessons()
@@ -149,6 +152,36 @@ void tst_KnowledgeSave::enterOnFileChangedKeepsTheOtherProgramsFile()
     QVERIFY(!KnowledgeSave::saveTables(*m, scripted, nullptr));
     VERIFY_SCRIPT(scripted);
     QCOMPARE(scripted.enterAnswers, QList<Answer>{Answer::No});
+}
+
+void tst_KnowledgeSave::changeWhileFileChangedIsUpIsAskedAboutAgain_data()
+{
+    QTest::addColumn<Answer>("second");
+    QTest::newRow("replaced after all") << Answer::Yes;
+    QTest::newRow("kept") << Answer::No;
+}
+
+void tst_KnowledgeSave::changeWhileFileChangedIsUpIsAskedAboutAgain()
+{
+    // The player agreed to replace the change they were told of, not the one made while they
+    // read the box.
+    QFETCH(Answer, second);
+    TestDir dir;
+    dir.write(KnowledgeFileName, AnimalFile);
+    auto m = std::make_unique<Module1>();
+    QVERIFY(LoadKnowledgeFile(*m).ok());
+    QVERIFY(learn(*m, u"Does it purr"_s, u"a cat"_s));
+    dir.write(KnowledgeFileName, "Is it alive\r\na dog\r\na stone\r\n"_ba);
+    const QByteArray later = "Is it alive\r\na wolf\r\na stone\r\n"_ba;
+
+    ScriptedUi ui;
+    ui.expectMessage(u"File changed"_s, Changed, Buttons::YesNo, Icon::Question, Answer::Yes, [&] {
+          dir.write(KnowledgeFileName, later);
+      }).expectMessage(u"File changed"_s, Changed, Buttons::YesNo, Icon::Question, second);
+    QCOMPARE(KnowledgeSave::saveTables(*m, ui, nullptr), second == Answer::Yes);
+    VERIFY_SCRIPT(ui);
+    QCOMPARE(dir.read(KnowledgeFileName), second == Answer::Yes ? knowledgeBytes(*m) : later);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).filter(u"saving"_s), QStringList());
 }
 
 QTEST_MAIN(tst_KnowledgeSave)
