@@ -8,6 +8,7 @@
 
 #include "app/frmStart.h"
 #include "app/SingleCopy.h"
+#include "app/WindowFlow.h"
 #include "kb/Module1.h"
 #include "ui/AppWindows.h"
 
@@ -116,7 +117,7 @@ int main(int argc, char* argv[])
     SingleCopy copy(QDir::currentPath());
     if (copy.claim(ui) != SingleCopy::Claim::First)
         return 1;
-    auto* start = new frmStart(*module, ui);
+    auto* start = WindowFlow::startWindow(*module, ui);
     start->show();
     return QApplication::exec();
 }

@@ -39,6 +39,10 @@
         <source>About Askalot</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Objects: %1 in %2 places</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Browser</name>
@@ -280,6 +284,26 @@ tells where it keeps what it learns.</source>
     <message>
         <source>Is it %1</source>
         <extracomment>The guess on a ladder row; %1 is the object as stored. The game adds &quot;? &quot; itself.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GuideWindow</name>
+    <message>
+        <source>Player&apos;s guide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Find:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The link could not be opened: the desktop has no program to show it.<byte value="xd"/>
+It leads to %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -838,6 +862,18 @@ The game goes on, but it may greet you as a first-time player again at the next 
     </message>
 </context>
 <context>
+    <name>WindowFlow</name>
+    <message>
+        <source>The player&apos;s guide was not found: %1<byte value="xd"/>
+It is installed with the game; installing the game again puts it back.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>frmAdd</name>
     <message>
         <source>What was the object?</source>
@@ -937,16 +973,6 @@ A new game begins.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The player&apos;s guide was not found: %1<byte value="xd"/>
-It is installed with the game; installing the game again puts it back.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The player&apos;s guide could not be opened: the desktop has no program to show it.<byte value="xd"/>
-It is the web page %1, which any web browser shows.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>&amp;Undo last lesson</source>
         <translation type="unfinished"></translation>
     </message>
@@ -970,10 +996,6 @@ It is the web page %1, which any web browser shows.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Askalot - the guessing game that learns</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Hi!  Since this is the first running of this program, it is really important that you please read the Readme file.  Please take the time to open it and read it.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -988,6 +1010,10 @@ It is the web page %1, which any web browser shows.</source>
     <message>
         <source>Think of an object.<byte value="xd"/>
 Then answer the questions that follow.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot - a game that learns</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

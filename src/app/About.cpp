@@ -6,6 +6,7 @@
 #include "kb/KnowledgeBase.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
+#include "kb/ObjectCount.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,14 +18,13 @@ namespace About {
 KnowledgeFigures knowledgeFigures(const Module1& m)
 {
     KnowledgeFigures figures;
+    const ObjectCount objects = countObjects(m);
+    figures.objects = objects.places;
+    figures.morePlaces = objects.places - objects.objects;
     const qint16 last = qBound<qint16>(0, m.PositionCount, Module1::MaxPositions);
     for (qint16 p = 1; p <= last; ++p) {
         if (m.QuestionText[p] != DeletedMarker)
             ++figures.questions;
-        for (const QString* answer : {&m.YesAnswer[p], &m.NoAnswer[p]}) {
-            if (!IsLink(*answer) && !isDeletionMarker(*answer))
-                ++figures.objects;
-        }
     }
     figures.freePositions = Module1::MaxPositions - last;
     return figures;
@@ -51,7 +51,12 @@ QString aboutText(const KnowledgeFigures& figures, const QString& knowledgeFile)
         QCoreApplication::translate("About", "Released under the MIT licence."),
         QString(),
         QCoreApplication::translate("About", "What it knows now:"),
-        QCoreApplication::translate("About", "Objects: %1").arg(figures.objects),
+        // An object that stands in two places is one object: the places are told beside.
+        figures.morePlaces == 0
+            ? QCoreApplication::translate("About", "Objects: %1").arg(figures.objects)
+            : QCoreApplication::translate("About", "Objects: %1 in %2 places")
+                  .arg(figures.objects - figures.morePlaces)
+                  .arg(figures.objects),
         QCoreApplication::translate("About", "Questions: %1").arg(figures.questions),
         QCoreApplication::translate("About", "Free positions: %1 of %2").arg(free, all),
         QString(),

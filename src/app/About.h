@@ -14,6 +14,9 @@ struct KnowledgeFigures
     // The yes and no answers that the list window shows as objects: neither a link nor the
     // deletion marker (in any mix of capitals); an object that stands twice counts twice.
     int objects = 0;
+    // Of them, the places of an object that stands in an earlier place already (capitals not
+    // counted), so that objects - morePlaces is the number of different objects.
+    int morePlaces = 0;
     // The questions of the positions in use, but those stored as the deletion marker.
     int questions = 0;
     // Positions the tables still have room for, of their 1000.

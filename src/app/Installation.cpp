@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -34,17 +35,25 @@ QString translationsFolder()
 QStringList loadTranslations(QCoreApplication& app, const QLocale& locale)
 {
     QStringList loaded;
-    const auto load = [&](const QString& name, const QString& folder) {
-        auto* translator = new QTranslator(&app);
-        if (translator->load(locale, name, QStringLiteral("_"), folder) &&
-            QCoreApplication::installTranslator(translator)) {
+    const auto install = [&](QTranslator* translator, bool found) {
+        if (found && QCoreApplication::installTranslator(translator)) {
             loaded.append(translator->filePath());
-        } else {
-            delete translator;
+            return true;
         }
+        delete translator;
+        return false;
     };
-    load(QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
-    load(QStringLiteral("askalot"), translationsFolder());
+    auto* own = new QTranslator(&app);
+    if (!install(own, own->load(locale, QStringLiteral("askalot"), QStringLiteral("_"),
+                                translationsFolder())))
+        return loaded;
+    // Qt's texts (the standard buttons, the input box) only in a language the program speaks
+    // too, and in the one it found for the player: never "Ja" beside an English question.
+    const QString prefix = QStringLiteral("askalot_");
+    const QString language = QFileInfo(own->filePath()).completeBaseName().mid(prefix.size());
+    auto* qt = new QTranslator(&app);
+    install(qt, qt->load(QStringLiteral("qtbase_") + language,
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
     return loaded;
 }
 

@@ -22,9 +22,10 @@ QString playerGuide();
 // The program's own catalogues, askalot_<language>.qm.
 QString translationsFolder();
 
-// Loads Qt's own translations (standard buttons, the input box, the command line's texts) and
-// the program's catalogue for locale, each where one exists; gives the files loaded. The
-// translators belong to app.
+// Loads the program's catalogue for locale where one exists and then, only then, Qt's own
+// translations (standard buttons, the input box, the command line's texts) for the language of
+// that catalogue, so that the player sees one language; gives the files loaded. The translators
+// belong to app.
 QStringList loadTranslations(QCoreApplication& app, const QLocale& locale);
 
 } // namespace Installation

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/frmStart.h"
 
-#include "game/frmMain2.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
 #include "kb/StartupCounter.h"
@@ -23,7 +22,7 @@ frmStart::frmStart(Module1& module, UiServices& services, QWidget* parent)
     , Command1(new QPushButton(tr("START"), this))
 {
     setObjectName(QStringLiteral("frmStart"));
-    setWindowTitle(tr("Askalot - the guessing game that learns"));
+    setWindowTitle(tr("Askalot - a game that learns"));
     setFixedSize(Design::twipsSize(5220, 3195));
 
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -77,6 +76,6 @@ void frmStart::Command1_Click()
 
     ui.messageBox(this, tr("Think of an object.\r\nThen answer the questions that follow."),
                   UiServices::Buttons::Ok, UiServices::Icon::Information, tr("Askalot"));
-    AppWindows::showModeless(new frmMain2(m, ui));
+    emit gameWanted();
     close();
 }

@@ -18,6 +18,11 @@ class frmStart : public QWidget
 public:
     frmStart(Module1& module, UiServices& ui, QWidget* parent = nullptr);
 
+signals:
+    // The tables are loaded and the player knows to think of an object: the game window is
+    // wanted. The start window closes right after.
+    void gameWanted();
+
 private:
     void Command1_Click();
 

@@ -4,6 +4,7 @@
 #include "app/frmStart.h"
 #include "app/Installation.h"
 #include "app/SingleCopy.h"
+#include "app/WindowFlow.h"
 #include "kb/Module1.h"
 #include "ui/AppWindows.h"
 #include "ui/QtUiServices.h"
@@ -39,7 +40,7 @@ int main(int argc, char* argv[])
     SingleCopy copy(QDir::currentPath());
     if (const auto claim = copy.claim(ui); claim != SingleCopy::Claim::First)
         return claim == SingleCopy::Claim::Raised ? 0 : 1;
-    auto* start = new frmStart(*module, ui);
+    auto* start = WindowFlow::startWindow(*module, ui);
     start->show();
     return QApplication::exec();
 }

@@ -2,14 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "game/frmMain2.h"
 
-#include "app/About.h"
-#include "app/Installation.h"
-#include "editor/frmView.h"
 #include "kb/Module1.h"
-#include "learn/frmAdd.h"
 #include "learn/Learning.h"
-#include "listing/Form1.h"
-#include "tree/KnowledgeTreeWindow.h"
 #include "ui/AppWindows.h"
 #include "ui/Design.h"
 #include "ui/FittingLabel.h"
@@ -17,9 +11,6 @@
 #include "ui/UiServices.h"
 
 #include <QApplication>
-#include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,7 +19,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QRadioButton>
-#include <QUrl>
 
 using GameEngine::ReplyResult;
 using GameEngine::Side;
@@ -112,6 +102,11 @@ void frmMain2::createMenu()
     mnuNarf->setToolTipsVisible(true); // why the undo is disabled
     mnuExit = mnuNarf->addAction(tr("E&xit"));
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
+    // The desktop's key for quitting; Ctrl+Q where the desktop names none (Windows closes a
+    // window with Alt+F4 instead, and so does the platform of the offscreen tests).
+    const QList<QKeySequence> quit = QKeySequence::keyBindings(QKeySequence::Quit);
+    mnuExit->setShortcuts(quit.isEmpty() ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Q)}
+                                         : quit);
     connect(mnuEdit, &QAction::triggered, this, &frmMain2::mnuEdit_Click);
     connect(mnuShow, &QAction::triggered, this, &frmMain2::mnuShow_Click);
     connect(mnuTree, &QAction::triggered, this, &frmMain2::mnuTree_Click);
@@ -243,7 +238,7 @@ void frmMain2::reply(int index, Side side)
         Form_Load();
         return;
     case ReplyResult::Learn:
-        AppWindows::showModeless(new frmAdd(m, ui));
+        emit learningWanted();
         close();
         return;
     case ReplyResult::TooLong:
@@ -282,28 +277,28 @@ void frmMain2::ClearLadderPage()
 
 void frmMain2::mnuEdit_Click()
 {
-    showOwned(new frmView(m, ui), Cursor::Arrow);
+    showOwned(&frmMain2::editorWanted, Cursor::Arrow);
 }
 
 void frmMain2::mnuShow_Click()
 {
-    showOwned(new Form1(m), Cursor::Wait);
+    showOwned(&frmMain2::listWanted, Cursor::Wait);
 }
 
 void frmMain2::mnuTree_Click()
 {
     // As for the list: the hourglass while the tree is built and up. The ladder stays as it is;
     // the tree window reads the game's replies to mark its path.
-    showOwned(new KnowledgeTreeWindow(m, ui), Cursor::Wait);
+    showOwned(&frmMain2::treeWanted, Cursor::Wait);
 }
 
-void frmMain2::showOwned(QWidget* window, Cursor cursor)
+void frmMain2::showOwned(void (frmMain2::*wanted)(), Cursor cursor)
 {
     if (cursor == Cursor::Wait)
         AppWindows::setWaitCursor(this);
     // The game window may be closed from code while the other is up (the program ending).
     QPointer<frmMain2> self(this);
-    AppWindows::showModal(window, this);
+    emit(this->*wanted)();
     if (!self)
         return;
     if (cursor == Cursor::Wait)
@@ -349,27 +344,12 @@ void frmMain2::mnuExit_Click()
 
 void frmMain2::mnuGuide_Click()
 {
-    const QString guide = QDir::toNativeSeparators(Installation::playerGuide());
-    QString problem;
-    if (!QFileInfo(guide).isFile()) {
-        problem = tr("The player's guide was not found: %1\r\nIt is installed with the game; "
-                     "installing the game again puts it back.")
-                      .arg(guide);
-    } else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(guide))) {
-        problem = tr("The player's guide could not be opened: the desktop has no program to show "
-                     "it.\r\nIt is the web page %1, which any web browser shows.")
-                      .arg(guide);
-    }
-    if (!problem.isEmpty()) {
-        ui.messageBox(this, problem, UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
-                      tr("Askalot"));
-    }
+    emit guideWanted();
 }
 
 void frmMain2::mnuAbout_Click()
 {
-    ui.messageBox(this, About::aboutText(About::knowledgeFigures(m), About::knowledgeFilePath()),
-                  UiServices::Buttons::Ok, UiServices::Icon::Information, About::aboutTitle());
+    emit aboutWanted();
 }
 
 void frmMain2::setPrompt(int row, const QString& prompt)

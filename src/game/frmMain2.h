@@ -27,6 +27,18 @@ public:
 
     static constexpr int Rows = GameEngine::LadderRows;
 
+signals:
+    // A No to a guess: the learning window is wanted; the game window closes right after.
+    void learningWanted();
+    // The windows of the menu, each shown modal over the game window; the signal returns only
+    // once the window has closed.
+    void editorWanted();
+    void listWanted();
+    void treeWanted();
+    // The player's guide, and the About box over the game window.
+    void guideWanted();
+    void aboutWanted();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -47,10 +59,10 @@ private:
     void mnuEdit_Click();
     void mnuShow_Click();
     void mnuTree_Click();
-    // Shows window modal over the game window, under the hourglass when asked for, and brings
-    // the undo up to date once it has closed.
+    // Asks for a window of the menu, under the hourglass when asked for, and brings the undo up
+    // to date once it has closed.
     enum class Cursor { Arrow, Wait };
-    void showOwned(QWidget* window, Cursor cursor);
+    void showOwned(void (frmMain2::*wanted)(), Cursor cursor);
     void mnuUndo_Click();
     void mnuExit_Click();
     // Enables "Undo last lesson" exactly while the last lesson can be taken back, and says in

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: MIT
 #include "learn/frmAdd.h"
 
-#include "game/frmMain2.h"
 #include "kb/KnowledgeBase.h"
 #include "kb/Module1.h"
 #include "learn/KnownObject.h"
@@ -52,6 +51,8 @@ frmAdd::frmAdd(Module1& module, UiServices& services, QWidget* parent)
     connect(escape, &QShortcut::activated, Command2, &QPushButton::click);
     // Neither button is the default, but Enter presses the one that has the focus.
     AppWindows::pressButtonsWithEnter(this);
+    // Where the desktop places new windows, but never partly off the screen.
+    AppWindows::keepOnScreen(this);
 
     setTabOrder(Text1, Text2);
     setTabOrder(Text2, Command1);
@@ -193,7 +194,7 @@ void frmAdd::Command1_Click()
         ui.messageBox(this, Learning::refusalMessage(*why, m), UiServices::Buttons::Ok,
                       UiServices::Icon::Exclamation, tr("Askalot"));
         if (*why == Learning::Refusal::OutsideTheFile || !Learning::undoRefusal(m)) {
-            AppWindows::showModeless(new frmMain2(m, ui));
+            emit gameWanted();
             close();
         }
         return;
@@ -225,7 +226,7 @@ void frmAdd::Command1_Click()
     if (!std::holds_alternative<Learning::Lesson>(lesson))
         return; // not reached: nothing changes the tables while the box is up
     KnowledgeSave::saveTables(m, ui, this); // the lesson stays for this run even when not saved
-    AppWindows::showModeless(new frmMain2(m, ui));
+    emit gameWanted();
     close();
 }
 

@@ -19,6 +19,11 @@ class frmAdd : public QWidget
 public:
     frmAdd(Module1& module, UiServices& ui, QWidget* parent = nullptr);
 
+signals:
+    // A new game: after the lesson, or after a guess that no lesson can be made from. The
+    // learning window closes right after.
+    void gameWanted();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

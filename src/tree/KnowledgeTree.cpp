@@ -2,12 +2,11 @@
 // SPDX-License-Identifier: MIT
 #include "tree/KnowledgeTree.h"
 
-#include "kb/Charset.h"
 #include "kb/KnowledgeBase.h"
 #include "kb/Module1.h"
+#include "kb/ObjectCount.h"
 
 #include <QCoreApplication>
-#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -120,7 +119,7 @@ KnowledgeTree KnowledgeTree::build(const Module1& m)
 
     Figures& f = tree.counted;
     long total = 0;
-    QSet<QString> different;
+    ObjectCounter counter;
     for (const Node& node : nodes) {
         switch (node.kind) {
         case Kind::Question:
@@ -128,11 +127,9 @@ KnowledgeTree KnowledgeTree::build(const Module1& m)
             f.questions += node.retired ? 0 : 1;
             break;
         case Kind::Object:
-            if (node.retired) {
+            if (!counter.add(tree.answerOf(m, int(&node - nodes.data())))) {
                 ++f.retiredObjects;
             } else {
-                ++f.places;
-                different.insert(Charset::toLower(tree.answerOf(m, int(&node - nodes.data()))));
                 total += node.depth;
                 f.mostQuestions = std::max(f.mostQuestions, node.depth);
             }
@@ -146,7 +143,9 @@ KnowledgeTree KnowledgeTree::build(const Module1& m)
             break;
         }
     }
-    f.objects = int(different.size());
+    const ObjectCount objects = counter.count();
+    f.objects = objects.objects;
+    f.places = objects.places;
     f.unreachedPositions = count - f.reachedPositions;
     f.averageQuestions = f.places > 0 ? double(total) / f.places : 0.0;
     return tree;

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: MIT
 #include "tree/KnowledgeTreeWindow.h"
 
-#include "editor/frmView.h"
 #include "kb/Module1.h"
 #include "tree/TreeOutlineModel.h"
 #include "tree/TreePicture.h"
@@ -313,10 +312,8 @@ void KnowledgeTreeWindow::activate(int node)
 
 void KnowledgeTreeWindow::openEditor(qint16 position)
 {
-    auto* editor = new frmView(m, ui);
-    editor->showAt(position);
     QPointer<KnowledgeTreeWindow> self(this);
-    AppWindows::showModal(editor, this);
+    emit editorWanted(position);
     if (!self)
         return;
     // The editor saved the tables as it closed; show them as they now are.

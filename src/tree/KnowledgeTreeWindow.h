@@ -28,6 +28,11 @@ public:
     KnowledgeTreeWindow(Module1& module, UiServices& ui, QWidget* parent = nullptr);
     ~KnowledgeTreeWindow() override;
 
+signals:
+    // The knowledge editor at position, shown modal over the tree window; the signal returns
+    // only once the editor has closed.
+    void editorWanted(qint16 position);
+
 private:
     void createControls();
     void createActions();

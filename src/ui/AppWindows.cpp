@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 namespace {
 
 const QString KeyGuardName = QStringLiteral("keyGuard");
+const QString KeepOnScreenName = QStringLiteral("keepOnScreen");
 
 QRect availableArea(const QWidget* window, const QWidget* over)
 {
@@ -45,31 +47,71 @@ QMargins frameMargins(const QWidget* window)
             frame.right() - client.right(), frame.bottom() - client.bottom()};
 }
 
-// Once the desktop has framed the window (it has been activated by then), a frame larger than
-// the one guessed must not leave it sticking out of the screen.
-class KeepOnScreenOnceFramed : public QObject
+// Once the desktop has placed and framed a window that has just been shown, moves it into the
+// screen's available area where that place or frame would cut it; it leaves a place that is
+// wholly on the screen as it is. The desktop is done once it gives the window the keyboard (or,
+// where it does not, a moment after the show); before, while it reparents the window into its
+// frame, the window's place is not to be trusted. A move by the player after that stays.
+class KeepOnScreen : public QObject
 {
 public:
-    explicit KeepOnScreenOnceFramed(QWidget* window)
+    explicit KeepOnScreen(QWidget* window)
         : QObject(window)
+        , window(window)
     {
+        setObjectName(KeepOnScreenName);
+        timer.setSingleShot(true);
+        timer.setInterval(1000);
+        QObject::connect(&timer, &QTimer::timeout, this, [this] { settle(); });
         window->installEventFilter(this);
+        if (window->isVisible())
+            start();
     }
 
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::WindowActivate) {
-            auto* window = static_cast<QWidget*>(watched);
-            const QRect frame = window->frameGeometry();
-            const QPoint place = AppWindows::framePlace(frame.size(), frame.center(),
-                                                        availableArea(window, nullptr));
-            if (place != frame.topLeft())
-                window->setGeometry(window->geometry().translated(place - frame.topLeft()));
-            watched->removeEventFilter(this);
-            deleteLater();
+        switch (event->type()) {
+        case QEvent::Show:
+            start();
+            break;
+        case QEvent::WindowActivate:
+            if (placing)
+                settle();
+            break;
+        default:
+            break;
         }
         return false;
     }
+
+private:
+    void start()
+    {
+        placing = true;
+        timer.start();
+    }
+
+    void settle()
+    {
+        moveIn();
+        placing = false;
+        timer.stop();
+    }
+
+    void moveIn()
+    {
+        const QRect area = availableArea(window, nullptr);
+        if (area.isEmpty() || !window->isVisible())
+            return;
+        const QRect frame = window->frameGeometry();
+        const QPoint place = AppWindows::framePlace(frame.size(), frame.center(), area);
+        if (place != frame.topLeft())
+            window->move(place);
+    }
+
+    QWidget* window;
+    QTimer timer;
+    bool placing = false;
 };
 
 // Centres its window on the first show, once the window's size is known, over the window it
@@ -246,7 +288,13 @@ void placeOver(QWidget* window, const QWidget* over)
     const QPoint centre = over ? over->window()->frameGeometry().center() : area.center();
     const QPoint place = framePlace(frame, centre, area);
     window->setGeometry(QRect(place + QPoint(margins.left(), margins.top()), window->size()));
-    new KeepOnScreenOnceFramed(window);
+    keepOnScreen(window);
+}
+
+void keepOnScreen(QWidget* window)
+{
+    if (!window->findChild<QObject*>(KeepOnScreenName, Qt::FindDirectChildrenOnly))
+        new KeepOnScreen(window);
 }
 
 void centreWhenShown(QWidget* window)

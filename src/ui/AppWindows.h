@@ -34,6 +34,12 @@ void showModal(QWidget* window, QWidget* owner);
 // is only a guess before.
 void placeOver(QWidget* window, const QWidget* over);
 
+// Leaves window where the desktop places it, but moves it wholly into the screen's available
+// area (its top left corner on it, if it is larger) when that place or the desktop's frame
+// would cut it, each time it is shown; a move by the player once it is up stays as it is.
+// placeOver does this too.
+void keepOnScreen(QWidget* window);
+
 // Where a frame of that size goes: centred on centre, then moved wholly into area.
 QPoint framePlace(QSize frame, QPoint centre, const QRect& area);
 

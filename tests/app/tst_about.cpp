@@ -4,9 +4,11 @@
 #include "app/About.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
+#include "kb/ObjectCount.h"
 #include "listing/Listing.h"
 #include "support/Tables.h"
 #include "support/TestDir.h"
+#include "tree/KnowledgeTree.h"
 
 #include <QDir>
 #include <QTest>
@@ -25,6 +27,9 @@ private slots:
     void countsWhatTheTablesHold_data();
     void countsWhatTheTablesHold();
     void fullTablesHaveNoFreePosition();
+    void differentObjectsAreCountedOnce_data();
+    void differentObjectsAreCountedOnce();
+    void shippedKnowledgeCountsAsTheTreeCountsIt();
     void textTellsTheProgramAndTheFigures();
     void knowledgeFileIsTheWorkingFoldersObjectsLst();
 };
@@ -94,6 +99,73 @@ void tst_About::fullTablesHaveNoFreePosition()
     QCOMPARE(figures.freePositions, 0);
     QCOMPARE(figures.questions, 1000);
     QCOMPARE(figures.objects, 1001); // a no on every position, and the last yes
+}
+
+void tst_About::differentObjectsAreCountedOnce_data()
+{
+    QTest::addColumn<QList<Record>>("records");
+    QTest::addColumn<int>("different");
+    QTest::addColumn<int>("places");
+    QTest::addColumn<QString>("line"); // as the About box tells it
+
+    QTest::newRow("every object once")
+        << QList<Record>{{u"Is it alive"_s, u"a cow"_s, u"a rock"_s}} << 2 << 2 << u"Objects: 2"_s;
+    QTest::newRow("an object in two places")
+        << QList<Record>{{u"Is it alive"_s, u"a cat"_s, u"*2"_s},
+                         {u"Is it a pet"_s, u"a cat"_s, u"a rock"_s}}
+        << 2 << 3 << u"Objects: 2 in 3 places"_s;
+    // Capitals are not counted, also beyond ASCII: the tables' own case mapping.
+    QTest::newRow("the same object in other capitals")
+        << QList<Record>{{u"Is it alive"_s, u"A CAT"_s, u"*2"_s},
+                         {u"Is it a pet"_s, u"a cat"_s, u"*3"_s},
+                         {u"Is it cold"_s, u"\u00c9clair"_s, u"\u00e9clair"_s}}
+        << 2 << 4 << u"Objects: 2 in 4 places"_s;
+    // The deletion marker and links are no objects, in any capitals.
+    QTest::newRow("retired answers and links")
+        << QList<Record>{{u"Is it alive"_s, u"*2"_s, u"Deleted"_s},
+                         {u"Is it a pet"_s, u"DELETED"_s, u"a rock"_s}}
+        << 1 << 1 << u"Objects: 1"_s;
+}
+
+void tst_About::differentObjectsAreCountedOnce()
+{
+    QFETCH(QList<Record>, records);
+    QFETCH(int, different);
+    QFETCH(int, places);
+    QFETCH(QString, line);
+    const auto m = tables(records);
+    const ObjectCount count = countObjects(*m);
+    QCOMPARE(count.objects, different);
+    QCOMPARE(count.places, places);
+
+    // The tree window counts the same, where the game reaches every position.
+    const KnowledgeTree::Figures tree = KnowledgeTree::build(*m).figures();
+    QCOMPARE(tree.objects, different);
+    QCOMPARE(tree.places, places);
+
+    const About::KnowledgeFigures figures = About::knowledgeFigures(*m);
+    QCOMPARE(figures.objects, places);
+    QCOMPARE(figures.objects - figures.morePlaces, different);
+    const QStringList lines = About::aboutText(figures, u"objects.lst"_s).split(u"\r\n"_s);
+    QVERIFY2(lines.contains(line), qPrintable(lines.join(u" | "_s)));
+}
+
+void tst_About::shippedKnowledgeCountsAsTheTreeCountsIt()
+{
+    // The figures of the knowledge the game ships with: the About box and the tree window tell
+    // the same numbers of different objects and of places.
+    auto m = std::make_unique<Module1>();
+    const LoadResult loaded = LoadKnowledgeFile(*m, QStringLiteral(ASKALOT_SHIPPED_KNOWLEDGE));
+    QVERIFY2(loaded.ok(), qPrintable(loaded.message()));
+    const KnowledgeTree::Figures tree = KnowledgeTree::build(*m).figures();
+    const About::KnowledgeFigures figures = About::knowledgeFigures(*m);
+    QVERIFY(tree.objects < tree.places); // some objects stand in two places
+    const QString line = u"Objects: %1 in %2 places"_s.arg(tree.objects).arg(tree.places);
+    QVERIFY2(About::aboutText(figures, u"objects.lst"_s).contains(line + u"\r\n"_s),
+             qPrintable(line));
+    QVERIFY(KnowledgeTree::figuresText(tree).startsWith(
+        u"%1 objects in %2 places"_s.arg(tree.objects).arg(tree.places)));
+    qInfo("%s", qPrintable(line));
 }
 
 void tst_About::textTellsTheProgramAndTheFigures()

@@ -6,6 +6,7 @@
 // row of the ladder tells a screen reader what it asks.
 
 #include "app/frmStart.h"
+#include "app/WindowFlow.h"
 #include "editor/frmView.h"
 #include "game/frmMain2.h"
 #include "kb/KnowledgeFile.h"
@@ -140,7 +141,7 @@ void tst_Accessibility::ladderRowsTellTheirQuestion()
 {
     dir->write(KnowledgeFileName, Animals);
     QVERIFY(LoadKnowledgeFile(*m).ok());
-    auto* game = new frmMain2(*m, *ui);
+    auto* game = WindowFlow::gameWindow(*m, *ui);
     game->show();
     QVERIFY(QTest::qWaitForWindowActive(game));
 
@@ -179,7 +180,7 @@ void tst_Accessibility::ladderRowsTellTheirQuestion()
 void tst_Accessibility::aWholeLessonWithTheKeyboardAlone()
 {
     dir->write(KnowledgeFileName, Animals);
-    auto* start = new frmStart(*m, *ui);
+    auto* start = WindowFlow::startWindow(*m, *ui);
     start->show();
     QVERIFY(QTest::qWaitForWindowActive(start));
     ui->expectMessage(u"Welcome"_s,
@@ -286,7 +287,7 @@ void tst_Accessibility::menuItemsByTheirAccessKeys()
         ui->expectMessage(u"Undo last lesson"_s, Learning::undoQuestion(*m->lastLesson),
                           Buttons::YesNo, Icon::Question, Answer::No);
     }
-    auto* game = new frmMain2(*m, *ui);
+    auto* game = WindowFlow::gameWindow(*m, *ui);
     game->show();
     QVERIFY(QTest::qWaitForWindowActive(game));
     QSignalSpy triggered(game->findChild<QAction*>(action), &QAction::triggered);
@@ -319,9 +320,12 @@ void tst_Accessibility::everyControlIsReachedByTab()
     m->LastBranch = 1;
     m->PendingAnswer = u"a cow"_s;
 
-    QList<QWidget*> windows = {new frmStart(*m, *ui), new frmMain2(*m, *ui),
-                               new frmAdd(*m, *ui),   new frmView(*m, *ui),
-                               new Form1(*m),         new KnowledgeTreeWindow(*m, *ui)};
+    QList<QWidget*> windows = {WindowFlow::startWindow(*m, *ui),
+                               WindowFlow::gameWindow(*m, *ui),
+                               WindowFlow::learningWindow(*m, *ui),
+                               new frmView(*m, *ui),
+                               new Form1(*m),
+                               WindowFlow::treeWindow(*m, *ui)};
     for (QWidget* window : windows) {
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Askalot developers
 // SPDX-License-Identifier: MIT
 #include "app/frmStart.h"
+#include "app/WindowFlow.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
 #include "support/CursorLog.h"
@@ -18,6 +19,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -54,6 +57,7 @@ private slots:
     void cleanup();
 
     void looksAsDesigned();
+    void titleFitsItsTitleBar();
     void startUpSequence_data();
     void startUpSequence();
     void missingFileStillCountsTheStart();
@@ -97,9 +101,31 @@ void tst_frmStart::setStoredCount(const QString& value) const
 
 QPointer<frmStart> tst_frmStart::openStartWindow()
 {
-    auto* window = new frmStart(*m, *ui);
+    auto* window = WindowFlow::startWindow(*m, *ui);
     window->show();
     return window;
+}
+
+void tst_frmStart::titleFitsItsTitleBar()
+{
+    // A title bar draws the title, often in bold, beside the window's icon and its buttons
+    // (minimise, a place for maximise, close), each about as wide as the bar is high. The
+    // credit line must leave room for all of them in the start window's fixed width, in the
+    // default font, so that the desktop never cuts it; at twice the size the window grows
+    // with the font, and a title bar that keeps its own size has room to spare.
+    QPointer<frmStart> window = openStartWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QString title = window->windowTitle();
+    QVERIFY(title.startsWith(u"Askalot - "_s));
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const QFontMetrics fm(font);
+    const int bar = fm.height() + 8;
+    const int needed = fm.horizontalAdvance(title) + 4 * bar + 2 * 8;
+    QVERIFY2(
+        needed <= window->width(),
+        qPrintable(u"\"%1\" needs %2 pixels of %3"_s.arg(title).arg(needed).arg(window->width())));
+    window->close();
 }
 
 void tst_frmStart::looksAsDesigned()

@@ -6,6 +6,7 @@
 // press answers once, the row that was current when it went down, and never reaches a game or
 // a window that came up after it.
 
+#include "app/WindowFlow.h"
 #include "editor/frmView.h"
 #include "game/frmMain2.h"
 #include "kb/KnowledgeFile.h"
@@ -94,7 +95,7 @@ void tst_PlayerKeys::cleanup()
 
 frmMain2* tst_PlayerKeys::openGame(UiServices& services)
 {
-    auto* window = new frmMain2(*m, services);
+    auto* window = WindowFlow::gameWindow(*m, services);
     game = window;
     window->show();
     if (!QTest::qWaitForWindowActive(window))

@@ -4,6 +4,7 @@
 // random, checking after each step that the shared state stays sound and, after each run of the
 // program, that the knowledge file still loads and has lost no position.
 #include "app/frmStart.h"
+#include "app/WindowFlow.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
 #include "support/TestDir.h"
@@ -188,7 +189,7 @@ private:
         runs.push_back(std::move(next));
         m = runs.back().get();
         ++programRuns;
-        auto* start = new frmStart(*m, ui);
+        auto* start = WindowFlow::startWindow(*m, ui);
         start->show();
     }
 

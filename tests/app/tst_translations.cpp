@@ -4,6 +4,7 @@
 // with lrelease stands in for a translation, and the windows and boxes show its texts.
 #include "app/About.h"
 #include "app/Installation.h"
+#include "app/WindowFlow.h"
 #include "game/frmMain2.h"
 #include "game/GameEngine.h"
 #include "kb/Module1.h"
@@ -14,6 +15,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMenuBar>
@@ -70,6 +72,8 @@ private slots:
     void englishNeedsNoCatalogue();
     void catalogueForTheLanguageIsLoaded();
     void catalogueOfAnotherLanguageIsNot();
+    void qtCatalogueOnlyBesideTheProgramsOwn_data();
+    void qtCatalogueOnlyBesideTheProgramsOwn();
 
 private:
     QStringList load(const QLocale& locale);
@@ -128,7 +132,7 @@ void tst_Translations::catalogueForTheLanguageIsLoaded()
     Module1 m;
     makeAnimalTree(m);
     QtUiServices ui;
-    QPointer<frmMain2> game = new frmMain2(m, ui);
+    QPointer<frmMain2> game = WindowFlow::gameWindow(m, ui);
     QCOMPARE(game->menuBar()->actions().value(1)->text(), u"&Hilfe"_s);
     QCOMPARE(game->menuBar()->actions().value(0)->text(), u"&Menu"_s); // not translated here
     delete game;
@@ -149,6 +153,39 @@ void tst_Translations::catalogueOfAnotherLanguageIsNot()
 {
     const QStringList loaded = load(QLocale(QLocale::French, QLocale::France));
     QVERIFY2(!loaded.contains(u"askalot_de.qm"_s), qPrintable(loaded.join(u", "_s)));
+    QCOMPARE(About::aboutTitle(), u"About Askalot"_s);
+}
+
+void tst_Translations::qtCatalogueOnlyBesideTheProgramsOwn_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<bool>("ownCatalogue"); // askalot_de.qm stays in the data folder
+    QTest::newRow("French, no catalogue of the program's")
+        << QLocale(QLocale::French, QLocale::France) << true;
+    QTest::newRow("German, no catalogue of the program's")
+        << QLocale(QLocale::German, QLocale::Germany) << false;
+}
+
+void tst_Translations::qtCatalogueOnlyBesideTheProgramsOwn()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(bool, ownCatalogue);
+    const QString qtCatalogue = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + u"/qtbase_"_s +
+                                QLocale::languageToCode(locale.language()) + u".qm"_s;
+    if (!QFileInfo::exists(qtCatalogue))
+        QSKIP("Qt's catalogue for the language is not installed (Debian package "
+              "qt6-translations-l10n)");
+    if (!ownCatalogue)
+        QVERIFY(QFile::remove(dir->filePath(u"data/translations/askalot_de.qm"_s)));
+
+    // Qt has a catalogue for the language, the program has none: every text stays English,
+    // the standard buttons too.
+    QCOMPARE(load(locale), QStringList());
+    QMessageBox box(QMessageBox::Question, u"t"_s, u"t"_s,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Save);
+    QCOMPARE(box.button(QMessageBox::Yes)->text(), u"&Yes"_s);
+    QCOMPARE(box.button(QMessageBox::No)->text(), u"&No"_s);
+    QCOMPARE(box.button(QMessageBox::Save)->text(), u"Save"_s);
     QCOMPARE(About::aboutTitle(), u"About Askalot"_s);
 }
 

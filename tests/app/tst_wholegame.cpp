@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Askalot developers
 // SPDX-License-Identifier: MIT
 #include "app/frmStart.h"
+#include "app/WindowFlow.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
 #include "support/ScriptedUi.h"
@@ -74,7 +75,7 @@ void tst_WholeGame::teachAnObjectAndMeetItInTheNextGame()
         .expectMessage(u"Askalot"_s,
                        u"Think of an object.\r\nThen answer the questions that follow."_s,
                        Buttons::Ok, Icon::Information);
-    auto* start = new frmStart(*m, *ui);
+    auto* start = WindowFlow::startWindow(*m, *ui);
     start->show();
     QTest::mouseClick(start->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
     QTRY_VERIFY(window(u"frmMain2"_s) && !window(u"frmStart"_s));

@@ -6,9 +6,11 @@
 // every window wholly on the screen, wherever the game window stands. Run at the normal size and
 // twice as large.
 
+#include "app/WindowFlow.h"
 #include "game/frmMain2.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
+#include "learn/frmAdd.h"
 #include "support/ModalWatcher.h"
 #include "support/PlayerKeys.h"
 #include "support/Tables.h"
@@ -80,6 +82,9 @@ private slots:
     void ownedWindowsComeUpOverTheirOwner();
     void learningWindowComesUpOnTheScreen_data();
     void learningWindowComesUpOnTheScreen();
+    void windowPlacedPartlyOffTheScreenIsMovedIn_data();
+    void windowPlacedPartlyOffTheScreenIsMovedIn();
+    void playersMoveLaterIsLeftAlone();
 
 private:
     void addPlaces();
@@ -115,7 +120,7 @@ void tst_WindowPlaces::addPlaces()
 
 bool tst_WindowPlaces::openGameAt(const QString& place)
 {
-    game = new frmMain2(*m, realUi);
+    game = WindowFlow::gameWindow(*m, realUi);
     game->show();
     if (!QTest::qWaitForWindowActive(game))
         return false;
@@ -251,6 +256,65 @@ void tst_WindowPlaces::learningWindowComesUpOnTheScreen()
                      .arg(frame.width())
                      .arg(frame.height())));
     learning->close();
+}
+
+void tst_WindowPlaces::windowPlacedPartlyOffTheScreenIsMovedIn_data()
+{
+    // Where the desktop would place the learning window, relative to the screen's available
+    // area, and where it must stand then: moved in only as far as needed.
+    QTest::addColumn<QString>("place");
+    QTest::newRow("wholly on the screen stays") << u"inside"_s;
+    QTest::newRow("19 pixels below the bottom, at the left") << u"below"_s;
+    QTest::newRow("past the right") << u"right"_s;
+    QTest::newRow("past the top and the left") << u"top left"_s;
+}
+
+void tst_WindowPlaces::windowPlacedPartlyOffTheScreenIsMovedIn()
+{
+    QFETCH(QString, place);
+    QPointer<frmAdd> learning = new frmAdd(*m, realUi);
+    learning->setAttribute(Qt::WA_DeleteOnClose);
+    // The frame the offscreen platform draws, known only once the window is up.
+    learning->show();
+    QVERIFY(QTest::qWaitForWindowExposed(learning));
+    const QSize frame = learning->frameGeometry().size();
+    learning->hide();
+
+    QPoint at(area.x() + 40, area.y() + 30);
+    QPoint expected = at;
+    if (place == u"below"_s) {
+        at = QPoint(area.x(), area.y() + area.height() - frame.height() + 19);
+        expected = QPoint(area.x(), area.y() + area.height() - frame.height());
+    } else if (place == u"right"_s) {
+        at = QPoint(area.x() + area.width() - frame.width() / 2, area.y() + 100);
+        expected = QPoint(area.x() + area.width() - frame.width(), area.y() + 100);
+    } else if (place == u"top left"_s) {
+        at = area.topLeft() - QPoint(30, 20);
+        expected = area.topLeft();
+    }
+    learning->move(at);
+    learning->show();
+    QVERIFY(QTest::qWaitForWindowActive(learning));
+    QTRY_COMPARE(learning->frameGeometry().topLeft(), expected);
+    QVERIFY(area.contains(learning->frameGeometry()));
+    learning->close();
+    QTRY_VERIFY(!learning);
+}
+
+void tst_WindowPlaces::playersMoveLaterIsLeftAlone()
+{
+    // Once the window is up, the player may push it partly off the screen.
+    QPointer<frmAdd> learning = new frmAdd(*m, realUi);
+    learning->setAttribute(Qt::WA_DeleteOnClose);
+    learning->show();
+    QVERIFY(QTest::qWaitForWindowActive(learning));
+    QTest::qWait(50);
+    const QPoint pushed(area.x() + area.width() - 100, area.y() + 100);
+    learning->move(pushed);
+    QTest::qWait(1200);
+    QCOMPARE(learning->frameGeometry().topLeft(), pushed);
+    learning->close();
+    QTRY_VERIFY(!learning);
 }
 
 QTEST_MAIN(tst_WindowPlaces)

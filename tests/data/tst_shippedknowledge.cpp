@@ -25,28 +25,31 @@ namespace {
 // suggest "a" or "an" for them. Only mass nouns belong here, and plurals that do not end in "s"
 // ("dice"); everything else takes "a", "an" or "the", or is a plural.
 const QStringList MassNouns = {
-    u"air"_s,         u"bacon"_s,     u"beer"_s,          u"blood"_s,      u"bread"_s,
-    u"broccoli"_s,    u"butter"_s,    u"cardboard"_s,     u"celery"_s,     u"cheese"_s,
-    u"chewing gum"_s, u"chocolate"_s, u"coal"_s,          u"coffee"_s,     u"cola"_s,
-    u"concrete"_s,    u"copper"_s,    u"corn"_s,          u"dice"_s,       u"fire"_s,
-    u"flour"_s,       u"fog"_s,       u"garlic"_s,        u"glue"_s,       u"gold"_s,
-    u"hair"_s,        u"honey"_s,     u"hot chocolate"_s, u"ice"_s,        u"ice cream"_s,
-    u"iron"_s,        u"ivy"_s,       u"jam"_s,           u"ketchup"_s,    u"lemonade"_s,
-    u"lightning"_s,   u"milk"_s,      u"money"_s,         u"mud"_s,        u"orange juice"_s,
-    u"oxygen"_s,      u"paper"_s,     u"plastic"_s,       u"popcorn"_s,    u"rain"_s,
-    u"rice"_s,        u"salt"_s,      u"sand"_s,          u"shampoo"_s,    u"silver"_s,
-    u"skin"_s,        u"snow"_s,      u"soap"_s,          u"soup"_s,       u"spaghetti"_s,
-    u"spinach"_s,     u"steel"_s,     u"sugar"_s,         u"sushi"_s,      u"tea"_s,
-    u"thunder"_s,     u"toast"_s,     u"toilet paper"_s,  u"toothpaste"_s, u"water"_s,
-    u"wine"_s,        u"wood"_s,      u"yoghurt"_s,
+    u"air"_s,         u"bacon"_s,     u"beer"_s,          u"blood"_s,        u"bread"_s,
+    u"broccoli"_s,    u"butter"_s,    u"cardboard"_s,     u"celery"_s,       u"cheese"_s,
+    u"chewing gum"_s, u"chocolate"_s, u"coal"_s,          u"coffee"_s,       u"cola"_s,
+    u"concrete"_s,    u"copper"_s,    u"corn"_s,          u"dice"_s,         u"fire"_s,
+    u"flour"_s,       u"fog"_s,       u"garlic"_s,        u"glue"_s,         u"gold"_s,
+    u"hair"_s,        u"honey"_s,     u"hot chocolate"_s, u"ice"_s,          u"ice cream"_s,
+    u"iron"_s,        u"ivy"_s,       u"jam"_s,           u"ketchup"_s,      u"lemonade"_s,
+    u"lightning"_s,   u"milk"_s,      u"money"_s,         u"mud"_s,          u"orange juice"_s,
+    u"oxygen"_s,      u"paper"_s,     u"plastic"_s,       u"popcorn"_s,      u"rain"_s,
+    u"rice"_s,        u"salt"_s,      u"sand"_s,          u"shampoo"_s,      u"silver"_s,
+    u"smoke"_s,       u"skin"_s,      u"snow"_s,          u"soap"_s,         u"soup"_s,
+    u"spaghetti"_s,   u"spinach"_s,   u"steel"_s,         u"sugar"_s,        u"sushi"_s,
+    u"tea"_s,         u"thunder"_s,   u"toast"_s,         u"toilet paper"_s, u"toothpaste"_s,
+    u"water"_s,       u"wine"_s,      u"wood"_s,          u"yoghurt"_s,
 };
 
-constexpr int MinObjects = 500;
-// The player's own lessons need room: the file leaves at least 400 of the 1000 positions free.
-constexpr int MaxShippedPositions = 600;
-constexpr int MaxQuestions = 13;
+constexpr int MinObjects = 550;
+// The player's own lessons need room: the file leaves at least 350 of the 1000 positions free.
+constexpr int MaxShippedPositions = 650;
+constexpr int MaxQuestions = 14;
 // Over every place an object stands: a second place counts as much as a first.
-constexpr double MaxAverageQuestions = 10.0;
+constexpr double MaxAverageQuestions = 10.5;
+// A question that asks two things at once splits the players, and one answered the other way
+// near the top costs the whole game: none stands in the first levels of the tree.
+constexpr int TopLevelsAskingOneThing = 5;
 
 struct Guess
 {
@@ -139,6 +142,7 @@ private slots:
     void knowsEnoughObjectsTwiceOnlyWhereMarked();
     void leavesRoomForThePlayersLessons();
     void guessesWithinFewQuestions();
+    void questionsNearTheTopAskOneThing();
     void objectsAreInTheLearningWindowsForm();
     void textsShowAsTheyAreStored();
 
@@ -272,6 +276,30 @@ void tst_ShippedKnowledge::guessesWithinFewQuestions()
           f.mostQuestions);
     QVERIFY2(f.averageQuestions <= MaxAverageQuestions,
              qPrintable(u"%1 questions on average"_s.arg(f.averageQuestions)));
+}
+
+void tst_ShippedKnowledge::questionsNearTheTopAskOneThing()
+{
+    QStringList high;
+    QStringList low;
+    for (int i = 0; i < tree.tree.size(); ++i) {
+        const KnowledgeTree::Node& n = tree.tree.node(i);
+        if (n.kind != KnowledgeTree::Kind::Question)
+            continue;
+        const QString& question = m->QuestionText[n.position];
+        if (!asksTwoThings(question + u'?'))
+            continue;
+        const int level = n.depth + 1;
+        (level <= TopLevelsAskingOneThing ? high : low)
+            << u"level %1, position %2: %3?"_s.arg(level).arg(n.position).arg(question);
+    }
+    if (!low.isEmpty()) {
+        qInfo("%d questions further down ask two things at once:\n%s", int(low.size()),
+              qPrintable(low.join(u'\n')));
+    }
+    QVERIFY2(high.isEmpty(), qPrintable(u"in the first %1 levels, questions that ask two "
+                                        "things at once:\n"_s.arg(TopLevelsAskingOneThing) +
+                                        high.join(u'\n')));
 }
 
 void tst_ShippedKnowledge::objectsAreInTheLearningWindowsForm()

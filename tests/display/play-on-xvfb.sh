@@ -322,19 +322,20 @@ window_class=$(xprop -id "$game" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*
 [ -n "$startup_class" ] && [ "$window_class" = "$startup_class" ] ||
     fail "the window class \"$window_class\" is not the desktop entry's \"$startup_class\""
 
-# Help: the player's guide, installed beside the program, goes to the desktop's viewer.
+# Help: the player's guide, installed beside the program, in a window of the program's own: the
+# desktop's viewer is not asked; Esc closes it.
 keys "$game" alt+h
 menu=$(wait_menu)
 shot "$menu" help-menu
 xdotool key g
-deadline=$((SECONDS + timeout))
-until [ -s "$work/opened" ]; do
-    [ $SECONDS -lt $deadline ] || fail "the player's guide was not handed to xdg-open"
-    sleep 0.05
-done
-guide=$prefix/share/askalot/guide/index.html
-[ "$(cat "$work/opened")" = "file://$guide" ] ||
-    fail "xdg-open was given \"$(cat "$work/opened")\", not the installed guide $guide"
+guide_window=$(wait_window "^Player's guide\$" dialog)
+shot "$guide_window" guide-window
+keys "$guide_window" ctrl+f
+xdotool type --delay 20 "knowledge editor"
+shot "$guide_window" guide-window-find
+keys "$guide_window" Escape
+wait_gone "$guide_window"
+[ ! -s "$work/opened" ] || fail "the guide went to the desktop's viewer: $(cat "$work/opened")"
 # The About box, over the game window.
 keys "$game" alt+h
 wait_menu >/dev/null
@@ -470,19 +471,23 @@ cat >"$work/openbox.xml" <<'XML'
   </mouse>
 </openbox_config>
 XML
-openbox --sm-disable --config-file "$work/openbox.xml" >"$work/openbox.log" 2>&1 &
-started+=("$!")
-wm_ready=
-for _ in $(seq 100); do
-    wm_check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*# //p')
-    if [ -n "$wm_check" ] && xprop -id "$wm_check" _NET_WM_NAME 2>/dev/null | grep -q Openbox; then
-        wm_ready=1
-        break
-    fi
-    sleep 0.1
-done
-[ -n "$wm_ready" ] || fail "openbox did not start: $(cat "$work/openbox.log")"
-read -r area_x area_y area_w area_h < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
+# start_openbox: the window manager on the display, and the work area it leaves the windows.
+start_openbox() {
+    local wm_ready= wm_check
+    openbox --sm-disable --config-file "$work/openbox.xml" >>"$work/openbox.log" 2>&1 &
+    started+=("$!")
+    for _ in $(seq 100); do
+        wm_check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*# //p')
+        if [ -n "$wm_check" ] && xprop -id "$wm_check" _NET_WM_NAME 2>/dev/null | grep -q Openbox; then
+            wm_ready=1
+            break
+        fi
+        sleep 0.1
+    done
+    [ -n "$wm_ready" ] || fail "openbox did not start: $(cat "$work/openbox.log")"
+    read -r area_x area_y area_w area_h < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
+}
+start_openbox
 say "Under openbox, on a work area of ${area_w}x$area_h at $area_x,$area_y ($(elapsed))"
 
 # frame WINDOW: "x y width height" of the window with the frame the desktop draws around it,
@@ -597,10 +602,39 @@ no_box_within() { # TITLE-REGEX SECONDS
     [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" ] || fail "a box \"$1\" came up"
 }
 
+# help_windows WHEN GAME: the knowledge tree (F3), the player's guide and the About box, each
+# over the game window and wholly on the screen, each closed from the keyboard.
+help_windows() {
+    local when=$1 game=$2 tree guide_window about
+    wm_keys "$game" F3
+    tree=$(wait_window '^Knowledge tree$')
+    placed "the tree window $when" "$tree" "$game"
+    wm_keys "$tree" Escape
+    wait_gone "$tree"
+    wm_keys "$game" alt+h
+    wait_menu >/dev/null
+    xdotool key g
+    guide_window=$(wait_window "^Player's guide\$" dialog)
+    owned "$guide_window" "$game"
+    placed "the guide $when" "$guide_window" "$game"
+    screen_shot "wm-guide-${when// /-}"
+    wm_keys "$guide_window" Escape
+    wait_gone "$guide_window"
+    wm_keys "$game" alt+h
+    wait_menu >/dev/null
+    xdotool key a
+    about=$(wait_window '^About Askalot$' dialog)
+    owned "$about" "$game"
+    placed "the About box $when" "$about" "$game"
+    wm_keys "$about" Return
+    wait_gone "$about"
+}
+
 # The third start: START and the introduction with Return.
 start_program
 start=$(wait_window '^Askalot - ')
 placed "the start window" "$start"
+screen_shot wm-start-window # its title whole in the title bar
 wm_keys "$start" Return
 intro=$(wait_window '^Askalot$' dialog)
 owned "$intro" "$start"
@@ -688,8 +722,9 @@ placed "the tree window" "$tree" "$game"
 screen_shot wm-tree-window-over-the-game
 wm_keys "$tree" Escape
 wait_gone "$tree"
-say "  the editor, its input box, the list and the tree over their owners, left with Esc" \
-    "($(elapsed))"
+help_windows "over the game" "$game"
+say "  the editor, its input box, the list, the tree, the guide and the About box over their" \
+    "owners, left with Esc ($(elapsed))"
 
 # With the game window in the screen's bottom right corner, what comes up over it stays on the
 # screen.
@@ -759,6 +794,7 @@ export QT_SCALE_FACTOR=2
 start_program
 start=$(wait_window '^Askalot - ')
 placed "the start window at twice the size" "$start"
+screen_shot wm-start-window-twice-the-size
 wm_keys "$start" Return
 intro=$(wait_window '^Askalot$' dialog)
 placed "the introduction at twice the size" "$intro" "$start"
@@ -787,10 +823,88 @@ placed "the list window at twice the size" "$list" "$game"
 screen_shot wm-list-window-twice-the-size
 wm_keys "$list" Escape
 wait_gone "$list"
+help_windows "at twice the size" "$game"
 wm_keys "$game" alt+m
 wait_menu >/dev/null
 xdotool key x
 wait_exit
+# The learning window, placed by the desktop, wholly on the screen at twice the size too.
+start_program
+start=$(wait_window '^Askalot - ')
+wm_keys "$start" Return
+intro=$(wait_window '^Askalot$' dialog)
+wm_keys "$intro" Return
+game=$(wait_window '^Askalot$' normal)
+wm_keys "$game" n n n # not alive, not eaten: "Is it a rock? ", no
+learning=$(wait_window '^Add item$')
+on_screen "the learning window at twice the size" "$learning"
+screen_shot wm-learning-window-twice-the-size
+wm_keys "$learning" Escape
+wait_exit
 unset QT_SCALE_FACTOR
 say "  twice the size: the windows and boxes over their owners and on the screen ($(elapsed))"
+
+# --- A small screen, 800x600, under the window manager: every window and box wholly on it. ---
+Xvfb -displayfd 3 -screen 0 800x600x24 -dpi 96 -nolisten tcp -noreset 3>"$work/small-display" \
+    >"$work/small-xvfb.log" 2>&1 &
+started+=("$!")
+for _ in $(seq 100); do
+    [ -s "$work/small-display" ] && break
+    sleep 0.1
+done
+[ -s "$work/small-display" ] || fail "Xvfb did not start at 800x600: $(cat "$work/small-xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/small-display")"
+start_openbox
+say "On a small screen under openbox, a work area of ${area_w}x$area_h at $area_x,$area_y" \
+    "($(elapsed))"
+start_program
+start=$(wait_window '^Askalot - ')
+placed "the start window on a small screen" "$start"
+wm_keys "$start" Return
+intro=$(wait_window '^Askalot$' dialog)
+placed "the introduction on a small screen" "$intro" "$start"
+wm_keys "$intro" Return
+game=$(wait_window '^Askalot$' normal)
+placed "the game window on a small screen" "$game"
+wm_keys "$game" F1
+editor=$(wait_window '^Edit the list$')
+placed "the editor on a small screen" "$editor" "$game"
+wm_keys "$editor" alt+e
+edit=$(wait_window '^Edit question number 1$' dialog)
+placed "the input box on a small screen" "$edit" "$editor"
+wm_keys "$edit" Escape
+wait_gone "$edit"
+wm_keys "$editor" Escape
+wait_gone "$editor"
+wm_keys "$game" F2
+list=$(wait_window '^Display$')
+placed "the list window on a small screen" "$list" "$game"
+wm_keys "$list" Escape
+wait_gone "$list"
+help_windows "on a small screen" "$game"
+# Ctrl+Q, the desktop's key for quitting, ends the game as Exit does.
+wm_keys "$game" ctrl+q
+wait_exit
+start_program
+start=$(wait_window '^Askalot - ')
+wm_keys "$start" Return
+intro=$(wait_window '^Askalot$' dialog)
+wm_keys "$intro" Return
+game=$(wait_window '^Askalot$' normal)
+wm_keys "$game" n n n # not alive, not eaten: "Is it a rock? ", no
+learning=$(wait_window '^Add item$')
+on_screen "the learning window on a small screen" "$learning"
+screen_shot wm-learning-window-on-a-small-screen
+wm_keys "$learning" a space b a l l Tab
+xdotool type --delay 20 "Is it round"
+xdotool key Tab Return
+confirm=$(wait_window '^Add - Step 2$' dialog)
+placed "the confirmation on a small screen" "$confirm" "$learning"
+wm_keys "$confirm" y
+wait_gone "$learning"
+game=$(wait_window '^Askalot$' normal)
+placed "the game window after the lesson on a small screen" "$game"
+wm_keys "$game" ctrl+q
+wait_exit
+say "  a small screen: every window and box wholly on it, Ctrl+Q quits ($(elapsed))"
 say "PASSED: the installed game played on a real X display in $(elapsed); screenshots in $shots"

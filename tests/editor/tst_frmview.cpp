@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Askalot developers
 // SPDX-License-Identifier: MIT
+#include "app/WindowFlow.h"
 #include "editor/frmView.h"
 #include "game/frmMain2.h"
 #include "kb/Charset.h"
@@ -1110,7 +1111,7 @@ void tst_frmView::f1OpensTheEditorOverTheGameAndTheGameGoesOnWithTheEdits()
                       u"does it bark"_s, u"a dog"_s, u"a cat"_s,
                       u"does it purr"_s, u"a cat"_s, u"a lion"_s};
     load(lines);
-    QPointer<frmMain2> game = new frmMain2(*m, *ui);
+    QPointer<frmMain2> game = WindowFlow::gameWindow(*m, *ui);
     game->show();
     QVERIFY(QTest::qWaitForWindowActive(game));
     auto row = [&](int r) {

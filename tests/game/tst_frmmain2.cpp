@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Askalot developers
 // SPDX-License-Identifier: MIT
+#include "app/WindowFlow.h"
 #include "editor/Browser.h"
 #include "editor/KnowledgeEdit.h"
 #include "game/frmMain2.h"
@@ -36,6 +37,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolTip>
 #include <QTreeView>
 #include <QUrl>
@@ -119,9 +121,9 @@ private slots:
     void undoAfterTheEditorOpenedFromTheTree();
     void undoThatCannotBeSavedKeepsTheLesson();
     void aboutTellsWhatTheKnowledgeFileHolds();
-    void guideOpensInTheDesktopsViewer();
+    void guideOpensInItsOwnWindow();
     void missingGuideIsTold();
-    void guideWithoutAViewerIsTold();
+    void guideShowsWithoutAViewer();
 
 private:
     void chain(qint16 count) { makeChain(*m, count); }
@@ -168,7 +170,7 @@ void tst_frmMain2::chooseFromHelp(Qt::Key key)
 
 void tst_frmMain2::open()
 {
-    window = new frmMain2(*m, *ui);
+    window = WindowFlow::gameWindow(*m, *ui);
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window));
 }
@@ -285,7 +287,8 @@ void tst_frmMain2::looksAsDesigned()
     QCOMPARE(items[3]->toolTip(), NoLesson);
     QVERIFY(menus[0]->menu()->toolTipsVisible());
     QCOMPARE(items[4]->text(), u"E&xit"_s);
-    QVERIFY(items[4]->shortcut().isEmpty());
+    // The desktop's key for quitting, Ctrl+Q on a Linux desktop and here.
+    QCOMPARE(items[4]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     // The help comes after the game's menu, and takes no key from it: F1 stays the editor.
     QCOMPARE(menus[1]->text(), u"&Help"_s);
@@ -565,16 +568,21 @@ void tst_frmMain2::tooLongAGameBeginsAgain()
 void tst_frmMain2::exitEndsTheProgram_data()
 {
     QTest::addColumn<bool>("menu");
-    QTest::newRow("Exit in the menu") << true;
-    QTest::newRow("the close box") << false;
+    QTest::addColumn<bool>("key");
+    QTest::newRow("Exit in the menu") << true << false;
+    QTest::newRow("Ctrl+Q") << false << true;
+    QTest::newRow("the close box") << false << false;
 }
 
 void tst_frmMain2::exitEndsTheProgram()
 {
     QFETCH(bool, menu);
+    QFETCH(bool, key);
     open();
     if (menu)
         window->findChild<QAction*>(u"mnuExit"_s)->trigger();
+    else if (key)
+        QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
     else
         window->close();
     QTRY_VERIFY(!window);
@@ -852,16 +860,33 @@ void tst_frmMain2::aboutTellsWhatTheKnowledgeFileHolds()
     window->close();
 }
 
-void tst_frmMain2::guideOpensInTheDesktopsViewer()
+void tst_frmMain2::guideOpensInItsOwnWindow()
 {
+    // The guide opens in a window of the program's own, over the game window; the desktop's
+    // viewer is not asked.
     const QString data = dir->filePath(u"data"_s);
     QVERIFY(QDir().mkpath(data + u"/guide"_s));
-    dir->write(u"data/guide/index.html"_s, "<html></html>"_ba);
+    dir->write(u"data/guide/index.html"_s, "<html><body><h1>Askalot</h1></body></html>"_ba);
     qputenv("ASKALOT_DATA_DIR", data.toLocal8Bit());
     Viewer viewer;
     open();
+    QString shown;
+    QWidget* owner = nullptr;
+    bool modal = false;
+    ModalWatcher guide([&](QWidget* w) {
+        auto* browser = w->findChild<QTextBrowser*>();
+        shown = browser ? browser->toPlainText() : QString();
+        owner = w->parentWidget();
+        modal = w->isModal();
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
     chooseFromHelp(Qt::Key_G);
-    QCOMPARE(viewer.opened, QList<QUrl>{QUrl::fromLocalFile(data + u"/guide/index.html"_s)});
+    QTRY_VERIFY(guide.ran());
+    QCOMPARE(shown, u"Askalot"_s);
+    QCOMPARE(owner, window.data());
+    QVERIFY(modal);
+    QTRY_VERIFY(!window->findChild<QWidget*>(u"GuideWindow"_s)); // Esc closed it
+    QVERIFY(viewer.opened.isEmpty());
     VERIFY_SCRIPT(*ui); // no box
     window->close();
 }
@@ -882,20 +907,24 @@ void tst_frmMain2::missingGuideIsTold()
     window->close();
 }
 
-void tst_frmMain2::guideWithoutAViewerIsTold()
+void tst_frmMain2::guideShowsWithoutAViewer()
 {
-    // The offscreen platform has no desktop services, as a desktop without xdg-open has none.
+    // The offscreen platform has no desktop services, as a desktop without xdg-open has none:
+    // the guide shows all the same, in the program's own window, and no box comes.
     QVERIFY(QDir().mkpath(dir->filePath(u"data/guide"_s)));
-    dir->write(u"data/guide/index.html"_s, "<html></html>"_ba);
+    dir->write(u"data/guide/index.html"_s,
+               "<html><body><p>Think of an object.</p></body></html>"_ba);
     qputenv("ASKALOT_DATA_DIR", dir->filePath(u"data"_s).toLocal8Bit());
     open();
-    ui->expectMessage(u"Askalot"_s,
-                      u"The player's guide could not be opened: the desktop has no program to "
-                      "show it.\r\nIt is the web page "_s +
-                          dir->filePath(u"data/guide/index.html"_s) +
-                          u", which any web browser shows."_s,
-                      Buttons::Ok, Icon::Exclamation);
+    QString shown;
+    ModalWatcher guide([&](QWidget* w) {
+        auto* browser = w->findChild<QTextBrowser*>();
+        shown = browser ? browser->toPlainText() : QString();
+        w->close();
+    });
     chooseFromHelp(Qt::Key_G);
+    QTRY_VERIFY(guide.ran());
+    QCOMPARE(shown, u"Think of an object."_s);
     VERIFY_SCRIPT(*ui);
     window->close();
 }

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Askalot developers
 // SPDX-License-Identifier: MIT
+#include "app/WindowFlow.h"
 #include "game/frmMain2.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
@@ -121,7 +122,7 @@ void tst_frmAdd::cleanup()
 
 void tst_frmAdd::open()
 {
-    window = new frmAdd(*m, *ui);
+    window = WindowFlow::learningWindow(*m, *ui);
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window));
 }
@@ -639,7 +640,7 @@ void tst_frmAdd::knownObjectIsToldBeforeStepTwo()
     QFETCH(bool, teach);
     dir->write(KnowledgeFileName, GuitarFile);
     QVERIFY(LoadKnowledgeFile(*m).ok());
-    auto* game = new frmMain2(*m, *ui);
+    auto* game = WindowFlow::gameWindow(*m, *ui);
     game->show();
     QVERIFY(QTest::qWaitForWindowActive(game));
     for (const char* choice : {"No1", "Yes2", "Yes3"})

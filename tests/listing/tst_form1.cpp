@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Askalot developers
 // SPDX-License-Identifier: MIT
+#include "app/WindowFlow.h"
 #include "game/frmMain2.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
@@ -326,7 +327,7 @@ void tst_Form1::f2ShowsTheHourglassOverTheGameWhileTheListIsOpen()
 {
     fill(*m, Tree);
     ScriptedUi ui; // the game shows no box here
-    QPointer<frmMain2> game = new frmMain2(*m, ui);
+    QPointer<frmMain2> game = WindowFlow::gameWindow(*m, ui);
     game->show();
     QVERIFY(QTest::qWaitForWindowActive(game));
     auto row = [&](int r) {

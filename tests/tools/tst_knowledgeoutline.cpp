@@ -27,6 +27,9 @@ private slots:
     void secondPlaceMarksThatDoNotFitAreRefused();
     void treeLargerThanTheTablesIsRefused();
     void measuresTheQuestionsBeforeEachGuess();
+    void tellsQuestionsThatAskTwoThings_data();
+    void tellsQuestionsThatAskTwoThings();
+    void reportsQuestionsThatAskTwoThingsWithTheirLevel();
 
 private:
     std::unique_ptr<Module1> m;
@@ -384,6 +387,79 @@ void tst_KnowledgeOutline::measuresTheQuestionsBeforeEachGuess()
     QCOMPARE(figures.objects, 3);
     QCOMPARE(figures.places, 4);
     QCOMPARE(figures.average, 2.0);
+}
+
+void tst_KnowledgeOutline::tellsQuestionsThatAskTwoThings_data()
+{
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("twoThings");
+
+    // Two parts joined after a comma.
+    QTest::newRow("comma, or is it")
+        << u"Is it bread, or does it come in bread or a bun?"_s << true;
+    QTest::newRow("comma, or a second property")
+        << u"Is it made of paper, or used at school?"_s << true;
+    QTest::newRow("comma, and does it")
+        << u"Is it made of glass, and does it go into a lamp?"_s << true;
+    QTest::newRow("comma, or in other capitals")
+        << u"Is it a tool, OR something you keep?"_s << true;
+    QTest::newRow("two parts before an example")
+        << u"Is it a plant, or a part of one, like a leaf?"_s << true;
+    // A list of four kinds or more.
+    QTest::newRow("list of six kinds")
+        << u"Is it food or drink, a vehicle, a building, a room or a place?"_s << true;
+    QTest::newRow("list of four kinds with and")
+        << u"Is it for building, mending, cleaning and gardening?"_s << true;
+    QTest::newRow("list of four kinds")
+        << u"Is it an insect, a spider, a worm or another creepy-crawly?"_s << true;
+
+    // Alternatives of one property.
+    QTest::newRow("two alternatives") << u"Is it meat or fish?"_s << false;
+    QTest::newRow("spread on bread or toast") << u"Do you spread it on bread or toast?"_s << false;
+    QTest::newRow("three alternatives") << u"Is it red, yellow or green?"_s << false;
+    QTest::newRow("comma without a second part") << u"Is it small, as small as a mouse?"_s << false;
+    // What counts, said in examples.
+    QTest::newRow("examples in parentheses")
+        << u"Is it an animal (birds, fish, insects and spiders too)?"_s << false;
+    QTest::newRow("examples after like")
+        << u"Is it a mammal, like a dog, a cow, a whale or a bat?"_s << false;
+    QTest::newRow("examples in parentheses, then a list of three")
+        << u"Is it a fruit (tomatoes too), a nut or a berry?"_s << false;
+    QTest::newRow("plain question") << u"Does it have fur?"_s << false;
+    QTest::newRow("words that hold or and and") << u"Does it stand for ordered brands?"_s << false;
+}
+
+void tst_KnowledgeOutline::tellsQuestionsThatAskTwoThings()
+{
+    QFETCH(QString, question);
+    QFETCH(bool, twoThings);
+    QCOMPARE(asksTwoThings(question), twoThings);
+}
+
+void tst_KnowledgeOutline::reportsQuestionsThatAskTwoThingsWithTheirLevel()
+{
+    const QByteArray outline = "Is it alive, or was it once?\n"
+                               "+ Does it bark?\n"
+                               "  + a dog\n"
+                               "  - a cat\n"
+                               "- Is it bigger than a car?\n"
+                               "  + a house\n"
+                               "  - Is it a cup, a mug, a glass or a bowl?\n"
+                               "    + a cup\n"
+                               "    - a spoon\n"_ba;
+    const OutlineResult result = readOutline(outline, *m);
+    QVERIFY2(result.ok(), qPrintable(result.message()));
+    QCOMPARE(result.twoPartQuestions.size(), 2);
+    QCOMPARE(result.twoPartQuestions[0].line, 1);
+    QCOMPARE(result.twoPartQuestions[0].level, 1);
+    QCOMPARE(result.twoPartQuestions[0].question, u"Is it alive, or was it once?"_s);
+    QCOMPARE(result.twoPartQuestions[1].line, 7);
+    QCOMPARE(result.twoPartQuestions[1].level, 3);
+    QCOMPARE(result.twoPartQuestions[1].question, u"Is it a cup, a mug, a glass or a bowl?"_s);
+
+    // A tree without them reports none.
+    QVERIFY(readOutline(SmallTree, *m).ok());
+    QVERIFY(readOutline(SmallTree, *m).twoPartQuestions.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_KnowledgeOutline)

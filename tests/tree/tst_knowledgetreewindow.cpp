@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Askalot developers
 // SPDX-License-Identifier: MIT
+#include "app/WindowFlow.h"
 #include "editor/frmView.h"
 #include "game/frmMain2.h"
 #include "kb/KnowledgeFile.h"
@@ -101,7 +102,7 @@ void tst_KnowledgeTreeWindow::load(const QStringList& lines)
 
 QPointer<KnowledgeTreeWindow> tst_KnowledgeTreeWindow::open()
 {
-    window = new KnowledgeTreeWindow(*m, *ui);
+    window = WindowFlow::treeWindow(*m, *ui);
     window->show();
     if (!QTest::qWaitForWindowActive(window))
         qWarning("the tree window was not activated");
@@ -154,7 +155,7 @@ QColor tst_KnowledgeTreeWindow::pictureColour(QWidget* w, QPoint at)
 void tst_KnowledgeTreeWindow::f3FromAGameShowsItsPathAndEscGoesBack()
 {
     load(Animals);
-    QPointer<frmMain2> game = new frmMain2(*m, *ui);
+    QPointer<frmMain2> game = WindowFlow::gameWindow(*m, *ui);
     game->show();
     QVERIFY(QTest::qWaitForWindowActive(game));
     auto row = [&](int r) {

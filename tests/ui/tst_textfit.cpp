@@ -6,6 +6,7 @@
 
 #include "app/frmStart.h"
 #include "app/SingleCopy.h"
+#include "app/WindowFlow.h"
 #include "editor/frmView.h"
 #include "game/frmMain2.h"
 #include "kb/KnowledgeBase.h"
@@ -22,6 +23,7 @@
 #include "support/TopLevelWindows.h"
 #include "tree/KnowledgeTreeWindow.h"
 #include "ui/FittingLabel.h"
+#include "ui/GuideWindow.h"
 #include "ui/QtUiServices.h"
 
 #include <QAction>
@@ -189,6 +191,7 @@ private slots:
     void inputBoxesAtTheLastOfAThousandPositions();
     void listWindowOfLongEntries();
     void treeWindowOfLongTexts();
+    void guideWindowAndItsFindBar();
 
 private:
     QWidget* startGame(const QByteArray& knowledge);
@@ -237,7 +240,7 @@ void tst_TextFit::check(QWidget* window, const QString& when)
 QWidget* tst_TextFit::startGame(const QByteArray& knowledge)
 {
     dir->write(KnowledgeFileName, knowledge);
-    auto* start = new frmStart(*m, *ui);
+    auto* start = WindowFlow::startWindow(*m, *ui);
     start->show();
     if (!QTest::qWaitForWindowExposed(start))
         return nullptr;
@@ -252,7 +255,7 @@ QWidget* tst_TextFit::startGame(const QByteArray& knowledge)
 void tst_TextFit::startWindowAndItsBoxes()
 {
     // The first start with no knowledge file: the welcome, then the missing file.
-    auto* start = new frmStart(*m, *ui);
+    auto* start = WindowFlow::startWindow(*m, *ui);
     start->show();
     QVERIFY(QTest::qWaitForWindowExposed(start));
     check(start, u"the start window"_s);
@@ -300,7 +303,7 @@ void tst_TextFit::everyPromptOfTheShippedKnowledge()
         }
     }
 
-    auto* game = new frmMain2(*m, *ui);
+    auto* game = WindowFlow::gameWindow(*m, *ui);
     game->show();
     QVERIFY(QTest::qWaitForWindowExposed(game));
     auto* label = game->findChild<QLabel*>(u"Label11"_s);
@@ -377,7 +380,7 @@ void tst_TextFit::learningWindowAndItsBoxes()
     m->LastBranch = 1;
     m->PendingAnswer = LongObject;
 
-    auto* learning = new frmAdd(*m, *ui);
+    auto* learning = WindowFlow::learningWindow(*m, *ui);
     learning->show();
     QVERIFY(QTest::qWaitForWindowActive(learning));
     check(learning, u"the learning window as it opens"_s);
@@ -436,7 +439,7 @@ void tst_TextFit::boxesOfFailures()
     m->CurrentPosition = 1;
     m->LastBranch = 1;
     m->PendingAnswer = u"a cow"_s;
-    auto* learning = new frmAdd(*m, *ui);
+    auto* learning = WindowFlow::learningWindow(*m, *ui);
     learning->show();
     QVERIFY(QTest::qWaitForWindowActive(learning));
     QTest::keyClicks(learning->findChild<QLineEdit*>(u"Text1"_s), u"a horse"_s);
@@ -467,7 +470,7 @@ void tst_TextFit::boxesOfFilesThatCannotBeUsed()
     // A settings file that is a folder, then a knowledge file that is one.
     QVERIFY(QDir().mkpath(dir->settingsFile()));
     QVERIFY(QDir(dir->path()).mkdir(KnowledgeFileName));
-    auto* start = new frmStart(*m, *ui);
+    auto* start = WindowFlow::startWindow(*m, *ui);
     start->show();
     QVERIFY(QTest::qWaitForWindowExposed(start));
     QTest::mouseClick(start->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
@@ -518,7 +521,7 @@ void tst_TextFit::promptsTooLongForTheirRowAreShrunkThenCutShort()
 {
     m->PositionCount = 1;
     m->QuestionText[1] = u"Is it alive"_s;
-    auto* game = new frmMain2(*m, *ui);
+    auto* game = WindowFlow::gameWindow(*m, *ui);
     game->show();
     QVERIFY(QTest::qWaitForWindowExposed(game));
     auto* label = game->findChild<FittingLabel*>(u"Label11"_s);
@@ -635,7 +638,7 @@ void tst_TextFit::treeWindowOfLongTexts()
     m->NoAnswer[m->PositionCount] = u"*1001"_s;
     m->YesAnswer[m->PositionCount - 1] = u"*1"_s;
 
-    auto* tree = new KnowledgeTreeWindow(*m, *ui);
+    auto* tree = WindowFlow::treeWindow(*m, *ui);
     tree->show();
     QVERIFY(QTest::qWaitForWindowActive(tree));
     check(tree, u"the tree window"_s);
@@ -644,6 +647,23 @@ void tst_TextFit::treeWindowOfLongTexts()
     QTest::keyClick(search, Qt::Key_Return);
     check(tree, u"the tree window with a search"_s);
     tree->close();
+}
+
+void tst_TextFit::guideWindowAndItsFindBar()
+{
+    dir->write(u"guide.html"_s, "<html><body><h1>Askalot</h1><p>Think of an object.</p>"_ba);
+    QPointer<QWidget> guide = GuideWindow::create(dir->filePath(u"guide.html"_s), *ui);
+    guide->show();
+    QVERIFY(QTest::qWaitForWindowActive(guide));
+    check(guide, u"the guide"_s);
+    QTest::keyClick(guide, Qt::Key_F, Qt::ControlModifier);
+    auto* field = guide->findChild<QLineEdit*>(u"FindText"_s);
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClicks(field, u"a text the guide does not hold"_s);
+    QCOMPARE(guide->findChild<QLabel*>(u"FindStatus"_s)->text(), u"Not found"_s);
+    check(guide, u"the guide with its find bar"_s);
+    guide->close();
+    QTRY_VERIFY(!guide);
 }
 
 QTEST_MAIN(tst_TextFit)

@@ -385,7 +385,46 @@ private:
     std::vector<QString> order;                // the objects in the order they first stand
 };
 
+QList<TwoPartQuestion> twoPartQuestions(const std::vector<Node>& nodes)
+{
+    QList<TwoPartQuestion> found;
+    for (const Node& node : nodes) {
+        if (node.isQuestion() && asksTwoThings(node.text))
+            found.push_back({node.line, node.depth + 1, node.text});
+    }
+    return found;
+}
+
 } // namespace
+
+bool asksTwoThings(const QString& question)
+{
+    // What stands in parentheses or after "like" only says what counts.
+    QString text;
+    int open = 0;
+    for (const QChar c : question) {
+        if (c == u'(')
+            ++open;
+        else if (c == u')')
+            open = qMax(0, open - 1);
+        else if (open == 0)
+            text += c;
+    }
+    const qsizetype like = text.indexOf(QLatin1String(" like "), 0, Qt::CaseInsensitive);
+    if (like >= 0)
+        text.truncate(like);
+    if (text.endsWith(u'?'))
+        text.chop(1);
+    text = text.simplified();
+    if (text.contains(QLatin1String(", or "), Qt::CaseInsensitive) ||
+        text.contains(QLatin1String(", and "), Qt::CaseInsensitive))
+        return true;
+    // The kinds of a list stand between commas and before its last "or" or "and".
+    qsizetype kinds = 1 + text.count(u',');
+    for (const QLatin1String joint : {QLatin1String(" or "), QLatin1String(" and ")})
+        kinds += text.count(joint, Qt::CaseInsensitive);
+    return kinds >= 4;
+}
 
 QString OutlineResult::message() const
 {
@@ -400,6 +439,7 @@ OutlineResult readOutline(QByteArrayView outline, Module1& m)
     try {
         const std::vector<Node> nodes = readNodes(outline);
         result.secondPlaces = TreeBuilder(nodes, m).build();
+        result.twoPartQuestions = twoPartQuestions(nodes);
     } catch (const Failure& failure) {
         result.line = failure.line;
         result.error = failure.error;

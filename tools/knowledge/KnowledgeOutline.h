@@ -45,11 +45,27 @@ struct SecondPlace
     qint16 position = 0;
 };
 
+// A question that asks two things at once, where players split: two parts joined after a comma
+// ("Is it bread, or does it come in a bun?", "Is it made of glass, and does it go into a lamp?")
+// or a list of four kinds or more ("Is it food or drink, a vehicle, a building or a place?").
+// Alternatives of one property ("Is it meat or fish?") are one question, and so are examples
+// after "like" or in parentheses, which say what counts.
+bool asksTwoThings(const QString& question);
+
+// A question of the outline that asks two things, with the level it stands at (1 for the root).
+struct TwoPartQuestion
+{
+    int line = 0;
+    int level = 0;
+    QString question; // as it stands in the outline, with its "?"
+};
+
 struct OutlineResult
 {
     int line = 0;  // the line at fault, from 1; 0 when the fault is the outline as a whole
     QString error; // empty when the outline was read
-    QList<SecondPlace> secondPlaces; // in the order they stand, when the outline was read
+    QList<SecondPlace> secondPlaces;         // in the order they stand, when the outline was read
+    QList<TwoPartQuestion> twoPartQuestions; // in the order they stand, when the outline was read
 
     bool ok() const { return error.isEmpty(); }
     QString message() const; // "line 12: ..." or the error alone

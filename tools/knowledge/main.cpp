@@ -46,6 +46,18 @@ qsizetype firstDifferentLine(const QByteArray& a, const QByteArray& b)
     return line;
 }
 
+// Questions that ask two things at once split the players; they are reported, not refused,
+// as the shipped-knowledge test decides how high in the tree one may stand.
+void reportTwoPartQuestions(const QString& outlineName, const OutlineResult& read)
+{
+    if (read.twoPartQuestions.isEmpty())
+        return;
+    out() << read.twoPartQuestions.size() << " questions ask two things at once:\n";
+    for (const TwoPartQuestion& q : read.twoPartQuestions)
+        out() << outlineName << ':' << q.line << ": level " << q.level << ": " << q.question
+              << '\n';
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -101,5 +113,6 @@ int main(int argc, char* argv[])
           << " places (" << read.secondPlaces.size() << " marked second places), "
           << figures.positions << " positions, " << QString::number(figures.average, 'f', 2)
           << " questions on average before a guess, at most " << figures.deepest << '\n';
+    reportTwoPartQuestions(outlineName, read);
     return 0;
 }
