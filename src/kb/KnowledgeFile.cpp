@@ -72,10 +72,7 @@ SaveResult SaveKnowledgeFile(const Module1& m, const FileCheck& found, const QSt
                              const std::function<void()>& afterLastCheck)
 {
     return save(m, fileName, [&] {
-        // Made before the last look at the bytes, so that whatever happens from then on to the
-        // rename, but for the moment between the two calls, is seen.
         const QString target = DurableWrite::targetOf(fileName);
-        ChangeWatch watch(target);
         FileIdentity expected = found.found;
         if (found.unchanged()) {
             const FileCheck again = checkKnowledgeFile(m.fileStamp, target);
@@ -86,9 +83,10 @@ SaveResult SaveKnowledgeFile(const Module1& m, const FileCheck& found, const QSt
         if (afterLastCheck)
             afterLastCheck();
         // The rename follows at once. No system call renames over a file only while nothing has
-        // changed it, so a change in the microseconds between this look and the rename still
-        // goes unseen: that window is as short as the system allows.
-        return identityAt(target) == expected && !watch.sawChange();
+        // changed it, so a change in the microseconds between this stat() and the rename still
+        // goes unseen: that window is as short as the system allows. (An inotify watch would see
+        // no more, and its closing waits for the kernel, some milliseconds, at every save.)
+        return identityAt(target) == expected;
     });
 }
 

@@ -10,11 +10,6 @@
 
 #include <cerrno>
 
-#include <QFileInfo>
-
-#include <cstring>
-
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,55 +60,6 @@ FileIdentity identityAt(const QString& path)
         return identity;
     }
     return identityOf(status);
-}
-
-ChangeWatch::ChangeWatch(const QString& path)
-    : fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-{
-    if (fd < 0)
-        return;
-    const QFileInfo info(path);
-    name = QFile::encodeName(info.fileName());
-    // The file itself, reached by any name, and whatever comes to have its name in the folder.
-    constexpr uint32_t Writes = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE;
-    ::inotify_add_watch(fd, QFile::encodeName(path).constData(),
-                        Writes | IN_MOVE_SELF | IN_DELETE_SELF);
-    folderWatch = ::inotify_add_watch(fd, QFile::encodeName(info.absolutePath()).constData(),
-                                      Writes | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
-                                          IN_ONLYDIR);
-}
-
-ChangeWatch::~ChangeWatch()
-{
-    if (fd >= 0)
-        ::close(fd);
-}
-
-bool ChangeWatch::sawChange()
-{
-    if (fd < 0)
-        return false;
-    alignas(inotify_event) char buffer[16 * (sizeof(inotify_event) + NAME_MAX + 1)];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false; // nothing more to tell (EAGAIN)
-        for (ssize_t at = 0; at < n;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            at += ssize_t(sizeof(inotify_event) + event->len);
-            if (event->mask & IN_Q_OVERFLOW)
-                return true;
-            if (event->mask & IN_IGNORED)
-                continue;
-            // The folder tells of every entry in it; only the file's own name counts.
-            if (event->wd == folderWatch &&
-                (event->len == 0 || std::strcmp(event->name, name.constData()) != 0))
-                continue;
-            return true;
-        }
-    }
 }
 
 FileCheck checkKnowledgeFile(const FileStamp& known, const QString& fileName)

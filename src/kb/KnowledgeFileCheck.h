@@ -7,8 +7,9 @@
 #include <QString>
 
 // What a look at a path found, enough to tell any change made after it on a local disk: another
-// file in its place, or the same file written to (which moves its change time), or something
-// where nothing was.
+// file in its place, or the same file written to (which moves its change time, to the
+// nanosecond where the system keeps fine times, and otherwise at least to the next tick of its
+// clock after the file's last change), or something where nothing was.
 struct FileIdentity
 {
     bool exists = false;
@@ -25,29 +26,6 @@ struct FileIdentity
 
 // The file at path, a link followed, as it is now.
 FileIdentity identityAt(const QString& path);
-
-// Sees every change made to a file, and to the name it has in its folder, from the moment it is
-// made: its writes, a file renamed or linked in its place, its removal. Changes the system does
-// not report (those made on another computer to a network disk) are not seen; nor is anything
-// when the system runs out of watches, so sawChange() is a help beside identityAt(), not a
-// replacement for it.
-class ChangeWatch
-{
-public:
-    explicit ChangeWatch(const QString& path);
-    ~ChangeWatch();
-    ChangeWatch(const ChangeWatch&) = delete;
-    ChangeWatch& operator=(const ChangeWatch&) = delete;
-
-    // Whether the file or its name changed since the watch was made, as far as the system has
-    // told by the moment of the call.
-    bool sawChange();
-
-private:
-    int fd = -1;
-    int folderWatch = -1;
-    QByteArray name;
-};
 
 // What the file on disk is now, beside the stamp of what this run last read or wrote.
 struct FileCheck
