@@ -4,6 +4,7 @@
 // objects. Each figure stands beside a floor measured in the same run, and the table at the
 // end gives the ratios.
 #include "BenchSupport.h"
+#include "Flood.h"
 
 #include "app/frmStart.h"
 #include "editor/frmView.h"
@@ -166,11 +167,22 @@ void replyAt200(benchmark::State& state)
     fillChain(*m, 300, 300);
     for (int n = 1; n < 200; ++n)
         m->YesReplies[n] = true;
-    const QString prompt = u"Is it number 200?"_s;
     for (auto _ : state) {
         m->PageBase = 199;
         m->CurrentRow = 2;
-        benchmark::DoNotOptimize(GameEngine::reply(*m, 2, GameEngine::Side::Yes, prompt));
+        m->GuessShown = false;
+        benchmark::DoNotOptimize(GameEngine::reply(*m, 2, GameEngine::Side::Yes));
+    }
+}
+
+// "Not sure" at the root counts every object of the 1000 positions on each side.
+void notSureAtTheRoot(benchmark::State& state)
+{
+    auto m = std::make_unique<Module1>();
+    fillFullTables(*m);
+    for (auto _ : state) {
+        GameEngine::newGame(*m);
+        benchmark::DoNotOptimize(GameEngine::replyNotSure(*m));
     }
 }
 
@@ -341,7 +353,30 @@ void treeSearchKey(benchmark::State& state)
     deleteClosedWindows();
 }
 
-// Zooming in and out in turns, from the whole tree in the window: every node is drawn.
+// Unfolding every question and folding them all again, in turns, from position 1: each a new
+// layout of the picture, the outline opened or closed and the repaint.
+template <bool Deep>
+void treeFoldAll(benchmark::State& state)
+{
+    auto m = treeTables(Deep);
+    InstantUi ui;
+    auto* window = new KnowledgeTreeWindow(*m, ui);
+    window->show();
+    QCoreApplication::processEvents();
+    auto* picture = window->findChild<TreePicture*>(u"picture"_s);
+    picture->setFocus();
+    QTest::keyClick(picture, Qt::Key_Home);
+    bool unfold = false;
+    for (auto _ : state) {
+        unfold = !unfold;
+        QTest::keyClick(picture, unfold ? Qt::Key_Asterisk : Qt::Key_Slash);
+        QCoreApplication::processEvents();
+    }
+    window->close();
+    deleteClosedWindows();
+}
+
+// Zooming in and out in turns, from the whole tree unfolded in the window: every node is drawn.
 template <bool Deep>
 void treeZoomStep(benchmark::State& state)
 {
@@ -351,6 +386,9 @@ void treeZoomStep(benchmark::State& state)
     window->show();
     QCoreApplication::processEvents();
     auto* picture = window->findChild<TreePicture*>(u"picture"_s);
+    picture->setFocus();
+    QTest::keyClick(picture, Qt::Key_Home);
+    QTest::keyClick(picture, Qt::Key_Asterisk);
     picture->fitToWindow();
     QCoreApplication::processEvents();
     bool in = false;
@@ -484,6 +522,8 @@ int main(int argc, char* argv[])
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("EncodeKnowledge", encodeKnowledge)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("ReplyAt200", replyAt200)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("NotSureAtTheRoot", notSureAtTheRoot)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("LadderGame200", ladderGame200)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Open/frmStart", [&](benchmark::State& s) {
         openWindow(s, [&] { return new frmStart(*shared, ui); });
@@ -516,6 +556,10 @@ int main(int argc, char* argv[])
     benchmark::RegisterBenchmark("TreeSearchKey/balanced", treeSearchKey<false>)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("TreeSearchKey/deep", treeSearchKey<true>)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("TreeFoldAll/balanced", treeFoldAll<false>)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("TreeFoldAll/deep", treeFoldAll<true>)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("TreeZoomStep/balanced", treeZoomStep<false>)
         ->Unit(benchmark::kMillisecond);
@@ -560,6 +604,9 @@ int main(int argc, char* argv[])
     }
     const ProcessFigures memory =
         runChild(here + u"/askalot_startprobe"_s, {u"--memory"_s}, {"start-shown"}, 1);
+    // Four callers, as many as the machine's share of cores for a benchmark allows.
+    const FloodFigures quiet = measureFlood(dir.filePath(u"quiet"_s), 0, 1000);
+    const FloodFigures flood = measureFlood(dir.filePath(u"flood"_s), 4, 2000);
 
     auto ms = [&](const char* name) {
         return collector.millis[name];
@@ -583,6 +630,7 @@ int main(int argc, char* argv[])
     row("refuse a 200 MB file of one line [< 1 frame]", ms("LoadOneLongLine/209715200"), "ms", 0,
         frame);
     row("reply at reply 200, engine [< 1 frame]", ms("ReplyAt200"), "ms", 0, frame);
+    row("not sure at the root of 1000, engine [< 1 frame]", ms("NotSureAtTheRoot"), "ms", 0, frame);
     row("200-reply game, ladder window", ms("LadderGame200"), "ms", 0, 0);
     row("  one reply of it, with repaint [< 1 frame]", ms("LadderGame200") / 200, "ms", 0, frame);
     row("open start window [< 1 frame]", ms("Open/frmStart"), "ms", 0, frame);
@@ -597,6 +645,9 @@ int main(int argc, char* argv[])
     row("tree: search keystroke, balanced [< 1 frame]", ms("TreeSearchKey/balanced"), "ms", 0,
         frame);
     row("tree: search keystroke, chain [< 1 frame]", ms("TreeSearchKey/deep"), "ms", 0, frame);
+    row("tree: unfold or fold all, balanced [< 1 frame]", ms("TreeFoldAll/balanced"), "ms", 0,
+        frame);
+    row("tree: unfold or fold all, chain [< 1 frame]", ms("TreeFoldAll/deep"), "ms", 0, frame);
     row("tree: zoom step, balanced [< 1 frame]", ms("TreeZoomStep/balanced"), "ms", 0, frame);
     row("tree: zoom step, chain [< 1 frame]", ms("TreeZoomStep/deep"), "ms", 0, frame);
     row("editor: slider to 1000 of 1000 [< 1 frame]", ms("EditorSliderAt1000"), "ms", 0, frame);
@@ -615,5 +666,11 @@ int main(int argc, char* argv[])
         median(floor.firstMarker), 1.2);
     row("peak memory after play (floor: bare Qt) [1.2x]", double(memory.peakRss) / 1024, "MiB",
         double(floor.peakRss) / 1024, 1.2);
+    row(flood.otherUser ? "4 other users' callers in a loop: key [< 1 frame]"
+                        : "4 callers in a loop: key reaches window [< 1 frame]",
+        flood.longestKeyWaitMs, "ms", 0, frame);
+    row("  longest turn of the event loop [< 1 frame]", flood.longestTurnMs, "ms", 0, frame);
+    row("  without them: key reaches window [< 1 frame]", quiet.longestKeyWaitMs, "ms", 0, frame);
+    row("  calls the callers made, thousands a second", flood.callsPerSecond / 1000, "k/s", 0, 0);
     return 0;
 }

@@ -7,10 +7,10 @@
 #include "BenchSupport.h"
 
 #include "app/frmStart.h"
+#include "app/ProgramSetUp.h"
 #include "app/SingleCopy.h"
 #include "app/WindowFlow.h"
 #include "kb/Module1.h"
-#include "ui/AppWindows.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -108,7 +108,7 @@ int main(int argc, char* argv[])
     const bool memory = argc > 1 && std::strcmp(argv[1], "--memory") == 0;
     const bool startOnly = argc > 1 && std::strcmp(argv[1], "--start-only") == 0;
     QApplication app(argc, argv);
-    AppWindows::setUpApplication();
+    ProgramSetUp::setUpApplication();
     Probe probe(memory, startOnly);
     app.installEventFilter(&probe);
 

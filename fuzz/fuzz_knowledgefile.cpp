@@ -56,19 +56,17 @@ bool sentinelsKept(const Module1& m)
 void playOneGame(Module1& m, const QByteArray& bytes)
 {
     GameEngine::newGame(m);
-    QString prompt = GameEngine::firstPrompt(m);
     for (qsizetype k = 0;; ++k) {
         const bool yes = (bytes.at(k % bytes.size()) >> (k / bytes.size()) % 8) & 1;
         const qint16 row = m.CurrentRow;
         const GameEngine::ReplyResult result =
-            GameEngine::reply(m, row, yes ? GameEngine::Side::Yes : GameEngine::Side::No, prompt);
+            GameEngine::reply(m, row, yes ? GameEngine::Side::Yes : GameEngine::Side::No);
         if (result.outcome != GameEngine::ReplyResult::NextPrompt)
             return;
         require(m.CurrentPosition >= 0 && m.CurrentPosition <= Module1::MaxPositions,
                 "the game left the tables");
         require(m.PageBase + m.CurrentRow - 1 <= Module1::MaxReplies + 1,
                 "the game went past 200 replies");
-        prompt = result.prompt;
     }
 }
 

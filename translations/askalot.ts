@@ -459,6 +459,37 @@ Replace it with what the game knows now? </source>
     </message>
 </context>
 <context>
+    <name>KnowledgeFolderLock</name>
+    <message>
+        <source>keeps changing while it is opened.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>could not be opened: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>could not be made: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>could not be looked at: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>could not be locked: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is a link to a file that is not there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>KnowledgeTree</name>
     <message>
         <source>Position no. %1, shown above</source>
@@ -572,18 +603,6 @@ Replace it with what the game knows now? </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Yes: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>  (this game: yes, then no)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Not found</source>
         <translation type="unfinished"></translation>
     </message>
@@ -630,6 +649,27 @@ Replace it with what the game knows now? </source>
     </message>
     <message>
         <source>PNG picture (*.png)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save the tree as it is folded now?<byte value="xd"/>
+No saves the whole tree, every question unfolded.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mark the way of the game in progress in the picture?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It is not a plain file; choose a new name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Its folder belongs to the system and holds no files; choose another folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>At a readable size the picture would be %1 by %2 pixels, too large for a PNG. Save it as SVG, or fold part of the tree and save it as it is folded.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -746,6 +786,25 @@ Askalot will forget %1 and the question &quot;%2&quot;, and guess %3 there again
     </message>
 </context>
 <context>
+    <name>NameIconProvider</name>
+    <message>
+        <source>Drive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 file</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SettingsStore</name>
     <message>
         <source>the folder of its settings file, %1, is not a folder.</source>
@@ -793,6 +852,16 @@ Askalot will forget %1 and the question &quot;%2&quot;, and guess %3 there again
 Only one copy at a time can use its knowledge file, so this one ends. Please go on in the copy that is running.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Askalot cannot tell whether another copy of it is running in this folder. Its lock file<byte value="xd"/>
+%1<byte value="xd"/>
+%2<byte value="xd"/>
+<byte value="xd"/>
+Two copies in one folder write the knowledge file over each other&apos;s lessons. Is another copy running here?<byte value="xd"/>
+<byte value="xd"/>
+Yes ends this copy. No plays on; remove or mend the lock file to be asked no more.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>StartupCounter</name>
@@ -834,11 +903,21 @@ The game goes on, but it may greet you as a first-time player again at the next 
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Press Enter to go to position no. %1</source>
+        <source>  (1 object)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Press Enter to open position no. %1 in the editor</source>
+        <source>  (%1 objects)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1
+Press Enter to go to position no. %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1
+Press Enter to open position no. %2 in the editor</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -858,6 +937,18 @@ The game goes on, but it may greet you as a first-time player again at the next 
     </message>
     <message>
         <source>no</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 object</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 objects</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (folded, %2)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -982,6 +1073,26 @@ A new game begins.</source>
     </message>
     <message>
         <source>Knowledge &amp;tree</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Not sure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, not sure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not sure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot answers the question for you: the side under which it knows more objects. The D and ? keys do the same.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A guess is answered yes or no.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

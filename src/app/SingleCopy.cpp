@@ -2,27 +2,35 @@
 // SPDX-License-Identifier: MIT
 #include "app/SingleCopy.h"
 
+#include "ui/AppWindows.h"
 #include "ui/UiServices.h"
 
-#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <QWidget>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <cstring>
 #include <utility>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+// The socket is spoken here with the system's calls, watched by QtCore, rather than through
+// QLocalServer and QLocalSocket: Qt Network, with the nine libraries it loads (Kerberos,
+// libproxy, the resolver...), takes the start to the start window past the 1.2 times the bare
+// Qt program that the benchmark allows. In two runs of 300 starts taken in turn with the bare
+// program, it took 1.21 and 1.22 times, and this file 1.18 and 1.14 times; about 2 ms more
+// processor time a start. On an X server the wall times stay within (1.06 times, against 1.04),
+// the processor time barely (1.19 times, against 1.12).
 namespace {
 
 const QByteArray RaiseRequest = "raise\n";
@@ -138,31 +146,6 @@ bool sendSome(int fd, QByteArray& data)
     return true;
 }
 
-// Brings the program's windows to the front, a modal window over the others, and activates
-// the topmost; false when none is shown.
-bool raiseWindows()
-{
-    QWidget* top = QApplication::activeModalWidget();
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows) {
-        if (!window->isVisible() || window == top || window->windowType() == Qt::Popup ||
-            window->windowType() == Qt::ToolTip)
-            continue;
-        if (window->isMinimized())
-            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-        window->raise();
-        if (!top)
-            top = window;
-    }
-    if (!top)
-        return false;
-    if (top->isMinimized())
-        top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
-    top->raise();
-    top->activateWindow();
-    return true;
-}
-
 // A later copy's call on the first: it reads the request, answers, and hangs up. A caller that
 // says nothing is hung up on once a later copy would have stopped waiting for the answer.
 class Call : public QObject
@@ -184,7 +167,8 @@ private:
         case Reading::Waiting:
             return;
         case Reading::Line:
-            if (request.left(request.indexOf('\n') + 1) == RaiseRequest && raiseWindows()) {
+            if (request.left(request.indexOf('\n') + 1) == RaiseRequest &&
+                AppWindows::bringToFront()) {
                 QByteArray reply = RaisedReply;
                 sendSome(socket.get(), reply); // an empty socket takes a line at once
             }
@@ -332,6 +316,16 @@ private:
     bool raised = false;
 };
 
+// The pipe on which the handler of an ending signal tells the event loop, made once for the
+// process: a signal handler can reach nothing else.
+int endingPipe[2] = {-1, -1};
+
+void onEndingSignal(int signal)
+{
+    const auto byte = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t written = ::write(endingPipe[1], &byte, 1);
+}
+
 } // namespace
 
 SingleCopy::SingleCopy(const QString& knowledgeFolder, QObject* parent)
@@ -344,6 +338,12 @@ SingleCopy::SingleCopy(const QString& knowledgeFolder, QObject* parent)
 SingleCopy::~SingleCopy()
 {
     delete calls;
+    if (ending) {
+        // Nothing would read the pipe any more: the signals end the program as before.
+        ::signal(SIGTERM, SIG_DFL);
+        ::signal(SIGHUP, SIG_DFL);
+        delete ending;
+    }
     if (listener >= 0)
         ::close(listener);
 }
@@ -368,6 +368,26 @@ SingleCopy::Claim SingleCopy::claim(UiServices& ui)
         // A folder that takes no lock file takes no knowledge file either: every save there
         // fails and says so, so a second copy loses nothing by running.
         return Claim::First;
+    case KnowledgeFolderLock::Outcome::Unusable: {
+        // A copy that runs here answers all the same; only when none does is the player asked,
+        // the default being the choice that loses nothing.
+        if (askToRaise())
+            return Claim::Raised;
+        const auto answer = ui.messageBox(
+            nullptr,
+            tr("Askalot cannot tell whether another copy of it is running in this folder. Its "
+               "lock file\r\n%1\r\n%2\r\n\r\nTwo copies in one folder write the knowledge file "
+               "over each other's lessons. Is another copy running here?\r\n\r\nYes ends this "
+               "copy. No plays on; remove or mend the lock file to be asked no more.")
+                .arg(QDir::toNativeSeparators(
+                         QDir(folder).absoluteFilePath(KnowledgeFolderLock::LockFileName)),
+                     lock.problem()),
+            UiServices::Buttons::YesNo, UiServices::Icon::Exclamation, QStringLiteral("Askalot"));
+        if (answer != UiServices::Answer::No)
+            return Claim::Refused;
+        listen();
+        return Claim::First;
+    }
     case KnowledgeFolderLock::Outcome::HeldByAnother:
         break;
     }
@@ -397,11 +417,15 @@ void SingleCopy::listen()
     connect(calls, &QSocketNotifier::activated, this, &SingleCopy::answer);
 }
 
+// At most CallsPerTurn calls each time the listener is ready, and the rest on the next turns,
+// so that the windows' own events come between however many callers wait. A caller of another
+// user costs one accept and one look at who it is.
 void SingleCopy::answer()
 {
-    for (;;) {
+    for (int taken = 0; taken < CallsPerTurn;) {
         const int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd >= 0) {
+            ++taken;
             if (peerIsThisUser(fd))
                 new Call(fd, this);
             else
@@ -412,16 +436,48 @@ void SingleCopy::answer()
             continue;
         if (wouldBlock())
             return;
-        break;
+        // No descriptor left, say: the call stays queued, and the listener would be ready
+        // again at once, so look again in a while.
+        calls->setEnabled(false);
+        QTimer::singleShot(RetryMs, calls, [notifier = calls] { notifier->setEnabled(true); });
+        return;
     }
-    // No descriptor left, say: the call stays queued, and the listener would be ready again
-    // at once, so look again in a while.
-    calls->setEnabled(false);
-    QTimer::singleShot(RetryMs, calls, [notifier = calls] { notifier->setEnabled(true); });
 }
 
 bool SingleCopy::askToRaise()
 {
     Ask ask(serverName(folder));
     return ask.run();
+}
+
+void SingleCopy::endCleanlyOnSignals()
+{
+    if (ending || (endingPipe[0] < 0 && ::pipe2(endingPipe, O_CLOEXEC | O_NONBLOCK) != 0))
+        return;
+    ending = new QSocketNotifier(endingPipe[0], QSocketNotifier::Read);
+    connect(ending, &QSocketNotifier::activated, this, &SingleCopy::endBySignal);
+    struct sigaction action = {};
+    action.sa_handler = onEndingSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGHUP, &action, nullptr);
+}
+
+// The program writes nothing at its end (a lesson is saved as it is made, the editor's edits as
+// the editor closes), so the lock goes and the signal, back to its default, ends the program as
+// it would have.
+void SingleCopy::endBySignal()
+{
+    unsigned char signal = 0;
+    if (::read(endingPipe[0], &signal, 1) != 1)
+        return;
+    delete calls;
+    calls = nullptr;
+    if (listener >= 0)
+        ::close(listener);
+    listener = -1;
+    lock.release();
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
 }

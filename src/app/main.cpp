@@ -3,10 +3,10 @@
 #include "app/CommandLine.h"
 #include "app/frmStart.h"
 #include "app/Installation.h"
+#include "app/ProgramSetUp.h"
 #include "app/SingleCopy.h"
 #include "app/WindowFlow.h"
 #include "kb/Module1.h"
-#include "ui/AppWindows.h"
 #include "ui/QtUiServices.h"
 
 #include <QApplication>
@@ -31,13 +31,16 @@ int main(int argc, char* argv[])
     }
 
     QApplication app(argc, argv);
-    AppWindows::setUpApplication();
+    ProgramSetUp::setUpApplication();
 
     auto module = std::make_unique<Module1>();
     QtUiServices ui;
     // One copy for each knowledge folder, held until the program ends; a later copy ends here,
     // before it counts a start or opens any file.
     SingleCopy copy(QDir::currentPath());
+    // A logout or a closed terminal ends the game without leaving the lock behind, from the
+    // moment the lock is taken.
+    copy.endCleanlyOnSignals();
     if (const auto claim = copy.claim(ui); claim != SingleCopy::Claim::First)
         return claim == SingleCopy::Claim::Raised ? 0 : 1;
     auto* start = WindowFlow::startWindow(*module, ui);

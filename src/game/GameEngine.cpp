@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <bitset>
+#include <vector>
 
 namespace GameEngine {
 
@@ -16,6 +18,7 @@ void newGame(Module1& m)
     m.PageBase = 1;
     m.CurrentPosition = 1;
     m.CurrentRow = 1;
+    m.GuessShown = false;
 }
 
 QString firstPrompt(const Module1& m)
@@ -25,8 +28,8 @@ QString firstPrompt(const Module1& m)
 
 QString guessPrompt(QStringView object)
 {
-    // The question mark and the space after it stay out of the translation: they are how a
-    // ladder row is known to hold a guess.
+    // The question mark and the space after it stay out of the translation: every guess ends
+    // in them whatever the language.
     //: The guess on a ladder row; %1 is the object as stored. The game adds "? " itself.
     return QCoreApplication::translate("GameEngine", "Is it %1").arg(object) + QStringLiteral("? ");
 }
@@ -56,19 +59,58 @@ QString NextPrompt(Module1& m)
     return guessPrompt(m.PendingAnswer);
 }
 
-ReplyResult reply(Module1& m, qint16 index, Side side, QStringView rowPrompt)
+namespace {
+
+using ReplyKind = Module1::ReplyKind;
+
+int replyNumber(const Module1& m, qint16 row)
+{
+    return row + m.PageBase - 1;
+}
+
+bool recorded(int n)
+{
+    return n >= 1 && n <= Module1::MaxReplies;
+}
+
+// The latest row above the current one that the game answered "not sure" and has not yet
+// turned to its other side; 0 when there is none. Earlier pages can no longer be changed.
+qint16 untriedNotSureRow(const Module1& m)
+{
+    for (qint16 row = qint16(m.CurrentRow - 1); row >= 1; --row) {
+        const int n = replyNumber(m, row);
+        if (recorded(n) && m.ReplyKinds[n] == ReplyKind::NotSure)
+            return row;
+    }
+    return 0;
+}
+
+} // namespace
+
+ReplyResult reply(Module1& m, qint16 index, Side side)
 {
     const bool yes = side == Side::Yes;
-    const int n = index + m.PageBase - 1;
-    if (n >= 1 && n <= Module1::MaxReplies)
+    const int n = replyNumber(m, index);
+    if (recorded(n)) {
         m.YesReplies[n] = yes;
+        m.ReplyKinds[n] = ReplyKind::Chosen;
+    }
 
     ReplyResult result;
-    if (isGuessPrompt(rowPrompt)) {
+    if (m.GuessShown && index == m.CurrentRow) {
+        if (const qint16 row = yes ? 0 : untriedNotSureRow(m)) {
+            const int k = replyNumber(m, row);
+            const Side other = m.YesReplies[k] ? Side::No : Side::Yes;
+            result = reply(m, row, other);
+            m.ReplyKinds[k] = ReplyKind::NotSureTriedBothWays;
+            result.answeredRow = row;
+            result.answeredSide = other;
+            return result;
+        }
         result.outcome = yes ? ReplyResult::AlreadyKnown : ReplyResult::Learn;
         return result;
     }
-    if (n < 1 || n > Module1::MaxReplies) {
+    if (!recorded(n)) {
         result.outcome = ReplyResult::TooLong;
         return result;
     }
@@ -83,10 +125,68 @@ ReplyResult reply(Module1& m, qint16 index, Side side, QStringView rowPrompt)
         result.pageTurned = true;
     }
     result.prompt = NextPrompt(m);
+    m.GuessShown = !IsLink(m.PendingAnswer);
     // After the last reply a game can record, only a guess may still be answered.
-    if (n == Module1::MaxReplies && !isGuessPrompt(result.prompt))
+    if (n == Module1::MaxReplies && !m.GuessShown)
         result.outcome = ReplyResult::TooLong;
     return result;
+}
+
+int objectsUnder(const Module1& m, QStringView answer)
+{
+    if (!IsLink(answer))
+        return 1;
+    // Links may join branches or loop back; each position is counted once.
+    std::bitset<Module1::MaxPositions + 1> seen;
+    std::vector<qint16> ahead{linkedPosition(answer)};
+    int objects = 0;
+    while (!ahead.empty()) {
+        const qint16 position = ahead.back();
+        ahead.pop_back();
+        if (seen.test(std::size_t(position)))
+            continue;
+        seen.set(std::size_t(position));
+        for (const QString* side : {&m.YesAnswer[position], &m.NoAnswer[position]}) {
+            if (IsLink(*side))
+                ahead.push_back(linkedPosition(*side));
+            else
+                ++objects;
+        }
+    }
+    return objects;
+}
+
+Side notSureSide(const Module1& m, qint16 position)
+{
+    return objectsUnder(m, m.YesAnswer[position]) >= objectsUnder(m, m.NoAnswer[position])
+               ? Side::Yes
+               : Side::No;
+}
+
+bool canAnswerNotSure(const Module1& m)
+{
+    return m.CurrentRow >= 1 && !m.GuessShown;
+}
+
+ReplyResult replyNotSure(Module1& m)
+{
+    Q_ASSERT(canAnswerNotSure(m));
+    const qint16 row = m.CurrentRow;
+    const int n = replyNumber(m, row);
+    ReplayPath(m, qint16(n)); // the position whose question the row shows
+    const Side side = notSureSide(m, m.CurrentPosition);
+    ReplyResult result = reply(m, row, side);
+    if (recorded(n))
+        m.ReplyKinds[n] = ReplyKind::NotSure;
+    result.answeredRow = row;
+    result.answeredSide = side;
+    return result;
+}
+
+bool isNotSure(const Module1& m, qint16 row)
+{
+    const int n = replyNumber(m, row);
+    return row >= 1 && row < m.CurrentRow && recorded(n) && m.ReplyKinds[n] != ReplyKind::Chosen;
 }
 
 } // namespace GameEngine

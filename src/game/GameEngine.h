@@ -26,6 +26,10 @@ struct ReplyResult
     Outcome outcome = NextPrompt;
     bool pageTurned = false;
     QString prompt;
+    // The row the game answered itself, before the prompt (0 when none), and the side it took:
+    // the row answered "not sure", or such a row turned to its other side after a wrong guess.
+    qint16 answeredRow = 0;
+    Side answeredSide = Side::Yes;
 };
 
 // A fresh ladder: page 1, row 1, position 1.
@@ -44,7 +48,26 @@ void ReplayPath(Module1& m, qint16 n);
 // The prompt after a reply; follows PendingAnswer when it is a link.
 QString NextPrompt(Module1& m);
 
-// A reply on ladder row index (1 to 22), whose prompt is rowPrompt.
-ReplyResult reply(Module1& m, qint16 index, Side side, QStringView rowPrompt);
+// A reply on ladder row index (1 to 22). A guess stands only on the current row. A no to a
+// guess turns the latest row answered "not sure" and not yet tried the other way to its other
+// side, as a reply on that row would; only when there is none does the game learn.
+ReplyResult reply(Module1& m, qint16 index, Side side);
+
+// The objects an answer leads to: 1 for an object, for a link those under its position, each
+// position counted once however many links lead to it.
+int objectsUnder(const Module1& m, QStringView answer);
+
+// The side "not sure" takes at position: the one with more objects under it, yes when alike.
+Side notSureSide(const Module1& m, qint16 position);
+
+// "Not sure" can answer the current row while it holds a question, not a guess.
+bool canAnswerNotSure(const Module1& m);
+
+// "Not sure" on the current row: the reply notSureSide gives, recorded as any reply on that row.
+// Only while canAnswerNotSure.
+ReplyResult replyNotSure(Module1& m);
+
+// Whether row (1 to 22) above the current row was answered "not sure" by the game.
+bool isNotSure(const Module1& m, qint16 row);
 
 } // namespace GameEngine

@@ -100,6 +100,9 @@ void frmMain2::createMenu()
     mnuUndo->setObjectName(QStringLiteral("mnuUndo"));
     mnuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     mnuNarf->setToolTipsVisible(true); // why the undo is disabled
+    // Its access key is N: S is the list's.
+    mnuNotSure = mnuNarf->addAction(tr("&Not sure"));
+    mnuNotSure->setObjectName(QStringLiteral("mnuNotSure"));
     mnuExit = mnuNarf->addAction(tr("E&xit"));
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
     // The desktop's key for quitting; Ctrl+Q where the desktop names none (Windows closes a
@@ -111,8 +114,10 @@ void frmMain2::createMenu()
     connect(mnuShow, &QAction::triggered, this, &frmMain2::mnuShow_Click);
     connect(mnuTree, &QAction::triggered, this, &frmMain2::mnuTree_Click);
     connect(mnuUndo, &QAction::triggered, this, &frmMain2::mnuUndo_Click);
+    connect(mnuNotSure, &QAction::triggered, this, &frmMain2::mnuNotSure_Click);
     connect(mnuExit, &QAction::triggered, this, &frmMain2::mnuExit_Click);
     connect(mnuNarf, &QMenu::aboutToShow, this, &frmMain2::updateUndo);
+    connect(mnuNarf, &QMenu::aboutToShow, this, &frmMain2::updateNotSure);
 }
 
 void frmMain2::createHelpMenu()
@@ -135,11 +140,13 @@ void frmMain2::Form_Load()
         Frame1[r]->hide();
         clearChoice(r);
         setRowBold(r, false);
+        setRowNotSure(r, false);
     }
     setPrompt(1, GameEngine::firstPrompt(m));
     setRowBold(1, true);
     Frame1[1]->show();
     updateUndo();
+    updateNotSure();
 }
 
 bool frmMain2::eventFilter(QObject* watched, QEvent* event)
@@ -213,6 +220,8 @@ void frmMain2::Form_KeyPress(QChar key)
         Yes[m.CurrentRow]->click();
     else if (upper == u'N')
         No[m.CurrentRow]->click();
+    else if (upper == u'D' || key == u'?')
+        mnuNotSure_Click();
 }
 
 void frmMain2::Yes_Click(int Index)
@@ -230,7 +239,19 @@ void frmMain2::reply(int index, Side side)
     QRadioButton* chosen = side == Side::Yes ? Yes[index] : No[index];
     chosen->setChecked(true);
 
-    const ReplyResult result = GameEngine::reply(m, qint16(index), side, Label1[index]->text());
+    showReply(GameEngine::reply(m, qint16(index), side));
+}
+
+void frmMain2::mnuNotSure_Click()
+{
+    // A guess is answered yes or no only.
+    if (!GameEngine::canAnswerNotSure(m))
+        return;
+    showReply(GameEngine::replyNotSure(m));
+}
+
+void frmMain2::showReply(const ReplyResult& result)
+{
     switch (result.outcome) {
     case ReplyResult::AlreadyKnown:
         ui.messageBox(this, tr("I already know that object.\r\nWhy not try another one."),
@@ -249,8 +270,11 @@ void frmMain2::reply(int index, Side side)
         Form_Load();
         return;
     case ReplyResult::NextPrompt:
-        if (result.pageTurned)
+        if (result.pageTurned) {
             ClearLadderPage();
+        } else if (result.answeredRow) {
+            (result.answeredSide == Side::Yes ? Yes : No)[result.answeredRow]->setChecked(true);
+        }
         RefreshLadder(result.prompt);
         return;
     }
@@ -265,6 +289,9 @@ void frmMain2::RefreshLadder(const QString& prompt)
         setRowBold(r, r == m.CurrentRow);
     }
     setPrompt(m.CurrentRow, prompt);
+    for (int r = 1; r <= Rows; ++r)
+        setRowNotSure(r, GameEngine::isNotSure(m, qint16(r)));
+    updateNotSure();
 }
 
 void frmMain2::ClearLadderPage()
@@ -358,6 +385,34 @@ void frmMain2::setPrompt(int row, const QString& prompt)
     // A screen reader tells the question along with the choice.
     Yes[row]->setAccessibleDescription(prompt);
     No[row]->setAccessibleDescription(prompt);
+}
+
+void frmMain2::setRowNotSure(int row, bool notSure)
+{
+    QFont font = Label1[row]->font();
+    if (font.italic() != notSure) {
+        font.setItalic(notSure);
+        Label1[row]->setFont(font);
+    }
+    // Every refresh comes here for every row; a screen reader hears only of a change.
+    const QString prompt = Label1[row]->text();
+    const QString description = notSure ? tr("%1, not sure").arg(prompt) : prompt;
+    for (QRadioButton* choice : {Yes[row], No[row]}) {
+        if (choice->accessibleDescription() != description)
+            choice->setAccessibleDescription(description);
+    }
+    if (const QString mark = notSure ? tr("not sure") : QString();
+        Frame1[row]->accessibleDescription() != mark)
+        Frame1[row]->setAccessibleDescription(mark);
+}
+
+void frmMain2::updateNotSure()
+{
+    const bool can = GameEngine::canAnswerNotSure(m);
+    mnuNotSure->setEnabled(can);
+    mnuNotSure->setToolTip(can ? tr("Askalot answers the question for you: the side under which "
+                                    "it knows more objects. The D and ? keys do the same.")
+                               : tr("A guess is answered yes or no."));
 }
 
 void frmMain2::clearChoice(int row)

@@ -54,6 +54,9 @@ private:
     void Yes_Click(int Index);
     void No_Click(int Index);
     void reply(int index, GameEngine::Side side);
+    // The game answers the current row itself: the side with more objects under it.
+    void mnuNotSure_Click();
+    void showReply(const GameEngine::ReplyResult& result);
     void RefreshLadder(const QString& prompt);
     void ClearLadderPage();
     void mnuEdit_Click();
@@ -75,6 +78,10 @@ private:
     void setPrompt(int row, const QString& prompt);
     void clearChoice(int row);
     void setRowBold(int row, bool bold);
+    // A row the game answered "not sure" has its prompt in italics, and says so to a screen
+    // reader.
+    void setRowNotSure(int row, bool notSure);
+    void updateNotSure();
 
     Module1& m;
     UiServices& ui;
@@ -87,6 +94,7 @@ private:
     QAction* mnuShow = nullptr;
     QAction* mnuTree = nullptr;
     QAction* mnuUndo = nullptr;
+    QAction* mnuNotSure = nullptr;
     QAction* mnuExit = nullptr;
     QAction* mnuGuide = nullptr;
     QAction* mnuAbout = nullptr;

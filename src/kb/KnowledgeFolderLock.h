@@ -2,33 +2,51 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QLockFile>
 #include <QString>
 
-// One copy of the program at a time in a knowledge folder: a lock file in the folder that
-// names the process holding it, removed when the holder ends. The lock of a copy that ended
-// without removing it (killed, or crashed) is taken over, since its process is no longer
-// running, or runs another program. Age alone never makes a lock stale: a game may run for days.
+// One copy of the program at a time in a knowledge folder: a plain file in the folder that a
+// running copy keeps locked with flock(), so that the system itself says whether a copy runs,
+// and releases the lock when its holder ends in any way. Whatever the file holds (the holder's
+// process and host, nothing, or bytes of anything) only informs: a file that no process keeps
+// locked is taken over, so a lock left by a killed copy, by another machine or by an older
+// version never keeps the player out. Age alone never matters: a game may run for days. A held
+// lock is removed from the folder when its holder lets it go.
 class KnowledgeFolderLock
 {
 public:
     enum class Outcome {
         Taken,
-        HeldByAnother, // a running copy holds it
-        Unavailable,   // no lock can be made in the folder (it cannot be written, say)
+        HeldByAnother, // a running process holds it
+        Unavailable,   // no lock file can be made in the folder (it cannot be written, say)
+        Unusable,      // the lock file cannot serve as one; problem() says why
     };
 
     explicit KnowledgeFolderLock(const QString& folder);
+    ~KnowledgeFolderLock();
     KnowledgeFolderLock(const KnowledgeFolderLock&) = delete;
     KnowledgeFolderLock& operator=(const KnowledgeFolderLock&) = delete;
 
     Outcome take();
+    // Removes the lock file and lets the lock go, when held.
+    void release();
+    bool isHeld() const { return fd >= 0; }
+
     // The process that holds the lock, after take() found it HeldByAnother; 0 when not known.
     qint64 holder() const { return holderPid; }
+    // After Unusable: what is wrong with the lock file, a clause that ends with a full stop, to
+    // follow its path ("is a named pipe (FIFO).", "could not be opened: ...").
+    QString problem() const { return why; }
+    QString filePath() const { return path; }
 
     static inline const QString LockFileName = QStringLiteral(".askalot.lock");
 
 private:
-    QLockFile lock;
+    Outcome unusable(const QString& problem);
+    Outcome tryOnce(bool& again);
+    void writeOwnRecord();
+
+    QString path;
+    int fd = -1; // the open lock file while held
     qint64 holderPid = 0;
+    QString why;
 };

@@ -19,6 +19,10 @@ struct Module1
 
     using TextTable = std::array<QString, MaxPositions + 1>;
 
+    // How a reply came about: chosen by the player, or taken by the game for "not sure" (and
+    // then perhaps turned to its other side after a wrong guess).
+    enum class ReplyKind : quint8 { Chosen, NotSure, NotSureTriedBothWays };
+
     // Knowledge tables; index 0 is the empty record a link to 0 leads to.
     TextTable QuestionText;
     TextTable YesAnswer;
@@ -32,6 +36,8 @@ struct Module1
     QString PendingAnswer;
     qint16 LastBranch = 0;
     std::array<bool, MaxReplies + 1> YesReplies{};
+    std::array<ReplyKind, MaxReplies + 1> ReplyKinds{}; // by reply number, as YesReplies
+    bool GuessShown = false; // the current row holds a guess of PendingAnswer
 
     // The last lesson of this run, while it may still be taken back.
     std::optional<Lesson> lastLesson;

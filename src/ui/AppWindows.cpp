@@ -2,9 +2,6 @@
 // SPDX-License-Identifier: MIT
 #include "ui/AppWindows.h"
 
-#include "app/BuildConfig.h"
-#include "app/Installation.h"
-
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -13,7 +10,6 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QMargins>
 #include <QPixmap>
 #include <QPointer>
@@ -302,6 +298,29 @@ void centreWhenShown(QWidget* window)
     new CentreOnFirstShow(window);
 }
 
+bool bringToFront()
+{
+    QWidget* top = QApplication::activeModalWidget();
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (!window->isVisible() || window == top || window->windowType() == Qt::Popup ||
+            window->windowType() == Qt::ToolTip)
+            continue;
+        if (window->isMinimized())
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->raise();
+        if (!top)
+            top = window;
+    }
+    if (!top)
+        return false;
+    if (top->isMinimized())
+        top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
+    top->raise();
+    top->activateWindow();
+    return true;
+}
+
 void pressButtonsWithEnter(QWidget* window)
 {
     auto* presser = new EnterPressesButton(window);
@@ -349,17 +368,6 @@ QIcon programIcon()
 QString desktopFileName()
 {
     return QStringLiteral(ASKALOT_APP_ID);
-}
-
-void setUpApplication()
-{
-    // The name is also the window class the desktop entry's StartupWMClass names.
-    QGuiApplication::setApplicationName(QStringLiteral("Askalot"));
-    QGuiApplication::setApplicationVersion(QString::fromLatin1(BuildConfig::Version));
-    QGuiApplication::setDesktopFileName(desktopFileName());
-    QGuiApplication::setWindowIcon(programIcon());
-    Installation::loadTranslations(*qApp, QLocale());
-    keepKeysToTheirWindow();
 }
 
 void setWaitCursor(QWidget* window)

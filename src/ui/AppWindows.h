@@ -47,6 +47,11 @@ QPoint framePlace(QSize frame, QPoint centre, const QRect& area);
 // shown modal over), or on the screen when it belongs to none.
 void centreWhenShown(QWidget* window);
 
+// Brings the program's windows back to the front, as for a player who starts it again: every
+// shown window that is minimised is restored (a modal window and the windows under it alike),
+// a modal window goes over the others, and the topmost is activated; false when none is shown.
+bool bringToFront();
+
 // Return or Enter on a button of window that has the input focus presses it.
 void pressButtonsWithEnter(QWidget* window);
 
@@ -64,11 +69,6 @@ bool isRepeat(const QKeyEvent& key);
 // The program's icon in all its sizes, and the id of its desktop entry.
 QIcon programIcon();
 QString desktopFileName();
-
-// What the program tells the toolkit about itself before its first window: its name and
-// version, its desktop entry and its icon; the translations for the user's language; and that
-// keys stay with their window.
-void setUpApplication();
 
 void setWaitCursor(QWidget* window);
 void setArrowCursor(QWidget* window);

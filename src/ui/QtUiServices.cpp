@@ -5,8 +5,10 @@
 #include "kb/KnowledgeBase.h"
 #include "kb/SettingsStore.h"
 #include "ui/AppWindows.h"
+#include "ui/NameIconProvider.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -150,8 +152,21 @@ QString QtUiServices::inputBox(QWidget* owner, const QString& prompt, const QStr
 QString QtUiServices::saveFileName(QWidget* owner, const QString& title, const QString& suggested,
                                    const QString& filters, QString* selectedFilter)
 {
-    // The dialog asks itself before it replaces a file.
-    return QFileDialog::getSaveFileName(owner, title, suggested, filters, selectedFilter);
+    // The dialog asks itself before it replaces a file. It judges files by their names only,
+    // so that no file in the folder shown is read.
+    NameIconProvider icons;
+    QFileDialog dialog(owner, title, QFileInfo(suggested).absolutePath(), filters);
+    dialog.setIconProvider(&icons);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (selectedFilter && !selectedFilter->isEmpty())
+        dialog.selectNameFilter(*selectedFilter);
+    dialog.selectFile(QFileInfo(suggested).fileName());
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    if (selectedFilter)
+        *selectedFilter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().value(0);
 }
 
 QString QtUiServices::readSetting(const QString& application, const QString& section,

@@ -29,6 +29,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -107,6 +108,7 @@ private slots:
     void cleanup();
 
     void ladderRowsTellTheirQuestion();
+    void notSureRowsTellTheirMark();
     void aWholeLessonWithTheKeyboardAlone();
     void menuItemsByTheirAccessKeys_data();
     void menuItemsByTheirAccessKeys();
@@ -174,6 +176,41 @@ void tst_Accessibility::ladderRowsTellTheirQuestion()
     VERIFY_SCRIPT(*ui);
     QVERIFY(tells(1));
     QCOMPARE(accessible(choice(game, u"Yes1"_s), QAccessible::Description), u"Is it alive?"_s);
+    game->close();
+}
+
+void tst_Accessibility::notSureRowsTellTheirMark()
+{
+    dir->write(KnowledgeFileName, Animals);
+    QVERIFY(LoadKnowledgeFile(*m).ok());
+    auto* game = new frmMain2(*m, *ui);
+    game->show();
+    QVERIFY(QTest::qWaitForWindowActive(game));
+    const auto row = [&](int r) {
+        return game->findChild<QFrame*>(u"Frame1%1"_s.arg(r));
+    };
+
+    QTest::keyClick(game, '?', Qt::ShiftModifier); // yes: a dog and a cat against a rock
+    for (const QString& name : {u"Yes1"_s, u"No1"_s}) {
+        QCOMPARE(accessible(choice(game, name), QAccessible::Description),
+                 u"Is it alive?, not sure"_s);
+    }
+    QCOMPARE(accessible(row(1), QAccessible::Description), u"not sure"_s);
+    QCOMPARE(accessible(choice(game, u"Yes2"_s), QAccessible::Description), u"Does it bark?"_s);
+    QCOMPARE(accessible(row(2), QAccessible::Description), QString());
+
+    // Turned to its other side after a wrong guess, it is still a row the game answered.
+    QTest::keyClick(game, Qt::Key_N);
+    QTest::keyClick(game, Qt::Key_N);
+    QCOMPARE(prompt(game, 2), u"Is it a rock? "_s);
+    QCOMPARE(accessible(choice(game, u"No1"_s), QAccessible::Description),
+             u"Is it alive?, not sure"_s);
+    QCOMPARE(accessible(choice(game, u"No2"_s), QAccessible::Description), u"Is it a rock? "_s);
+
+    // The player's own answer there is told as any other.
+    QTest::mouseClick(choice(game, u"Yes1"_s), Qt::LeftButton);
+    QCOMPARE(accessible(choice(game, u"Yes1"_s), QAccessible::Description), u"Is it alive?"_s);
+    QCOMPARE(accessible(row(1), QAccessible::Description), QString());
     game->close();
 }
 
@@ -269,6 +306,7 @@ void tst_Accessibility::menuItemsByTheirAccessKeys_data()
     QTest::newRow("show") << u"mnuShow"_s << int(Qt::Key_S);
     QTest::newRow("tree") << u"mnuTree"_s << int(Qt::Key_T);
     QTest::newRow("undo") << u"mnuUndo"_s << int(Qt::Key_U);
+    QTest::newRow("not sure") << u"mnuNotSure"_s << int(Qt::Key_N);
     QTest::newRow("exit") << u"mnuExit"_s << int(Qt::Key_X);
 }
 

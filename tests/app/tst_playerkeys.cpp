@@ -34,6 +34,7 @@
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(Qt::Key)
+Q_DECLARE_METATYPE(PlayerKeys::Repeats)
 
 namespace {
 
@@ -64,7 +65,10 @@ private slots:
 
     void keyThatClosesTheBoxAnswersNothing_data();
     void keyThatClosesTheBoxAnswersNothing();
+    void heldKeyAnswersOneRow_data();
     void heldKeyAnswersOneRow();
+    void heldReturnClicksAButtonThatStaysOnce_data();
+    void heldReturnClicksAButtonThatStaysOnce();
     void heldKeyNeverReachesTheLearningWindow_data();
     void heldKeyNeverReachesTheLearningWindow();
     void heldReturnPressesTheEditorsButtonOnce();
@@ -77,6 +81,7 @@ private:
     QString prompt(int row) const;
     bool shown(int row) const;
     void answerUpToTheGuess(); // "is it ALIVE": yes; "Does it bark?": no, to "Is it a cat? "
+    static void addRepeatRows();
 
     QtUiServices realUi; // the real boxes, answered with keys
     QPointer<QWidget> game;
@@ -195,19 +200,62 @@ void tst_PlayerKeys::keyThatClosesTheBoxAnswersNothing()
     game->close();
 }
 
+void tst_PlayerKeys::addRepeatRows()
+{
+    QTest::addColumn<PlayerKeys::Repeats>("repeats");
+    QTest::newRow("repeats that say so") << PlayerKeys::Repeats::Flagged;
+    // Told from new presses only by coming at the moment of the release before them.
+    QTest::newRow("repeats that do not say so") << PlayerKeys::Repeats::SameMoment;
+}
+
+void tst_PlayerKeys::heldKeyAnswersOneRow_data()
+{
+    addRepeatRows();
+}
+
 void tst_PlayerKeys::heldKeyAnswersOneRow()
 {
+    QFETCH(PlayerKeys::Repeats, repeats);
     makeChain(*m, 30);
     QVERIFY(openGame(*ui));
-    QVERIFY(PlayerKeys::hold(Qt::Key_Y, 10));
+    QVERIFY(PlayerKeys::hold(Qt::Key_Y, 10, Qt::NoModifier, repeats));
     QCOMPARE(int(m->CurrentRow), 2);
     QCOMPARE(chosen(1), u"Yes"_s);
     QCOMPARE(chosen(2), QString());
     // The next press is a new key.
-    QVERIFY(PlayerKeys::hold(Qt::Key_N, 3));
+    QVERIFY(PlayerKeys::hold(Qt::Key_N, 3, Qt::NoModifier, repeats));
     QCOMPARE(int(m->CurrentRow), 3);
     QCOMPARE(chosen(2), u"No"_s);
     game->close();
+}
+
+void tst_PlayerKeys::heldReturnClicksAButtonThatStaysOnce_data()
+{
+    addRepeatRows();
+}
+
+// "Up one position" opens nothing, so the held Return's repeats come to the button that it
+// pressed; only the press steps, each repeat would step once more.
+void tst_PlayerKeys::heldReturnClicksAButtonThatStaysOnce()
+{
+    QFETCH(PlayerKeys::Repeats, repeats);
+    makeChain(*m, 30);
+    auto* editor = new frmView(*m, *ui);
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    auto* up = editor->findChild<QPushButton*>(u"Command7"_s);
+    auto* position = editor->findChild<QLabel*>(u"Label1"_s);
+    up->setFocus(Qt::TabFocusReason);
+    QCOMPARE(position->text(), u"Position number: 1"_s);
+
+    QVERIFY(PlayerKeys::hold(Qt::Key_Return, 8, Qt::NoModifier, repeats));
+    QCOMPARE(position->text(), u"Position number: 2"_s);
+    QCOMPARE(QApplication::focusWidget(), up);
+    // The next press is a new one.
+    QVERIFY(PlayerKeys::type(Qt::Key_Return));
+    QCOMPARE(position->text(), u"Position number: 3"_s);
+    editor->close();
+    QTRY_VERIFY(takeLeftoverWindows().isEmpty());
 }
 
 void tst_PlayerKeys::heldKeyNeverReachesTheLearningWindow_data()

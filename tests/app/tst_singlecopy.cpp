@@ -7,6 +7,8 @@
 #include "app/SingleCopy.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/KnowledgeFolderLock.h"
+#include "support/Hangs.h"
+#include "support/OtherUser.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/ScriptedUi.h"
 #include "support/Skips.h"
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -26,14 +29,17 @@
 #include <cstring>
 #include <memory>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using Buttons = UiServices::Buttons;
 using Icon = UiServices::Icon;
+using Answer = UiServices::Answer;
 
 namespace {
 
@@ -132,6 +138,78 @@ qint64 lockHolderPid(const QString& folder)
     return lock.getLockInfo(&pid, nullptr, nullptr) ? pid : 0;
 }
 
+QString cannotTell(const QString& folder, const QString& problem)
+{
+    return u"Askalot cannot tell whether another copy of it is running in this folder. Its lock "
+           "file\r\n"_s +
+           QDir::toNativeSeparators(QDir(folder).filePath(KnowledgeFolderLock::LockFileName)) +
+           u"\r\n"_s + problem +
+           u"\r\n\r\nTwo copies in one folder write the knowledge file over each other's "
+           "lessons. Is another copy running here?\r\n\r\nYes ends this copy. No plays on; "
+           "remove or mend the lock file to be asked no more."_s;
+}
+
+// The program itself, started in folder.
+std::unique_ptr<QProcess>
+startProgram(const QString& folder,
+             const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+{
+    auto program = std::make_unique<QProcess>();
+    program->setWorkingDirectory(folder);
+    program->setProcessEnvironment(environment);
+    program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program->start(QStringLiteral(ASKALOT_PROGRAM), QStringList());
+    return program;
+}
+
+// What a caller hears on the socket name after saying the request: the bytes, then "|hung up"
+// or "|no end" when nothing ended the call within the wait. It waits on its own, without the
+// test's event loop, so that it can run in a child process. Before it, calls more callers that
+// hang up at once, as a flood of them does.
+QString callAndListen(const QByteArray& name, int floodBefore)
+{
+    auto connectTo = [&name] {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + 1, name.constData(), std::size_t(name.size()));
+        const auto size = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), size) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    };
+    for (int i = 0; i < floodBefore; ++i) {
+        const int fd = connectTo();
+        if (fd >= 0)
+            ::close(fd);
+    }
+    const int fd = connectTo();
+    if (fd < 0)
+        return QStringLiteral("|no connection");
+    QByteArray heard;
+    QString end = QStringLiteral("|no end");
+    // The first copy may hang up before the request is out.
+    if (::send(fd, "raise\n", 6, MSG_NOSIGNAL) != 6) {
+        if (errno == EPIPE || errno == ECONNRESET)
+            end = QStringLiteral("|hung up");
+    } else {
+        pollfd watch{fd, POLLIN, 0};
+        while (::poll(&watch, 1, 10000) > 0) {
+            char buffer[64];
+            const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+            if (got <= 0) {
+                end = QStringLiteral("|hung up");
+                break;
+            }
+            heard.append(buffer, got);
+        }
+    }
+    ::close(fd);
+    return QString::fromLatin1(heard) + end;
+}
+
 } // namespace
 
 class tst_SingleCopy : public QObject
@@ -149,6 +227,16 @@ private slots:
     void lockOfAKilledCopyIsTakenOver();
     void folderWithoutRoomForALockStillPlays();
     void programStartedTwiceInOneFolderRunsOnce();
+    void callerOfAnotherUserGetsNoAnswerEvenInAFlood();
+    void lockThatNoCopyHoldsIsTakenOverWhateverItSays_data();
+    void lockThatNoCopyHoldsIsTakenOverWhateverItSays();
+    void lockFileThatCannotServeIsToldAndThePlayerChooses_data();
+    void lockFileThatCannotServeIsToldAndThePlayerChooses();
+    void firstCopyIsFoundThoughTheLockFileCannotServe();
+    void lockFileThatCannotBeOpenedIsToldOnce_data();
+    void lockFileThatCannotBeOpenedIsToldOnce();
+    void endingSignalTakesTheLockAway_data();
+    void endingSignalTakesTheLockAway();
 
 private:
     std::unique_ptr<TestDir> dir;
@@ -344,6 +432,223 @@ void tst_SingleCopy::programStartedTwiceInOneFolderRunsOnce()
     QVERIFY(!third->waitForFinished(500));
     third->kill();
     QVERIFY(third->waitForFinished(10000));
+}
+
+// Anyone on the machine can reach the first copy's socket. A caller of another user learns
+// nothing from it, not even that a window came forward, however many calls it makes; the
+// player's own later copy is answered all the same.
+void tst_SingleCopy::callerOfAnotherUserGetsNoAnswerEvenInAFlood()
+{
+    if (!runningAsRoot())
+        QSKIP("only root can call as another user");
+    auto first = startProgram(dir->path());
+    QVERIFY(first->waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(lockHolderPid(dir->path()), first->processId(), 20000);
+    const QByteArray name = SingleCopy::serverName(dir->path()).toUtf8();
+
+    // The start window is up: this user's call brings it forward.
+    QCOMPARE(callAndListen(name, 0), u"raised\n|hung up"_s);
+
+    QString whyNot;
+    const QString heard = asUnprivilegedUser([&] { return callAndListen(name, 2000); }, &whyNot);
+    QVERIFY2(whyNot.isEmpty(), qPrintable(whyNot));
+    QCOMPARE(heard, u"|hung up"_s);
+
+    QCOMPARE(callAndListen(name, 0), u"raised\n|hung up"_s);
+    QCOMPARE(first->state(), QProcess::Running);
+    first->kill();
+    QVERIFY(first->waitForFinished(10000));
+}
+
+void tst_SingleCopy::lockThatNoCopyHoldsIsTakenOverWhateverItSays_data()
+{
+    QTest::addColumn<QByteArray>("held");
+
+    QTest::newRow("empty") << QByteArray();
+    QByteArray noise;
+    for (int i = 0; i < 4096; ++i)
+        noise.append(char((i * 7919 + 13) % 256));
+    QTest::newRow("random bytes") << noise;
+    QTest::newRow("another host's copy") << "4242\naskalot\nsome-other-machine\n"_ba;
+    QTest::newRow("this machine before it was renamed")
+        << "1\naskalot\n"_ba + QSysInfo::machineHostName().toUtf8() + "-old\n"_ba;
+    // A lock file judged by the process it names would think this one held.
+    QTest::newRow("a process that runs, but holds no lock")
+        << QByteArray::number(QCoreApplication::applicationPid()) + "\naskalot\n"_ba +
+               QSysInfo::machineHostName().toUtf8() + '\n';
+}
+
+// What a lock file says is only a note: no process holds it, so it keeps nobody out.
+void tst_SingleCopy::lockThatNoCopyHoldsIsTakenOverWhateverItSays()
+{
+    QFETCH(QByteArray, held);
+    dir->write(KnowledgeFolderLock::LockFileName, held);
+
+    auto copy = std::make_unique<SingleCopy>(dir->path());
+    QCOMPARE(copy->claim(*ui), SingleCopy::Claim::First);
+    QCOMPARE(ui->shownCount(), 0);
+    QCOMPARE(lockHolderPid(dir->path()), QCoreApplication::applicationPid());
+
+    // Held now: the next copy is kept out, and when this one ends the lock goes with it.
+    LockHolder other(dir->path());
+    QVERIFY(!other.holds());
+    copy.reset();
+    QVERIFY(!dir->exists(KnowledgeFolderLock::LockFileName));
+}
+
+void tst_SingleCopy::lockFileThatCannotServeIsToldAndThePlayerChooses_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<SingleCopy::Claim>("claim");
+
+    for (const auto& [kind, problem] :
+         {std::pair{u"folder"_s, u"is a folder."_s},
+          std::pair{u"fifo"_s, u"is a named pipe (FIFO)."_s},
+          std::pair{u"/dev/zero"_s, u"is a device."_s},
+          std::pair{u"nowhere"_s, u"is a link to a file that is not there."_s}}) {
+        QTest::addRow("%s, ended", qPrintable(kind))
+            << kind << problem << Answer::Yes << SingleCopy::Claim::Refused;
+        QTest::addRow("%s, played on", qPrintable(kind))
+            << kind << problem << Answer::No << SingleCopy::Claim::First;
+    }
+}
+
+// A named pipe would block the start for ever and /dev/zero be read without end; a folder can
+// be neither taken nor removed. None of them is a lock of ours, and none is opened: the player
+// is told what is wrong and where, and chooses, Yes (the default) ending.
+void tst_SingleCopy::lockFileThatCannotServeIsToldAndThePlayerChooses()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, problem);
+    QFETCH(Answer, answer);
+    QFETCH(SingleCopy::Claim, claim);
+
+    const QString lockPath = dir->filePath(KnowledgeFolderLock::LockFileName);
+    std::unique_ptr<FifoGuard> fifo;
+    if (kind == u"folder"_s) {
+        QVERIFY(QDir().mkdir(lockPath));
+    } else if (kind == u"fifo"_s) {
+        fifo = std::make_unique<FifoGuard>(lockPath);
+        QVERIFY(fifo->isValid());
+    } else if (kind == u"nowhere"_s) {
+        // Made through the link, the lock would land wherever it points.
+        QVERIFY(QFile::link(dir->filePath(u"elsewhere"_s), lockPath));
+    } else {
+        QVERIFY(QFile::link(kind, lockPath));
+    }
+
+    Deadline deadline(20000, u"the claim of a folder whose lock is "_s + kind);
+    ui->expectMessage(u"Askalot"_s, cannotTell(dir->path(), problem), Buttons::YesNo,
+                      Icon::Exclamation, answer);
+    {
+        SingleCopy copy(dir->path());
+        QCOMPARE(copy.claim(*ui), claim);
+        QVERIFY2(ui->done(), qPrintable(ui->report()));
+    }
+    if (fifo)
+        QVERIFY(!fifo->wasOpened());
+    // Left as it was, for the player to look at.
+    QFileInfo left(lockPath);
+    QVERIFY(left.exists() || left.isSymLink());
+    QCOMPARE(left.isDir(), kind == u"folder"_s);
+    QVERIFY(!QFileInfo::exists(dir->filePath(u"elsewhere"_s)));
+}
+
+// The lock file only speaks for a copy; the copy itself answers as well, so a later start
+// finds it without a word whatever became of the lock file.
+void tst_SingleCopy::firstCopyIsFoundThoughTheLockFileCannotServe()
+{
+    QVERIFY(QDir().mkdir(dir->filePath(KnowledgeFolderLock::LockFileName)));
+    ui->expectMessage(u"Askalot"_s, cannotTell(dir->path(), u"is a folder."_s), Buttons::YesNo,
+                      Icon::Exclamation, Answer::No);
+    SingleCopy first(dir->path());
+    QCOMPARE(first.claim(*ui), SingleCopy::Claim::First);
+    auto* game = new QWidget;
+    game->setObjectName(u"frmMain2"_s);
+    game->setAttribute(Qt::WA_DeleteOnClose);
+    game->show();
+
+    SingleCopy second(dir->path());
+    QCOMPARE(second.claim(*ui), SingleCopy::Claim::Raised);
+    QCOMPARE(ui->shownCount(), 1);
+    game->close();
+}
+
+void tst_SingleCopy::lockFileThatCannotBeOpenedIsToldOnce_data()
+{
+    QTest::addColumn<bool>("there"); // a lock file is there already
+    QTest::addColumn<QString>("problem");
+
+    QTest::newRow("made") << false
+                          << u"could not be made: the disk reported an error while writing."_s;
+    QTest::newRow("opened")
+        << true << u"could not be opened: the disk reported an error while reading it."_s;
+}
+
+// A disk error on the lock file used to let the game run without the rule, saying nothing.
+// The system call shim makes every open of the lock file fail; the test runs itself under it.
+void tst_SingleCopy::lockFileThatCannotBeOpenedIsToldOnce()
+{
+    QFETCH(bool, there);
+    QFETCH(QString, problem);
+
+    if (qEnvironmentVariableIsSet("ASKALOT_SHIM_FAIL_OPEN")) {
+        // In the run under the shim: one box, and the game goes on when the player says so.
+        // Written under another name, as no file of the lock's name opens here.
+        if (there) {
+            dir->write(u"lock"_s, QByteArray());
+            QVERIFY(QFile::rename(dir->filePath(u"lock"_s),
+                                  dir->filePath(KnowledgeFolderLock::LockFileName)));
+        }
+        ui->expectMessage(u"Askalot"_s, cannotTell(dir->path(), problem), Buttons::YesNo,
+                          Icon::Exclamation, Answer::No);
+        SingleCopy copy(dir->path());
+        QCOMPARE(copy.claim(*ui), SingleCopy::Claim::First);
+        return;
+    }
+
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"LD_PRELOAD"_s, QStringLiteral(ASKALOT_SYSCALLSHIM));
+    environment.insert(u"ASKALOT_SHIM_FAIL_OPEN"_s,
+                       QString::number(EIO) + u':' + KnowledgeFolderLock::LockFileName);
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(),
+              {u"lockFileThatCannotBeOpenedIsToldOnce:"_s +
+               QString::fromLatin1(QTest::currentDataTag())});
+    QVERIFY(run.waitForFinished(60000));
+    const QString said = QString::fromLocal8Bit(run.readAll());
+    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, qPrintable(said));
+    QVERIFY2(said.contains(u"PASS   : tst_SingleCopy::lockFileThatCannotBeOpenedIsToldOnce"_s),
+             qPrintable(said));
+}
+
+void tst_SingleCopy::endingSignalTakesTheLockAway_data()
+{
+    QTest::addColumn<int>("signal");
+
+    QTest::newRow("SIGTERM, as at a logout") << int(SIGTERM);
+    QTest::newRow("SIGHUP, as when its terminal closes") << int(SIGHUP);
+}
+
+void tst_SingleCopy::endingSignalTakesTheLockAway()
+{
+    QFETCH(int, signal);
+    dir->write(KnowledgeFileName, SmallFile);
+
+    auto program = startProgram(dir->path());
+    QVERIFY(program->waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(lockHolderPid(dir->path()), program->processId(), 20000);
+    QCOMPARE(::kill(pid_t(program->processId()), signal), 0);
+    QVERIFY(program->waitForFinished(20000));
+    // It ends by the signal, as its parent expects, and leaves nothing behind.
+    QCOMPARE(program->exitStatus(), QProcess::CrashExit);
+    QCOMPARE(program->exitCode(), signal);
+    QVERIFY(!dir->exists(KnowledgeFolderLock::LockFileName));
+    QCOMPARE(dir->read(KnowledgeFileName), SmallFile);
 }
 
 QTEST_MAIN(tst_SingleCopy)

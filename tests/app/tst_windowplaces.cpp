@@ -3,8 +3,9 @@
 
 // Where the windows and boxes come up: each window that belongs to another (the editor, the
 // list, the knowledge tree, every message and input box) as a dialog of its owner, over it, and
-// every window wholly on the screen, wherever the game window stands. Run at the normal size and
-// twice as large.
+// every window wholly on the screen, wherever the game window stands; and all of them back on
+// the screen when the player starts the game again while it is minimised. Run at the normal
+// size and twice as large.
 
 #include "app/WindowFlow.h"
 #include "game/frmMain2.h"
@@ -16,6 +17,7 @@
 #include "support/Tables.h"
 #include "support/TopLevelWindows.h"
 #include "support/WindowFixture.h"
+#include "ui/AppWindows.h"
 #include "ui/QtUiServices.h"
 
 #include <QApplication>
@@ -28,6 +30,8 @@
 #include <QWindow>
 
 using namespace Qt::StringLiterals;
+
+using Keys = QList<Qt::Key>;
 
 namespace {
 
@@ -85,6 +89,8 @@ private slots:
     void windowPlacedPartlyOffTheScreenIsMovedIn_data();
     void windowPlacedPartlyOffTheScreenIsMovedIn();
     void playersMoveLaterIsLeftAlone();
+    void minimisedWindowsComeBackAtTheFront_data();
+    void minimisedWindowsComeBackAtTheFront();
 
 private:
     void addPlaces();
@@ -315,6 +321,66 @@ void tst_WindowPlaces::playersMoveLaterIsLeftAlone()
     QCOMPARE(learning->frameGeometry().topLeft(), pushed);
     learning->close();
     QTRY_VERIFY(!learning);
+}
+
+void tst_WindowPlaces::minimisedWindowsComeBackAtTheFront_data()
+{
+    QTest::addColumn<Keys>("opening"); // the keys that bring up the window over the game
+    QTest::addColumn<QString>("over"); // that window, or none
+    QTest::newRow("the game window alone") << Keys{} << QString();
+    QTest::newRow("under the editor") << Keys{Qt::Key_F1} << u"frmView"_s;
+    QTest::newRow("under the list window") << Keys{Qt::Key_F2} << u"Form1"_s;
+    QTest::newRow("under the knowledge tree") << Keys{Qt::Key_F3} << u"KnowledgeTreeWindow"_s;
+    QTest::newRow("under a message box") << Keys{Qt::Key_Y, Qt::Key_Y, Qt::Key_Y} << u"Narf"_s;
+}
+
+// A second start of the game brings the running one to the front (see SingleCopy). The desktop
+// minimises a window with the dialogs over it, and another program has the keyboard: each of
+// the program's windows must come back, the modal one over the game and with the keyboard, or
+// the game stays out of reach under a window the player cannot see.
+void tst_WindowPlaces::minimisedWindowsComeBackAtTheFront()
+{
+    QFETCH(Keys, opening);
+    QFETCH(QString, over);
+    QVERIFY(openGameAt(u"centre"_s));
+    QWindow otherProgram;
+    QStringList problems;
+    QString seen;
+    bool broughtBack = false;
+    const auto minimiseAndBringBack = [&](QWidget* modal) {
+        game->showMinimized();
+        if (modal)
+            modal->showMinimized();
+        otherProgram.show();
+        otherProgram.requestActivate();
+        if (!QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == &otherProgram; }))
+            problems << u"another program's window did not take the keyboard"_s;
+
+        broughtBack = AppWindows::bringToFront();
+        QWidget* front = modal ? modal : game.data();
+        if (game->isMinimized())
+            problems << u"the game window stayed minimised"_s;
+        if (modal && modal->isMinimized())
+            problems << seen + u" stayed minimised"_s;
+        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == front; }))
+            problems << (modal ? seen : u"the game window"_s) + u" did not come to the front"_s;
+    };
+
+    if (opening.isEmpty()) {
+        minimiseAndBringBack(nullptr);
+    } else {
+        ModalWatcher watcher([&](QWidget* modal) {
+            seen = qobject_cast<QMessageBox*>(modal) ? modal->windowTitle() : modal->objectName();
+            minimiseAndBringBack(modal);
+        });
+        for (Qt::Key key : opening)
+            QVERIFY(PlayerKeys::type(key));
+        QVERIFY(watcher.ran());
+    }
+    QCOMPARE(seen, over);
+    QVERIFY(broughtBack);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    game->close();
 }
 
 QTEST_MAIN(tst_WindowPlaces)

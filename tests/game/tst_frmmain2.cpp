@@ -124,6 +124,14 @@ private slots:
     void guideOpensInItsOwnWindow();
     void missingGuideIsTold();
     void guideShowsWithoutAViewer();
+    void notSureTakesTheLargerSideAndMarksTheRow_data();
+    void notSureTakesTheLargerSideAndMarksTheRow();
+    void wrongGuessAfterNotSureGoesOnFromTheOtherSide();
+    void bothSidesWrongTeachesAtTheLastGuess();
+    void notSureRowsAreTriedLatestFirst();
+    void notSureIsGreyedOnAGuessRow();
+    void clickOnANotSureRowMakesItOrdinary_data();
+    void clickOnANotSureRowMakesItOrdinary();
 
 private:
     void chain(qint16 count) { makeChain(*m, count); }
@@ -140,6 +148,15 @@ private:
     // Plays to the guess "a cup" and teaches "a glass" in the learning window; window is the
     // game window that opens afterwards.
     void teachAGlass();
+    // In the learning window that a No to a guess opened: "a glass", told apart by "Is it made
+    // of glass" with the answer yes; window is the game window that opens afterwards.
+    void teachAGlassInTheLearningWindow();
+    // Position 3's yes becomes "Is it soft?" (a cushion, a table): three objects stand under
+    // the no of position 1, two under its yes.
+    void makeNoSideLarger();
+    // Shows the menu as a player would: "enabled" or "greyed", as "Not sure" stands in it.
+    QString notSureInTheMenu();
+    bool italic(int row) const { return prompt(row)->font().italic(); }
     // Help, then the item by its access key, as a player would.
     void chooseFromHelp(Qt::Key key);
 
@@ -182,6 +199,11 @@ void tst_frmMain2::teachAGlass()
     QTest::mouseClick(no(2), Qt::LeftButton);
     QCOMPARE(prompt(3)->text(), u"Is it a cup? "_s);
     QTest::mouseClick(no(3), Qt::LeftButton);
+    teachAGlassInTheLearningWindow();
+}
+
+void tst_frmMain2::teachAGlassInTheLearningWindow()
+{
     QTRY_VERIFY(!window);
     QPointer<frmAdd> learning;
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -273,7 +295,7 @@ void tst_frmMain2::looksAsDesigned()
     QCOMPARE(menus.size(), 2);
     QCOMPARE(menus[0]->text(), u"&Menu"_s);
     const QList<QAction*> items = menus[0]->menu()->actions();
-    QCOMPARE(items.size(), 5);
+    QCOMPARE(items.size(), 6);
     QCOMPARE(items[0]->text(), u"&Edit the Objects / Questions"_s);
     QCOMPARE(items[0]->shortcut(), QKeySequence(Qt::Key_F1));
     QCOMPARE(items[1]->text(), u"&Show all Objects / Questions"_s);
@@ -286,9 +308,13 @@ void tst_frmMain2::looksAsDesigned()
     QVERIFY(!items[3]->isEnabled());
     QCOMPARE(items[3]->toolTip(), NoLesson);
     QVERIFY(menus[0]->menu()->toolTipsVisible());
-    QCOMPARE(items[4]->text(), u"E&xit"_s);
+    QCOMPARE(items[4]->text(), u"&Not sure"_s);
+    QCOMPARE(items[4]->objectName(), u"mnuNotSure"_s);
+    QVERIFY(items[4]->shortcut().isEmpty()); // D and ? are typed on the ladder
+    QVERIFY(items[4]->isEnabled());
+    QCOMPARE(items[5]->text(), u"E&xit"_s);
     // The desktop's key for quitting, Ctrl+Q on a Linux desktop and here.
-    QCOMPARE(items[4]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QCOMPARE(items[5]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     // The help comes after the game's menu, and takes no key from it: F1 stays the editor.
     QCOMPARE(menus[1]->text(), u"&Help"_s);
@@ -927,6 +953,244 @@ void tst_frmMain2::guideShowsWithoutAViewer()
     QCOMPARE(shown, u"Think of an object."_s);
     VERIFY_SCRIPT(*ui);
     window->close();
+}
+
+void tst_frmMain2::makeNoSideLarger()
+{
+    m->PositionCount = 4;
+    m->YesAnswer[3] = u"*4"_s;
+    m->QuestionText[4] = u"is it soft"_s;
+    m->YesAnswer[4] = u"a cushion"_s;
+    m->NoAnswer[4] = u"a table"_s;
+}
+
+QString tst_frmMain2::notSureInTheMenu()
+{
+    QTest::keyClick(window, Qt::Key_M, Qt::AltModifier);
+    auto* menu = window->findChild<QMenu*>(u"mnuNarf"_s);
+    if (!QTest::qWaitFor([&] { return menu->isVisible(); }))
+        return u"the menu did not open"_s;
+    QAction* notSure = window->findChild<QAction*>(u"mnuNotSure"_s);
+    const bool enabled = notSure->isEnabled();
+    // The tool tip says what the item does, or why it is greyed.
+    const QPoint at = menu->actionGeometry(notSure).center();
+    QHelpEvent help(QEvent::ToolTip, at, menu->mapToGlobal(at));
+    QApplication::sendEvent(menu, &help);
+    const QString tip = enabled ? u"Askalot answers the question for you: the side under which "
+                                  "it knows more objects. The D and ? keys do the same."_s
+                                : u"A guess is answered yes or no."_s;
+    if (!QTest::qWaitFor([&] { return QToolTip::text() == tip; }))
+        return u"the tool tip reads \"%1\""_s.arg(QToolTip::text());
+    QTest::keyClick(menu, Qt::Key_Escape);
+    if (!QTest::qWaitFor([&] { return !menu->isVisible(); }))
+        return u"the menu did not close"_s;
+    return enabled ? u"enabled"_s : u"greyed"_s;
+}
+
+void tst_frmMain2::notSureTakesTheLargerSideAndMarksTheRow_data()
+{
+    QTest::addColumn<QString>("how"); // a key typed, or "menu"
+    QTest::newRow("d") << u"d"_s;
+    QTest::newRow("D with shift") << u"D"_s;
+    QTest::newRow("?") << u"?"_s;
+    QTest::newRow("the menu item by its access key") << u"menu"_s;
+}
+
+void tst_frmMain2::notSureTakesTheLargerSideAndMarksTheRow()
+{
+    QFETCH(QString, how);
+    makeNoSideLarger();
+    open();
+    const auto notSure = [&] {
+        if (how == u"menu"_s) {
+            QTest::keyClick(window, Qt::Key_M, Qt::AltModifier);
+            auto* menu = window->findChild<QMenu*>(u"mnuNarf"_s);
+            QTRY_VERIFY(menu->isVisible());
+            QTest::keyClick(menu, Qt::Key_N);
+            QTRY_VERIFY(!menu->isVisible());
+        } else if (how == u"?"_s) {
+            QTest::keyClick(window, '?', Qt::ShiftModifier);
+        } else {
+            press(how[0]);
+        }
+    };
+    notSure(); // no: three objects against two
+    QCOMPARE(choice(1), u"No"_s);
+    QVERIFY(!m->YesReplies[1]);
+    QCOMPARE(prompt(1)->text(), u"Is it alive?"_s);
+    QVERIFY(italic(1));
+    QVERIFY(!prompt(1)->font().bold());
+    QVERIFY(yes(1)->accessibleDescription().contains(u"not sure"_s));
+    QVERIFY(no(1)->accessibleDescription().contains(u"Is it alive?"_s));
+    QVERIFY(no(1)->accessibleDescription().contains(u"not sure"_s));
+    QCOMPARE(window->findChild<QFrame*>(u"Frame11"_s)->accessibleDescription(), u"not sure"_s);
+    QCOMPARE(prompt(2)->text(), u"Can you sit on it?"_s);
+    QVERIFY(prompt(2)->font().bold());
+    QVERIFY(!italic(2));
+    QCOMPARE(choice(2), QString());
+    QVERIFY(!shown(3));
+
+    notSure(); // yes: two against one
+    QCOMPARE(choice(2), u"Yes"_s);
+    QVERIFY(italic(2));
+    QCOMPARE(prompt(3)->text(), u"Is it soft?"_s);
+    notSure(); // alike: yes
+    QCOMPARE(choice(3), u"Yes"_s);
+    QCOMPARE(prompt(4)->text(), u"Is it a cushion? "_s);
+    QCOMPARE(ui->shownCount(), 0);
+    window->close();
+}
+
+void tst_frmMain2::wrongGuessAfterNotSureGoesOnFromTheOtherSide()
+{
+    open();
+    QTest::mouseClick(yes(1), Qt::LeftButton);
+    press(u'd'); // a Dog and a cat: alike, so yes
+    QCOMPARE(prompt(3)->text(), u"Is it a Dog? "_s);
+
+    // As the player's click on No of row 2 would: no learning window.
+    QTest::mouseClick(no(3), Qt::LeftButton);
+    QVERIFY(window && window->isVisible());
+    QVERIFY(!openWindow(u"frmAdd"_s));
+    QCOMPARE(choice(1), u"Yes"_s);
+    QCOMPARE(choice(2), u"No"_s);
+    QVERIFY(italic(2));
+    QVERIFY(!italic(1));
+    QCOMPARE(prompt(3)->text(), u"Is it a cat? "_s);
+    QVERIFY(prompt(3)->font().bold());
+    QCOMPARE(choice(3), QString());
+    QVERIFY(!shown(4));
+
+    ui->expectMessage(u"Narf"_s, AlreadyKnown, Buttons::Ok, Icon::Exclamation);
+    QTest::mouseClick(yes(3), Qt::LeftButton);
+    VERIFY_SCRIPT(*ui);
+    // A fresh game, with no mark left on any row.
+    QVERIFY(!shown(2));
+    QCOMPARE(prompt(1)->text(), u"Is it alive?"_s);
+    for (int r = 1; r <= 22; ++r) {
+        QVERIFY(!italic(r));
+        QCOMPARE(window->findChild<QFrame*>(u"Frame1%1"_s.arg(r))->accessibleDescription(),
+                 QString());
+    }
+    QTest::mouseClick(yes(1), Qt::LeftButton);
+    QVERIFY(!italic(1));
+    QCOMPARE(yes(1)->accessibleDescription(), u"Is it alive?"_s);
+    window->close();
+}
+
+void tst_frmMain2::bothSidesWrongTeachesAtTheLastGuess()
+{
+    SaveResult saved = SaveKnowledgeFile(*m);
+    QVERIFY(saved.ok);
+    m->fileStamp = saved.written;
+    open();
+    QTest::mouseClick(no(1), Qt::LeftButton);
+    press(u'?'); // a chair and a cup: alike, so yes
+    QCOMPARE(prompt(3)->text(), u"Is it a chair? "_s);
+    QTest::mouseClick(no(3), Qt::LeftButton);
+    QCOMPARE(prompt(3)->text(), u"Is it a cup? "_s);
+    QCOMPARE(choice(2), u"No"_s);
+    QTest::mouseClick(no(3), Qt::LeftButton);
+    teachAGlassInTheLearningWindow();
+    if (QTest::currentTestFailed())
+        return;
+    // The glass is told apart from the cup, the last guess; the chair stays where it was.
+    QCOMPARE(dir->read(KnowledgeFileName), "is it ALIVE\r\n*2\r\n*3\r\n"
+                                           "Does it bark?\r\na Dog\r\na cat\r\n"
+                                           "can you sit on it\r\na chair\r\n*4\r\n"
+                                           "Is it made of glass\r\na glass\r\na cup\r\n"_ba);
+    QCOMPARE(prompt(1)->text(), u"Is it alive?"_s);
+    window->close();
+}
+
+void tst_frmMain2::notSureRowsAreTriedLatestFirst()
+{
+    makeNoSideLarger();
+    open();
+    for (int r = 1; r <= 3; ++r)
+        press(u'd'); // no, yes, yes
+    QCOMPARE(prompt(4)->text(), u"Is it a cushion? "_s);
+
+    press(u'n'); // row 3 turns to no
+    QCOMPARE(choice(3), u"No"_s);
+    QCOMPARE(prompt(4)->text(), u"Is it a table? "_s);
+    QVERIFY(italic(3));
+    press(u'n'); // then row 2, and row 3 goes away
+    QCOMPARE(choice(2), u"No"_s);
+    QCOMPARE(prompt(3)->text(), u"Is it a cup? "_s);
+    QVERIFY(prompt(3)->font().bold());
+    QVERIFY(!italic(3));
+    QCOMPARE(choice(3), QString());
+    QVERIFY(!shown(4));
+    press(u'n'); // then row 1
+    QCOMPARE(choice(1), u"Yes"_s);
+    QVERIFY(italic(1));
+    QCOMPARE(prompt(2)->text(), u"Does it bark?"_s);
+    QVERIFY(!italic(2));
+    QVERIFY(!shown(3));
+    QCOMPARE(ui->shownCount(), 0);
+
+    // Each was tried both ways: the next wrong guess is the learning window's.
+    press(u'y');
+    QCOMPARE(prompt(3)->text(), u"Is it a Dog? "_s);
+    press(u'n');
+    QTRY_VERIFY(!window);
+    QCOMPARE(m->PendingAnswer, u"a Dog"_s);
+    QCOMPARE(int(m->CurrentPosition), 2);
+    QCOMPARE(int(m->LastBranch), 1);
+    QCOMPARE(takeLeftoverWindows(), QStringList{u"frmAdd"_s});
+}
+
+void tst_frmMain2::notSureIsGreyedOnAGuessRow()
+{
+    open();
+    QCOMPARE(notSureInTheMenu(), u"enabled"_s);
+    QTest::mouseClick(no(1), Qt::LeftButton);
+    QTest::mouseClick(yes(2), Qt::LeftButton);
+    QCOMPARE(prompt(3)->text(), u"Is it a chair? "_s);
+    QCOMPARE(notSureInTheMenu(), u"greyed"_s);
+    // The keys do nothing there either: the guess waits for yes or no.
+    press(u'd');
+    press(u'D');
+    QTest::keyClick(window, '?', Qt::ShiftModifier);
+    QCOMPARE(choice(3), QString());
+    QCOMPARE(int(m->CurrentRow), 3);
+    QVERIFY(window->isVisible());
+    QCOMPARE(ui->shownCount(), 0);
+
+    // Back on a question, it can be used again.
+    QTest::mouseClick(yes(1), Qt::LeftButton);
+    QCOMPARE(notSureInTheMenu(), u"enabled"_s);
+    press(u'd');
+    QCOMPARE(prompt(3)->text(), u"Is it a Dog? "_s);
+    QCOMPARE(notSureInTheMenu(), u"greyed"_s);
+    window->close();
+}
+
+void tst_frmMain2::clickOnANotSureRowMakesItOrdinary_data()
+{
+    QTest::addColumn<bool>("sameSide");
+    QTest::newRow("the side the game took") << true;
+    QTest::newRow("the other side") << false;
+}
+
+void tst_frmMain2::clickOnANotSureRowMakesItOrdinary()
+{
+    QFETCH(bool, sameSide);
+    open();
+    press(u'd'); // yes
+    QVERIFY(italic(1));
+    QTest::mouseClick(sameSide ? yes(1) : no(1), Qt::LeftButton);
+    QVERIFY(!italic(1));
+    QCOMPARE(yes(1)->accessibleDescription(), u"Is it alive?"_s);
+    QCOMPARE(window->findChild<QFrame*>(u"Frame11"_s)->accessibleDescription(), QString());
+    QCOMPARE(prompt(2)->text(), sameSide ? u"Does it bark?"_s : u"Can you sit on it?"_s);
+    press(u'y');
+    QVERIFY(prompt(3)->text().startsWith(u"Is it a "_s));
+    // A wrong guess now is the learning window's, as in any game.
+    press(u'n');
+    QTRY_VERIFY(!window);
+    QCOMPARE(takeLeftoverWindows(), QStringList{u"frmAdd"_s});
 }
 
 QTEST_MAIN(tst_frmMain2)

@@ -2,13 +2,17 @@
 // SPDX-License-Identifier: MIT
 #include "game/GameEngine.h"
 #include "kb/KnowledgeBase.h"
+#include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
+#include "learn/KnownObject.h"
 #include "support/Tables.h"
 
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace GameEngine;
@@ -30,14 +34,27 @@ struct Ladder
 
     ReplyResult answer(qint16 row, Side side)
     {
-        ReplyResult result = reply(m, row, side, prompts[row]);
+        ReplyResult result = reply(m, row, side);
         if (result.outcome == ReplyResult::NextPrompt)
             prompts[m.CurrentRow] = result.prompt;
         return result;
     }
     ReplyResult answerCurrent(Side side) { return answer(m.CurrentRow, side); }
+    ReplyResult notSure()
+    {
+        ReplyResult result = replyNotSure(m);
+        if (result.outcome == ReplyResult::NextPrompt)
+            prompts[m.CurrentRow] = result.prompt;
+        return result;
+    }
     QString current() const { return prompts[m.CurrentRow]; }
 };
+
+// Position 1 has two objects under its yes and three under its no; position 2 two alike.
+const QList<Record> UnevenTree = {{u"is it alive"_s, u"*2"_s, u"*3"_s},
+                                  {u"does it bark"_s, u"a dog"_s, u"a cat"_s},
+                                  {u"can you sit on it"_s, u"*4"_s, u"a cup"_s},
+                                  {u"does it have legs"_s, u"a chair"_s, u"a sofa"_s}};
 
 } // namespace
 
@@ -54,6 +71,7 @@ private slots:
     void objectAnswerIsGuessedAsStored();
     void replyToAGuessEndsTheGameAndKeepsTheGuess_data();
     void replyToAGuessEndsTheGameAndKeepsTheGuess();
+    void earlierRowUnderAGuessIsAChangedAnswer();
     void replyOnRow22TurnsThePage();
     void changedAnswerReplaysOnlyTheRepliesAbove();
     void changedAnswerOnALaterPageKeepsEarlierPages();
@@ -64,6 +82,19 @@ private slots:
     void gameStopsAtItsReplyLimit_data();
     void gameStopsAtItsReplyLimit();
     void guessAfterTheLastReplyCanStillBeAnswered();
+    void objectsUnderCountsEachPlaceOnce_data();
+    void objectsUnderCountsEachPlaceOnce();
+    void notSureTakesTheLargerSide_data();
+    void notSureTakesTheLargerSide();
+    void wrongGuessTurnsTheNotSureRowToItsOtherSide_data();
+    void wrongGuessTurnsTheNotSureRowToItsOtherSide();
+    void notSureRowsAreTriedLatestFirst();
+    void chosenReplyOnANotSureRowIsOrdinary_data();
+    void chosenReplyOnANotSureRowIsOrdinary();
+    void notSureRowOnAnEarlierPageIsNotTried();
+    void notSureCannotAnswerAGuess();
+    void notSureFindsEveryShippedObject_data();
+    void notSureFindsEveryShippedObject();
 
 private:
     std::unique_ptr<Module1> m;
@@ -156,6 +187,23 @@ void tst_GameEngine::replyToAGuessEndsTheGameAndKeepsTheGuess()
     QCOMPARE(next.current(), u"Is it alive?"_s);
     QVERIFY(m->YesReplies[1]);
     QVERIFY(!m->YesReplies[2]);
+}
+
+void tst_GameEngine::earlierRowUnderAGuessIsAChangedAnswer()
+{
+    // The guess stands on the current row only: a reply above it goes back in the game.
+    Ladder ladder(*m);
+    ladder.answer(1, Side::Yes);
+    ladder.answer(2, Side::Yes);
+    QCOMPARE(ladder.current(), u"Is it a Dog? "_s);
+    ReplyResult result = ladder.answer(1, Side::No);
+    QCOMPARE(result.outcome, ReplyResult::NextPrompt);
+    QCOMPARE(result.prompt, u"Can you sit on it?"_s);
+    // Row 3 is a question's row again once the game gets there.
+    result = ladder.answer(2, Side::Yes);
+    QCOMPARE(result.prompt, u"Is it a chair? "_s);
+    QCOMPARE(ladder.answer(3, Side::No).outcome, ReplyResult::Learn);
+    QCOMPARE(m->PendingAnswer, u"a chair"_s);
 }
 
 void tst_GameEngine::replyOnRow22TurnsThePage()
@@ -294,6 +342,247 @@ void tst_GameEngine::guessAfterTheLastReplyCanStillBeAnswered()
     QCOMPARE(ladder.answerCurrent(Side::No).outcome, ReplyResult::Learn);
     QCOMPARE(int(m->CurrentPosition), 200);
     QCOMPARE(int(m->LastBranch), 1);
+}
+
+void tst_GameEngine::objectsUnderCountsEachPlaceOnce_data()
+{
+    QTest::addColumn<QList<Record>>("records");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("objects");
+    QTest::newRow("an object") << UnevenTree << u"a dog"_s << 1;
+    QTest::newRow("an empty object") << UnevenTree << QString() << 1;
+    QTest::newRow("a question") << UnevenTree << u"*2"_s << 2;
+    QTest::newRow("questions under questions") << UnevenTree << u"*3"_s << 3;
+    QTest::newRow("the whole tree") << UnevenTree << u"*1"_s << 5;
+    // The editor can make links meet or loop: the count still ends, and counts a place once.
+    QTest::newRow("two links to one question")
+        << QList<Record>{{u"q1"_s, u"*2"_s, u"*2"_s}, {u"q2"_s, u"a dog"_s, u"a cat"_s}} << u"*1"_s
+        << 2;
+    QTest::newRow("a loop") << QList<Record>{{u"q1"_s, u"*2"_s, u"a cup"_s},
+                                             {u"q2"_s, u"*1"_s, u"a cat"_s}}
+                            << u"*1"_s << 2;
+    QTest::newRow("a link to itself") << QList<Record>{{u"q1"_s, u"*1"_s, u"*1"_s}} << u"*1"_s << 0;
+    QTest::newRow("the empty record") << UnevenTree << u"*"_s << 2;
+    QTest::newRow("outside the tables") << UnevenTree << u"*5000"_s << 2;
+}
+
+void tst_GameEngine::objectsUnderCountsEachPlaceOnce()
+{
+    QFETCH(QList<Record>, records);
+    QFETCH(QString, answer);
+    QFETCH(int, objects);
+    auto tablesOf = tables(records);
+    QCOMPARE(objectsUnder(*tablesOf, answer), objects);
+}
+
+void tst_GameEngine::notSureTakesTheLargerSide_data()
+{
+    QTest::addColumn<QList<int>>("chosen"); // the replies before "not sure", 1 yes, 0 no
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("prompt");
+    QTest::newRow("more under no") << QList<int>{} << false << u"Can you sit on it?"_s;
+    QTest::newRow("more under yes") << QList<int>{0} << true << u"Does it have legs?"_s;
+    QTest::newRow("alike: yes") << QList<int>{1} << true << u"Is it a dog? "_s;
+}
+
+void tst_GameEngine::notSureTakesTheLargerSide()
+{
+    QFETCH(QList<int>, chosen);
+    QFETCH(bool, yes);
+    QFETCH(QString, prompt);
+    fill(*m, UnevenTree);
+    Ladder ladder(*m);
+    for (int reply : chosen)
+        ladder.answerCurrent(reply ? Side::Yes : Side::No);
+    const qint16 row = m->CurrentRow;
+    QVERIFY(canAnswerNotSure(*m));
+    const ReplyResult result = ladder.notSure();
+    QCOMPARE(result.outcome, ReplyResult::NextPrompt);
+    QCOMPARE(result.prompt, prompt);
+    QCOMPARE(int(result.answeredRow), int(row));
+    QCOMPARE(result.answeredSide == Side::Yes, yes);
+    // Recorded as any reply on that row, and known as "not sure".
+    QCOMPARE(m->YesReplies[row], yes);
+    QCOMPARE(int(m->LastBranch), yes ? 1 : -1);
+    QCOMPARE(int(m->CurrentRow), row + 1);
+    QVERIFY(isNotSure(*m, row));
+    for (qint16 above = 1; above < row; ++above)
+        QVERIFY(!isNotSure(*m, above));
+}
+
+void tst_GameEngine::wrongGuessTurnsTheNotSureRowToItsOtherSide_data()
+{
+    QTest::addColumn<bool>("rightAtLast");
+    QTest::newRow("the other side is right") << true;
+    QTest::newRow("both sides wrong") << false;
+}
+
+void tst_GameEngine::wrongGuessTurnsTheNotSureRowToItsOtherSide()
+{
+    QFETCH(bool, rightAtLast);
+    fill(*m, UnevenTree);
+    Ladder ladder(*m);
+    ladder.answer(1, Side::Yes);
+    ladder.notSure(); // alike: yes
+    QCOMPARE(ladder.current(), u"Is it a dog? "_s);
+
+    // As if the player had clicked No on row 2: the game goes on from row 3.
+    const ReplyResult retry = ladder.answer(3, Side::No);
+    QCOMPARE(retry.outcome, ReplyResult::NextPrompt);
+    QCOMPARE(int(retry.answeredRow), 2);
+    QVERIFY(retry.answeredSide == Side::No);
+    QCOMPARE(retry.prompt, u"Is it a cat? "_s);
+    QCOMPARE(int(m->CurrentRow), 3);
+    QVERIFY(!m->YesReplies[2]);
+    QVERIFY(m->YesReplies[1]);
+    QVERIFY(isNotSure(*m, 2)); // still a "not sure" row, now tried both ways
+
+    const ReplyResult last = ladder.answer(3, rightAtLast ? Side::Yes : Side::No);
+    QCOMPARE(last.outcome, rightAtLast ? ReplyResult::AlreadyKnown : ReplyResult::Learn);
+    QCOMPARE(int(last.answeredRow), 0);
+    // The lesson goes where the last guess stood.
+    QCOMPARE(int(m->CurrentPosition), 2);
+    QCOMPARE(int(m->LastBranch), -1);
+    QCOMPARE(m->PendingAnswer, u"a cat"_s);
+}
+
+void tst_GameEngine::notSureRowsAreTriedLatestFirst()
+{
+    fill(*m, UnevenTree);
+    Ladder ladder(*m);
+    ladder.notSure(); // no: three objects under it
+    ladder.notSure(); // yes: two against one
+    ladder.notSure(); // alike: yes
+    QCOMPARE(ladder.current(), u"Is it a chair? "_s);
+
+    const auto wrong = [&](int row, const QString& next) {
+        const ReplyResult result = ladder.answerCurrent(Side::No);
+        QCOMPARE(result.outcome, ReplyResult::NextPrompt);
+        QCOMPARE(int(result.answeredRow), row);
+        QCOMPARE(result.prompt, next);
+        QCOMPARE(int(m->CurrentRow), row + 1);
+    };
+    wrong(3, u"Is it a sofa? "_s);
+    wrong(2, u"Is it a cup? "_s);
+    wrong(1, u"Does it bark?"_s);
+    // Row 1 was tried both ways, and rows 2 and 3 went away with their marks.
+    QVERIFY(isNotSure(*m, 1));
+    QVERIFY(!isNotSure(*m, 2));
+    ladder.answerCurrent(Side::Yes);
+    QCOMPARE(ladder.current(), u"Is it a dog? "_s);
+    QCOMPARE(ladder.answerCurrent(Side::No).outcome, ReplyResult::Learn);
+    QCOMPARE(m->PendingAnswer, u"a dog"_s);
+    QCOMPARE(int(m->CurrentPosition), 2);
+    QCOMPARE(int(m->LastBranch), 1);
+}
+
+void tst_GameEngine::chosenReplyOnANotSureRowIsOrdinary_data()
+{
+    QTest::addColumn<bool>("same");
+    QTest::newRow("the side the game took") << true;
+    QTest::newRow("the other side") << false;
+}
+
+void tst_GameEngine::chosenReplyOnANotSureRowIsOrdinary()
+{
+    QFETCH(bool, same);
+    fill(*m, UnevenTree);
+    Ladder ladder(*m);
+    ladder.answer(1, Side::Yes);
+    ladder.notSure(); // yes
+    ladder.answer(2, same ? Side::Yes : Side::No);
+    QVERIFY(!isNotSure(*m, 2));
+    QCOMPARE(ladder.current(), same ? u"Is it a dog? "_s : u"Is it a cat? "_s);
+    QCOMPARE(ladder.answerCurrent(Side::No).outcome, ReplyResult::Learn);
+}
+
+void tst_GameEngine::notSureRowOnAnEarlierPageIsNotTried()
+{
+    makeChain(*m, 30);
+    Ladder ladder(*m);
+    for (int row = 1; row < 22; ++row)
+        ladder.answerCurrent(Side::Yes);
+    const ReplyResult turn = ladder.notSure(); // yes: the chain goes on that way
+    QVERIFY(turn.pageTurned);
+    QCOMPARE(int(turn.answeredRow), 22);
+    QVERIFY(m->YesReplies[22]);
+    QCOMPARE(turn.prompt, u"Question 23?"_s);
+    ladder.answerCurrent(Side::No);
+    // Its row can no longer be changed, so the game learns.
+    QCOMPARE(ladder.answerCurrent(Side::No).outcome, ReplyResult::Learn);
+    QCOMPARE(m->PendingAnswer, u"object 23"_s);
+}
+
+void tst_GameEngine::notSureCannotAnswerAGuess()
+{
+    Ladder ladder(*m);
+    QVERIFY(canAnswerNotSure(*m));
+    ladder.answer(1, Side::Yes);
+    QVERIFY(canAnswerNotSure(*m));
+    ladder.answer(2, Side::No);
+    QCOMPARE(ladder.current(), u"Is it a cat? "_s);
+    QVERIFY(!canAnswerNotSure(*m));
+    // Back above the guess, a question can be answered so again.
+    ladder.answer(1, Side::No);
+    QVERIFY(canAnswerNotSure(*m));
+    ladder.answer(2, Side::Yes);
+    QVERIFY(!canAnswerNotSure(*m));
+    newGame(*m);
+    QVERIFY(canAnswerNotSure(*m));
+}
+
+void tst_GameEngine::notSureFindsEveryShippedObject_data()
+{
+    QTest::addColumn<bool>("everywhere");
+    QTest::newRow("not sure at one question of the way") << false;
+    QTest::newRow("not sure at every question of the way") << true;
+}
+
+void tst_GameEngine::notSureFindsEveryShippedObject()
+{
+    // A player thinks of an object of the shipped knowledge and answers truly, but "not sure"
+    // where the row says; off the way to the object, yes. Either side of a question the player
+    // cannot decide must lead to the object without a lesson.
+    QFETCH(bool, everywhere);
+    QVERIFY(LoadKnowledgeFile(*m, QStringLiteral(ASKALOT_SHIPPED_KNOWLEDGE)).ok());
+    for (qint16 p = 1; p <= m->PositionCount; ++p) {
+        const std::optional<Learning::Path> way = Learning::pathTo(*m, p);
+        QVERIFY(way);
+        for (const bool yes : {true, false}) {
+            const QString object = yes ? m->YesAnswer[p] : m->NoAnswer[p];
+            if (IsLink(object))
+                continue;
+            Learning::Path path = *way;
+            path.push_back({p, yes});
+            QVERIFY(path.size() < std::size_t(LadderRows)); // all on one page
+            for (std::size_t unsure = 0; unsure < (everywhere ? 1 : path.size()); ++unsure) {
+                Ladder ladder(*m);
+                ReplyResult result;
+                for (int reply = 0; reply < 10000; ++reply) {
+                    if (m->GuessShown) {
+                        result =
+                            ladder.answerCurrent(m->PendingAnswer == object ? Side::Yes : Side::No);
+                        if (result.outcome != ReplyResult::NextPrompt)
+                            break;
+                        continue;
+                    }
+                    const auto step = std::find_if(path.begin(), path.end(), [&](const auto& s) {
+                        return s.position == m->CurrentPosition;
+                    });
+                    if (step != path.end() &&
+                        (everywhere || std::size_t(step - path.begin()) == unsure))
+                        result = ladder.notSure();
+                    else
+                        result = ladder.answerCurrent(step == path.end() || step->yes ? Side::Yes
+                                                                                      : Side::No);
+                    QCOMPARE(result.outcome, ReplyResult::NextPrompt);
+                }
+                QVERIFY2(result.outcome == ReplyResult::AlreadyKnown,
+                         qPrintable(u"%1, not sure at %2: the game learns"_s.arg(object).arg(
+                             everywhere ? u"every question"_s : QString::number(unsure + 1))));
+            }
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_GameEngine)

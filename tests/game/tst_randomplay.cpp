@@ -53,6 +53,8 @@ struct Totals
     qint64 undone = 0;
     qint64 undoRefused = 0;
     qint64 undoSaveFailed = 0;
+    qint64 notSure = 0;
+    qint64 notSureRetries = 0;
 };
 
 bool sameTables(const Module1& a, const Module1& b)
@@ -73,6 +75,7 @@ class Round
 public:
     Round(quint32 seed, const QString& file, Totals& totals)
         : rng(seed)
+        , doubts(~seed)
         , file(file)
         , totals(totals)
     {}
@@ -100,6 +103,10 @@ private:
     bool undo();
 
     QRandomGenerator rng;
+    // Whether a player answers "not sure", drawn apart from rng, so that a round of players who
+    // never do plays as it would without it.
+    QRandomGenerator doubts;
+    bool doubter = false;
     QString file;
     Totals& totals;
     std::unique_ptr<Module1> m = std::make_unique<Module1>();
@@ -112,6 +119,8 @@ private:
     int games = 0;
     std::array<QString, GameEngine::LadderRows + 1> rows; // the prompts shown, by row
     std::array<Side, Module1::MaxReplies + 1> sides{};    // the replies of this game
+    // For each reply of this game: answered "not sure" and not yet turned to its other side.
+    std::array<bool, Module1::MaxReplies + 1> untried{};
 };
 
 #define CHECK(condition, what)                                                                     \
@@ -301,6 +310,7 @@ bool Round::play()
     ++totals.rounds;
     makeTree();
     edits = (!cleanTree && !loopsOnly) || rng.bounded(4) == 0;
+    doubter = doubts.bounded(3) == 0;
     const SaveResult saved = SaveKnowledgeFile(*m, file);
     CHECK(saved.ok, u"the random tree cannot be saved: "_s + saved.error);
     if (!start())
@@ -331,14 +341,12 @@ bool Round::playGame()
         if (edits && rng.bounded(25) == 0 && !editorSession())
             return false;
 
-        const qint16 row = !keepsTo && rng.bounded(6) == 0
-                               ? qint16(1 + rng.bounded(int(m->CurrentRow)))
-                               : m->CurrentRow;
-        const Side side = keepsTo && rng.bounded(20) ? (keepsTo == 1 ? Side::Yes : Side::No)
-                          : rng.bounded(2)           ? Side::Yes
-                                                     : Side::No;
-        const bool yes = side == Side::Yes;
-        const int n = row + m->PageBase - 1;
+        qint16 row = !keepsTo && rng.bounded(6) == 0 ? qint16(1 + rng.bounded(int(m->CurrentRow)))
+                                                     : m->CurrentRow;
+        Side side = keepsTo && rng.bounded(20) ? (keepsTo == 1 ? Side::Yes : Side::No)
+                    : rng.bounded(2)           ? Side::Yes
+                                               : Side::No;
+        int n = row + m->PageBase - 1;
         const qint16 pageBase = m->PageBase;
         const QString prompt = rows[row];
         CHECK(!prompt.isNull(), u"a reply on row %1, which is not shown"_s.arg(row));
@@ -348,13 +356,48 @@ bool Round::playGame()
               u"reply %1 is shown"_s.arg(n));
         if (row != m->CurrentRow)
             ++totals.changedAnswers;
+        CHECK(GameEngine::canAnswerNotSure(*m) == !GameEngine::isGuessPrompt(rows[m->CurrentRow]),
+              u"\"not sure\" is offered on a guess, or not on a question"_s);
+        const bool notSure = doubter && !guess && row == m->CurrentRow && doubts.bounded(3) == 0;
+        // A No to a guess goes back to the latest row of the page answered "not sure" and not
+        // yet tried the other way, if there is one.
+        qint16 retried = 0;
+        for (qint16 r = qint16(m->CurrentRow - 1); guess && side == Side::No && r >= 1 && !retried;
+             --r) {
+            if (untried[std::size_t(r + m->PageBase - 1)])
+                retried = r;
+        }
 
-        const ReplyResult result = GameEngine::reply(*m, row, side, prompt);
+        const ReplyResult result =
+            notSure ? GameEngine::replyNotSure(*m) : GameEngine::reply(*m, row, side);
         ++totals.replies;
+        if (notSure) {
+            CHECK(result.answeredRow == row, u"\"not sure\" answered another row"_s);
+            side = result.answeredSide;
+            ++totals.notSure;
+        } else if (retried) {
+            const int k = retried + m->PageBase - 1;
+            CHECK(
+                result.answeredRow == retried,
+                u"a No to a guess did not go back to row %1, answered \"not sure\""_s.arg(retried));
+            CHECK(result.answeredSide != sides[std::size_t(k)],
+                  u"the row answered \"not sure\" was not turned to its other side"_s);
+            // From here on as the player's click on that row.
+            row = retried;
+            side = result.answeredSide;
+            n = k;
+            untried[std::size_t(k)] = false;
+            ++totals.notSureRetries;
+        } else {
+            CHECK(result.answeredRow == 0, u"the game answered a row itself"_s);
+        }
+        const bool yes = side == Side::Yes;
         CHECK(n > Module1::MaxReplies || m->YesReplies[std::size_t(n)] == yes,
               u"reply %1 was not recorded"_s.arg(n));
+        if (n <= Module1::MaxReplies && !retried)
+            untried[std::size_t(n)] = notSure;
 
-        if (guess) {
+        if (guess && !retried) {
             CHECK(result.outcome == (yes ? ReplyResult::AlreadyKnown : ReplyResult::Learn),
                   u"a reply to a guess did not end the game"_s);
             ++games;
@@ -815,6 +858,9 @@ void tst_RandomPlay::randomGamesKeepTheTablesSound()
           totals.outsideTheFile, totals.refusedTexts, totals.objectsAsLinks, totals.exits,
           totals.edits, totals.refusedEdits, totals.editorMoves, totals.saves, totals.knownObjects,
           totals.undone, totals.undoRefused, totals.undoSaveFailed);
+    qInfo("random play: %lld rows answered \"not sure\", %lld of them tried the other way after a "
+          "wrong guess",
+          totals.notSure, totals.notSureRetries);
 }
 
 QTEST_GUILESS_MAIN(tst_RandomPlay)

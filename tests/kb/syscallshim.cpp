@@ -3,9 +3,12 @@
 // Loaded with LD_PRELOAD into a program under test: logs the calls that make a save durable
 // (syncs, links and renames) to the file named by ASKALOT_SHIM_LOG, one line each, with the
 // paths they act on; with ASKALOT_SHIM_FAIL_FOLDER_SYNC set to an errno value, a sync of a
-// folder fails with it, and with ASKALOT_SHIM_FAIL_FILE_SYNC, a sync of anything else. Both are
-// read at each call, so a program may set and unset them as it goes.
+// folder fails with it, and with ASKALOT_SHIM_FAIL_FILE_SYNC, a sync of anything else (both are
+// read at each call, so a program may set and unset them as it goes); with ASKALOT_SHIM_FAIL_OPEN
+// set to an errno value, a colon and a file name ("5:.askalot.lock"), every open of a file of
+// that name fails with it.
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -100,6 +103,29 @@ int syncCall(const char* name, int fd)
     return (std::strcmp(name, "fsync") == 0 ? realFsync : realFdatasync)(fd);
 }
 
+// Whether the open of path is to fail by ASKALOT_SHIM_FAIL_OPEN; errno is then set.
+bool openFails(const char* path)
+{
+    const char* rule = std::getenv("ASKALOT_SHIM_FAIL_OPEN");
+    if (!rule || !path)
+        return false;
+    char* end = nullptr;
+    const long error = std::strtol(rule, &end, 10);
+    if (end == rule || *end != ':')
+        return false;
+    const char* slash = std::strrchr(path, '/');
+    if (std::strcmp(slash ? slash + 1 : path, end + 1) != 0)
+        return false;
+    errno = int(error);
+    return true;
+}
+
+// The mode argument, there when the flags create a file.
+mode_t modeOf(int flags, va_list arguments)
+{
+    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(arguments, mode_t) : 0;
+}
+
 } // namespace
 
 extern "C" {
@@ -153,5 +179,33 @@ int linkat(int fromFd, const char* from, int toFd, const char* to, int flags)
         logPair("link", fromFd, from, toFd, to);
     return result;
 }
+
+#define ASKALOT_SHIM_OPEN(name)                                                                    \
+    int name(const char* path, int flags, ...)                                                     \
+    {                                                                                              \
+        using Open = int (*)(const char*, int, ...);                                               \
+        static Open realOpen = real<Open>(#name);                                                  \
+        va_list arguments;                                                                         \
+        va_start(arguments, flags);                                                                \
+        const mode_t mode = modeOf(flags, arguments);                                              \
+        va_end(arguments);                                                                         \
+        return openFails(path) ? -1 : realOpen(path, flags, mode);                                 \
+    }
+#define ASKALOT_SHIM_OPENAT(name)                                                                  \
+    int name(int dirfd, const char* path, int flags, ...)                                          \
+    {                                                                                              \
+        using Openat = int (*)(int, const char*, int, ...);                                        \
+        static Openat realOpenat = real<Openat>(#name);                                            \
+        va_list arguments;                                                                         \
+        va_start(arguments, flags);                                                                \
+        const mode_t mode = modeOf(flags, arguments);                                              \
+        va_end(arguments);                                                                         \
+        return openFails(path) ? -1 : realOpenat(dirfd, path, flags, mode);                        \
+    }
+
+ASKALOT_SHIM_OPEN(open)
+ASKALOT_SHIM_OPEN(open64)
+ASKALOT_SHIM_OPENAT(openat)
+ASKALOT_SHIM_OPENAT(openat64)
 
 } // extern "C"

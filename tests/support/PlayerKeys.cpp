@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: MIT
 #include "support/PlayerKeys.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QString>
 #include <QTest>
@@ -49,6 +51,47 @@ bool send(bool down, Qt::Key key, Qt::KeyboardModifiers modifiers, bool repeat)
     QTest::simulateEvent(window, down, key, modifiers, keyText(key, modifiers), repeat);
     return true;
 }
+
+// A key event at a moment of the test's choosing, delivered as the window system delivers one:
+// to the window that has the keyboard, a press first offered to the shortcuts.
+bool sendAt(bool down, Qt::Key key, Qt::KeyboardModifiers modifiers, ulong timestamp)
+{
+    QWindow* window = PlayerKeys::keyboardWindow();
+    if (!window)
+        return false;
+    const QString text = keyText(key, modifiers);
+    if (down && qt_sendShortcutOverrideEvent(window, timestamp, key, modifiers, text))
+        return true;
+    QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, key, modifiers, text);
+    event.setTimestamp(timestamp);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QCoreApplication::sendEvent(window, &event);
+    QCoreApplication::processEvents();
+    return true;
+}
+
+// When the presses of one key went down, as the program was told.
+class PressTimes : public QObject
+{
+public:
+    explicit PressTimes(Qt::Key watched)
+        : key(watched)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == key)
+            last = static_cast<QKeyEvent*>(event)->timestamp();
+        return false;
+    }
+
+    ulong last = 0;
+
+private:
+    Qt::Key key;
+};
 
 } // namespace
 
@@ -103,14 +146,22 @@ bool typeText(const QString& text)
     return true;
 }
 
-bool hold(Qt::Key key, int repeats, Qt::KeyboardModifiers modifiers)
+bool hold(Qt::Key key, int repeats, Qt::KeyboardModifiers modifiers, Repeats how)
 {
-    if (!press(key, modifiers))
+    PressTimes pressed(key);
+    if (!press(key, modifiers) || pressed.last == 0)
         return false;
+    const ulong down = pressed.last;
     for (int i = 0; i < repeats; ++i) {
-        // A desktop repeats a held key as a release and a press that both say they repeat.
-        if (!send(false, key, modifiers, true) || !press(key, modifiers, true))
-            return false;
+        if (how == Repeats::Flagged) {
+            if (!send(false, key, modifiers, true) || !press(key, modifiers, true))
+                return false;
+        } else {
+            // Apart from the moment, nothing tells such a repeat from a new press.
+            const ulong moment = down + 30 * ulong(i + 1);
+            if (!sendAt(false, key, modifiers, moment) || !sendAt(true, key, modifiers, moment))
+                return false;
+        }
     }
     release(key, modifiers);
     return true;

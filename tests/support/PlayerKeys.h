@@ -34,7 +34,13 @@ bool type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Each letter (with Shift for a capital) and space of text, typed in turn.
 bool typeText(const QString& text);
 
+// How a held key repeats: as a release and a press that both say they repeat, as most desktops
+// give them; or as a release and a press that do not say so, at one and the same moment, as
+// some desktops and input methods give them.
+enum class Repeats { Flagged, SameMoment };
+
 // Held down: the times it repeats, then let go.
-bool hold(Qt::Key key, int repeats, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+bool hold(Qt::Key key, int repeats, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+          Repeats how = Repeats::Flagged);
 
 } // namespace PlayerKeys

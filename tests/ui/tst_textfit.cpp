@@ -295,8 +295,10 @@ void tst_TextFit::everyPromptOfTheShippedKnowledge()
     QVERIFY(LoadKnowledgeFile(*m).ok());
 
     QStringList prompts;
+    QStringList questions;
     for (int p = 1; p <= m->PositionCount; ++p) {
         prompts << QuestionCaption(m->QuestionText[p]);
+        questions << prompts.last();
         for (const QString& answer : {m->YesAnswer[p], m->NoAnswer[p]}) {
             if (!IsLink(answer))
                 prompts << u"Is it "_s + answer + u"? "_s;
@@ -315,6 +317,15 @@ void tst_TextFit::everyPromptOfTheShippedKnowledge()
             label->setText(prompt);
             check(game, prompt);
         }
+    }
+    // A question answered "not sure" stands in italics, never in bold.
+    QFont italic = label->font();
+    italic.setBold(false);
+    italic.setItalic(true);
+    label->setFont(italic);
+    for (const QString& question : std::as_const(questions)) {
+        label->setText(question);
+        check(game, question + u" (in italics)"_s);
     }
     game->close();
 }
@@ -496,6 +507,15 @@ void tst_TextFit::boxesOfFilesThatCannotBeUsed()
     SingleCopy second(dir->path());
     QCOMPARE(second.claim(*ui), SingleCopy::Claim::Refused);
     QCOMPARE(ui->titles.last(), u"Askalot"_s);
+
+    // A lock file that cannot serve: the player is asked whether a copy runs.
+    held.release();
+    QVERIFY(QDir(dir->path()).mkdir(KnowledgeFolderLock::LockFileName));
+    const qsizetype shown = ui->titles.size();
+    ui->answers = {Answer::Yes};
+    SingleCopy third(dir->path());
+    QCOMPARE(third.claim(*ui), SingleCopy::Claim::Refused);
+    QCOMPARE(ui->titles.size(), shown + 1);
 
     // The longest texts of the failures that no fixture here can bring about.
     SaveResult unsynced;

@@ -14,6 +14,8 @@
 #include "ui/QtUiServices.h"
 
 #include <QAbstractButton>
+#include <QAbstractFileIconProvider>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,6 +64,7 @@ private slots:
     void inputBoxGivesTextOnOkAndEmptyOnCancel();
     void saveFileDialogGivesTheChosenFile_data();
     void saveFileDialogGivesTheChosenFile();
+    void saveFileDialogReadsNoFileItShows();
     void settingsStoreKeepsTextsPerKey();
     void startCountReadsWhateverTheEntryHolds_data();
     void startCountReadsWhateverTheEntryHolds();
@@ -291,6 +294,48 @@ void tst_UiServices::saveFileDialogGivesTheChosenFile()
     QCOMPARE(shownName, u"tree.svg"_s);
     QCOMPARE(given, result.isEmpty() ? QString() : dir.filePath(result));
     QCOMPARE(chosenFilter, filter);
+}
+
+void tst_UiServices::saveFileDialogReadsNoFileItShows()
+{
+    // A named pipe and a file whose name and contents disagree, in the folder the box shows.
+    TestDir dir;
+    FifoGuard pipe(dir.filePath(u"pipe.png"_s));
+    QVERIFY(pipe.isValid());
+    dir.write(u"drawing.png"_s,
+              "<?xml version=\"1.0\"?><svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+    QDir(dir.path()).mkdir(u"folder"_s);
+    Deadline deadline(20000, u"the save box over a named pipe"_s);
+
+    QStringList kinds;
+    bool listed = false;
+    ModalWatcher watcher([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog)
+            return;
+        const QAbstractFileIconProvider* icons = dialog->iconProvider();
+        if (icons) {
+            for (const char* name : {"drawing.png", "pipe.png", "folder"})
+                kinds << icons->type(QFileInfo(dir.filePath(QString::fromLatin1(name))));
+            QVERIFY(!icons->icon(QFileInfo(dir.filePath(u"pipe.png"_s))).isNull());
+        }
+        // The box lists the folder, with an icon for each entry, before it is left.
+        auto* view = dialog->findChild<QAbstractItemView*>(u"listView"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(view && view->model()->rowCount(view->rootIndex()) >= 3, 5000);
+        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+            view->model()->index(row, 0, view->rootIndex()).data(Qt::DecorationRole);
+        listed = true;
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QString kind = u"PNG picture (*.png)"_s;
+    const QString given = ui.saveFileName(nullptr, u"Save picture"_s, dir.filePath(u"tree.png"_s),
+                                          u"SVG picture (*.svg);;PNG picture (*.png)"_s, &kind);
+    QVERIFY(watcher.ran());
+    QVERIFY(listed);
+    QCOMPARE(given, QString());
+    // Judged by name: the drawing counts as a PNG file, the pipe was never opened.
+    QCOMPARE(kinds, (QStringList{u"PNG file"_s, u"PNG file"_s, u"Folder"_s}));
+    QVERIFY(!pipe.wasOpened());
 }
 
 void tst_UiServices::settingsStoreKeepsTextsPerKey()
