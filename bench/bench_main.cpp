@@ -356,7 +356,30 @@ void treeSearchKey(benchmark::State& state)
     deleteClosedWindows();
 }
 
-// Zooming in and out in turns, from the whole tree in the window: every node is drawn.
+// Unfolding every question and folding them all again, in turns, from position 1: each a new
+// layout of the picture, the outline opened or closed and the repaint.
+template <bool Deep>
+void treeFoldAll(benchmark::State& state)
+{
+    auto m = treeTables(Deep);
+    InstantUi ui;
+    auto* window = new KnowledgeTreeWindow(*m, ui);
+    window->show();
+    QCoreApplication::processEvents();
+    auto* picture = window->findChild<TreePicture*>(u"picture"_s);
+    picture->setFocus();
+    QTest::keyClick(picture, Qt::Key_Home);
+    bool unfold = false;
+    for (auto _ : state) {
+        unfold = !unfold;
+        QTest::keyClick(picture, unfold ? Qt::Key_Asterisk : Qt::Key_Slash);
+        QCoreApplication::processEvents();
+    }
+    window->close();
+    deleteClosedWindows();
+}
+
+// Zooming in and out in turns, from the whole tree unfolded in the window: every node is drawn.
 template <bool Deep>
 void treeZoomStep(benchmark::State& state)
 {
@@ -366,6 +389,9 @@ void treeZoomStep(benchmark::State& state)
     window->show();
     QCoreApplication::processEvents();
     auto* picture = window->findChild<TreePicture*>(u"picture"_s);
+    picture->setFocus();
+    QTest::keyClick(picture, Qt::Key_Home);
+    QTest::keyClick(picture, Qt::Key_Asterisk);
     picture->fitToWindow();
     QCoreApplication::processEvents();
     bool in = false;
@@ -548,6 +574,10 @@ int main(int argc, char* argv[])
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("TreeSearchKey/deep", treeSearchKey<true>)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("TreeFoldAll/balanced", treeFoldAll<false>)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("TreeFoldAll/deep", treeFoldAll<true>)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("TreeZoomStep/balanced", treeZoomStep<false>)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("TreeZoomStep/deep", treeZoomStep<true>)
@@ -647,6 +677,9 @@ int main(int argc, char* argv[])
     row("tree: search keystroke, balanced [< 1 frame]", ms("TreeSearchKey/balanced"), "ms", 0,
         frame);
     row("tree: search keystroke, chain [< 1 frame]", ms("TreeSearchKey/deep"), "ms", 0, frame);
+    row("tree: unfold or fold all, balanced [< 1 frame]", ms("TreeFoldAll/balanced"), "ms", 0,
+        frame);
+    row("tree: unfold or fold all, chain [< 1 frame]", ms("TreeFoldAll/deep"), "ms", 0, frame);
     row("tree: zoom step, balanced [< 1 frame]", ms("TreeZoomStep/balanced"), "ms", 0, frame);
     row("tree: zoom step, chain [< 1 frame]", ms("TreeZoomStep/deep"), "ms", 0, frame);
     row("editor: slider to 1000 of 1000 [< 1 frame]", ms("EditorSliderAt1000"), "ms", 0, frame);

@@ -445,6 +445,18 @@ Replace it with what the game knows now? </source>
 Replace it with what the game knows now? </source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Saved, but not yet safe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file keeps what it held before. The lesson has not been undone: the game keeps it too, and it can be undone once the file can be written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>another program changed it while it was being saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>KnowledgeFolderLock</name>
@@ -591,18 +603,6 @@ Replace it with what the game knows now? </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Yes: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>  (this game: yes, then no)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Not found</source>
         <translation type="unfinished"></translation>
     </message>
@@ -649,6 +649,27 @@ Replace it with what the game knows now? </source>
     </message>
     <message>
         <source>PNG picture (*.png)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save the tree as it is folded now?<byte value="xd"/>
+No saves the whole tree, every question unfolded.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mark the way of the game in progress in the picture?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It is not a plain file; choose a new name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Its folder belongs to the system and holds no files; choose another folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>At a readable size the picture would be %1 by %2 pixels, too large for a PNG. Save it as SVG, or fold part of the tree and save it as it is folded.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -765,6 +786,25 @@ Askalot will forget %1 and the question &quot;%2&quot;, and guess %3 there again
     </message>
 </context>
 <context>
+    <name>NameIconProvider</name>
+    <message>
+        <source>Drive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 file</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SettingsStore</name>
     <message>
         <source>the folder of its settings file, %1, is not a folder.</source>
@@ -863,11 +903,21 @@ The game goes on, but it may greet you as a first-time player again at the next 
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Press Enter to go to position no. %1</source>
+        <source>  (1 object)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Press Enter to open position no. %1 in the editor</source>
+        <source>  (%1 objects)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1
+Press Enter to go to position no. %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1
+Press Enter to open position no. %2 in the editor</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -887,6 +937,18 @@ The game goes on, but it may greet you as a first-time player again at the next 
     </message>
     <message>
         <source>no</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 object</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 objects</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (folded, %2)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

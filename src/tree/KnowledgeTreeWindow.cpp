@@ -9,13 +9,22 @@
 #include "ui/Design.h"
 #include "ui/UiServices.h"
 
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+
 #include <QAction>
 #include <QBoxLayout>
+#include <QBuffer>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -23,6 +32,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QSvgGenerator>
@@ -33,9 +43,17 @@
 
 namespace {
 
-// A PNG holds the whole picture, made smaller where it would need more pixels than this.
-constexpr qreal MaxPngPixels = 16.0 * 1024 * 1024;
-constexpr qreal MaxPngSide = 16384;
+// A PNG keeps its texts at the normal size; a picture that would need more pixels than this
+// is refused with a word on how to make it smaller.
+constexpr qreal MaxPngPixels = 64.0 * 1024 * 1024;
+constexpr qreal MaxPngSide = 32767;
+// When the window opens, the questions this many levels below the game's position are unfolded.
+constexpr int OpenLevels = 3;
+
+// Where the width of the outline is kept between openings.
+const QString SettingsApplication = QStringLiteral("Askalot");
+const QString SettingsSection = QStringLiteral("Knowledge tree");
+const QString OutlineWidthKey = QStringLiteral("Outline width");
 
 } // namespace
 
@@ -54,16 +72,89 @@ KnowledgeTreeWindow::KnowledgeTreeWindow(Module1& module, UiServices& services, 
     AppWindows::closeWithEscape(this);
     AppWindows::pressButtonsWithEnter(this);
 
-    // As large as the design asks, but never larger than the screen.
+    // A map wants room: most of the screen, at least as large as the design asks, but never
+    // larger than the screen.
     QSize wanted = Design::twipsSize(12600, 8400);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        wanted = wanted.boundedTo(screen->availableGeometry().size() * 0.9);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize room = screen->availableGeometry().size();
+        wanted = wanted.expandedTo(room * 0.85).boundedTo(room * 0.9);
+    }
     resize(wanted.expandedTo(minimumSizeHint()));
 
     rebuild(0);
 }
 
 KnowledgeTreeWindow::~KnowledgeTreeWindow() = default;
+
+bool KnowledgeTreeWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == outline && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QModelIndex current = outline->currentIndex();
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier |
+                                                 Qt::ShiftModifier | Qt::MetaModifier));
+        const bool question = current.isValid() && model->hasChildren(current);
+        switch (key->key()) {
+        case Qt::Key_Asterisk: // a whole branch unfolds with * and folds with /
+        case Qt::Key_Slash:
+            if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+                break;
+            fold(model->nodeAt(current), key->key() == Qt::Key_Asterisk, true);
+            return true;
+        // Left folds or goes to the question above, Right unfolds or goes into the answers,
+        // as in the picture; the view's own keys would scroll across first.
+        case Qt::Key_Left:
+            if (!plain || !current.isValid())
+                break;
+            if (question && outline->isExpanded(current))
+                outline->collapse(current);
+            else if (current.parent().isValid())
+                outline->setCurrentIndex(current.parent());
+            return true;
+        case Qt::Key_Right:
+            if (!plain || !current.isValid())
+                break;
+            if (question && !outline->isExpanded(current))
+                outline->expand(current);
+            else if (question)
+                outline->setCurrentIndex(model->index(0, 0, current));
+            return true;
+        default:
+            break;
+        }
+    }
+    if (watched == outline->viewport() && event->type() == QEvent::Resize)
+        fitOutlineWidth();
+    return QWidget::eventFilter(watched, event);
+}
+
+void KnowledgeTreeWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!firstShow)
+        return;
+    firstShow = false;
+    // The outline as wide as the player left it last time.
+    bool ok = false;
+    const int width =
+        ui.readSetting(SettingsApplication, SettingsSection, OutlineWidthKey, QString()).toInt(&ok);
+    const int total = splitter->width() - splitter->handleWidth();
+    if (ok && width > 0 && total > 0) {
+        const int kept = std::clamp(width, outline->minimumSizeHint().width(),
+                                    std::max(outline->minimumSizeHint().width(),
+                                             total - picture->minimumSizeHint().width()));
+        splitter->setSizes({kept, total - kept});
+    }
+}
+
+void KnowledgeTreeWindow::closeEvent(QCloseEvent* event)
+{
+    // A store that cannot be used costs only the width next time.
+    if (outlineMoved)
+        ui.saveSetting(SettingsApplication, SettingsSection, OutlineWidthKey,
+                       QString::number(outline->width()));
+    QWidget::closeEvent(event);
+}
 
 void KnowledgeTreeWindow::createControls()
 {
@@ -92,21 +183,25 @@ void KnowledgeTreeWindow::createControls()
     outline->setUniformRowHeights(true);
     outline->setEditTriggers(QAbstractItemView::NoEditTriggers);
     outline->setSelectionMode(QAbstractItemView::SingleSelection);
-    // As wide as its widest row, with a scroll bar across for the deep ones; the width is
-    // worked out from the picture's, as measuring every row in the view takes too long.
+    // As wide as the view, wider where deep rows need room for their indentation, with a scroll
+    // bar across that follows the selection; a text that does not fit ends in an ellipsis and
+    // shows whole in its tool tip.
     outline->header()->setStretchLastSection(false);
     outline->header()->setSectionResizeMode(QHeaderView::Fixed);
     outline->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    outline->setTextElideMode(Qt::ElideRight);
+    outline->installEventFilter(this);
+    outline->viewport()->installEventFilter(this);
 
     picture = new TreePicture(m, this);
     picture->setObjectName(QStringLiteral("picture"));
 
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setObjectName(QStringLiteral("splitter"));
     splitter->setChildrenCollapsible(false);
     splitter->addWidget(outline);
     splitter->addWidget(picture);
-    splitter->setStretchFactor(0, 2);
+    splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 3);
 
     zoomInButton = new QPushButton(tr("Zoom &in"), this);
@@ -151,16 +246,29 @@ void KnowledgeTreeWindow::createControls()
     connect(searchField, &QLineEdit::returnPressed, this, [this] { stepHit(+1); });
     connect(outline->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
+                // After the view's own scrolling, which puts a wide row's start at the left.
+                followAcross(current);
                 if (syncing)
                     return;
                 const int node = model->nodeAt(current);
                 picture->setSelected(node);
                 picture->ensureVisible(node);
             });
+    connect(outline, &QTreeView::expanded, this, [this](const QModelIndex& index) {
+        if (!syncing)
+            fold(model->nodeAt(index), true, false);
+    });
+    connect(outline, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
+        if (!syncing)
+            fold(model->nodeAt(index), false, false);
+    });
+    connect(splitter, &QSplitter::splitterMoved, this, [this] { outlineMoved = true; });
     connect(outline, &QTreeView::activated, this,
             [this](const QModelIndex& index) { activate(model->nodeAt(index)); });
     connect(picture, &TreePicture::nodeSelected, this, &KnowledgeTreeWindow::selectInOutline);
     connect(picture, &TreePicture::nodeActivated, this, &KnowledgeTreeWindow::activate);
+    connect(picture, &TreePicture::foldRequested, this, &KnowledgeTreeWindow::fold);
+    connect(picture, &TreePicture::revealRequested, this, &KnowledgeTreeWindow::reveal);
     connect(zoomInButton, &QPushButton::clicked, picture, &TreePicture::zoomIn);
     connect(zoomOutButton, &QPushButton::clicked, picture, &TreePicture::zoomOut);
     connect(fitButton, &QPushButton::clicked, picture, &TreePicture::fitToWindow);
@@ -200,40 +308,142 @@ void KnowledgeTreeWindow::createActions()
 
 void KnowledgeTreeWindow::rebuild(qint16 keep)
 {
+    // The questions unfolded before, by position, stay unfolded in the new walk.
+    std::vector<qint16> unfolded;
+    const bool first = folding.size() == 0;
+    for (int i = 0; i < folding.size(); ++i) {
+        if (folding.isQuestion(i) && folding.isOpen(i))
+            unfolded.push_back(tree.node(i).position);
+    }
     tree = KnowledgeTree::build(m);
     path = tree.gamePath(m);
-    picture->setTree(&tree);
-    picture->setPath(path);
-    fitOutlineWidth();
-    figures->setText(KnowledgeTree::figuresText(tree.figures()));
-    search(searchField->text());
+    folding.reset(tree);
 
     int node = keep > 0 ? tree.fullNode(keep) : -1;
     if (node < 0)
         node = path.current >= 0 ? path.current : (tree.isEmpty() ? -1 : 0);
+    if (first) {
+        // Where the game stands, the way to it and what lies a few questions below it.
+        folding.openAround(std::max(node, 0), OpenLevels);
+    } else {
+        for (qint16 position : unfolded)
+            folding.setOpen(tree.fullNode(position), true);
+        folding.reveal(node);
+    }
+
+    picture->setTree(&tree, &folding);
+    picture->setPath(path);
+    model->setFolding(&folding);
+    figures->setText(KnowledgeTree::figuresText(tree.figures()));
+    search(searchField->text());
     select(node);
     picture->showInitially(node);
 }
 
 void KnowledgeTreeWindow::fitOutlineWidth()
 {
-    // A row: its indentation, the side, the text (maybe in bold) and the mark of the game.
-    const QFontMetricsF fm(outline->font());
-    const qreal side = std::max(fm.horizontalAdvance(tr("Yes: %1").arg(QString())),
-                                fm.horizontalAdvance(tr("No: %1").arg(QString())));
-    const qreal mark = fm.horizontalAdvance(tr("  (this game: yes, then no)"));
-    std::vector<char> onPath(std::size_t(tree.size()), 0);
-    for (const KnowledgeTree::Step& step : path.steps)
-        onPath[std::size_t(step.question)] = 1;
-    if (path.current >= 0)
-        onPath[std::size_t(path.current)] = 1;
-    qreal widest = 0;
-    for (int i = 0; i < tree.size(); ++i) {
-        const qreal row = outline->indentation() * (tree.node(i).depth + 1) + side +
-                          picture->textWidth(i) * 1.15 + (onPath[std::size_t(i)] ? mark : 0.0);
-        widest = std::max(widest, row);
+    // Room for the deepest row's indentation, its side and a readable share of its text;
+    // never narrower than the view.
+    int deepest = 0;
+    if (searchField->text().isEmpty()) {
+        for (int i : folding.shownNodes())
+            deepest = std::max(deepest, tree.node(i).depth);
+    } else {
+        for (int i : hits)
+            deepest = std::max(deepest, tree.node(i).depth);
     }
-    outline->header()->resizeSection(0, int(std::ceil(widest)) + 16);
+    const QFontMetrics fm(outline->font());
+    const int text = fm.horizontalAdvance(QLatin1Char('x')) * 28;
+    const int wanted = outline->indentation() * (deepest + 1) + text;
+    outline->header()->resizeSection(0, std::max(wanted, outline->viewport()->width()));
+}
+
+void KnowledgeTreeWindow::foldOutline()
+{
+    syncing = true;
+    if (!searchField->text().isEmpty() || !folding.anyFolded()) {
+        outline->expandAll();
+    } else {
+        outline->collapseAll();
+        // Parents before their answers, as the walk has them.
+        for (int i : folding.shownNodes()) {
+            if (folding.isQuestion(i) && folding.isOpen(i))
+                outline->expand(model->indexOf(i));
+        }
+    }
+    syncing = false;
+    fitOutlineWidth();
+}
+
+void KnowledgeTreeWindow::fold(int node, bool unfold, bool below)
+{
+    if (node < 0 || node >= folding.size() || !folding.isQuestion(node))
+        return;
+    if (below)
+        folding.setOpenBelow(node, unfold);
+    else if (!folding.setOpen(node, unfold))
+        return;
+
+    syncing = true;
+    const QModelIndex index = model->indexOf(node);
+    if (below && node == 0 && searchField->text().isEmpty()) {
+        if (unfold) {
+            outline->expandAll();
+        } else {
+            outline->collapseAll();
+        }
+    } else if (below && unfold) {
+        outline->expandRecursively(index);
+    } else if (below) {
+        for (int i = node; i < folding.subtreeEnd(node); ++i) {
+            if (folding.isQuestion(i))
+                outline->collapse(model->indexOf(i));
+        }
+    } else if (index.isValid()) {
+        outline->setExpanded(index, unfold);
+    }
+    syncing = false;
+    model->foldChanged(node, below);
+    picture->relayout(node);
+    fitOutlineWidth();
+    // What was selected under a question that folded gives way to the question.
+    if (!picture->isShown(picture->selected()) || !folding.isShown(picture->selected()))
+        select(node);
+    else
+        picture->ensureVisible(picture->selected());
+}
+
+void KnowledgeTreeWindow::reveal(int node)
+{
+    if (!folding.reveal(node))
+        return;
+    if (searchField->text().isEmpty()) {
+        syncing = true;
+        std::vector<int> above;
+        for (int up = folding.parentOf(node); up >= 0; up = folding.parentOf(up))
+            above.push_back(up);
+        for (auto up = above.rbegin(); up != above.rend(); ++up) {
+            outline->expand(model->indexOf(*up));
+            model->foldChanged(*up, false);
+        }
+        syncing = false;
+    }
+    picture->relayout(picture->selected());
+    fitOutlineWidth();
+}
+
+void KnowledgeTreeWindow::followAcross(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    // The row's fold mark and its first words in view, its start at the left when it is not.
+    QScrollBar* across = outline->horizontalScrollBar();
+    const QRect row = outline->visualRect(index);
+    const int start = row.left() - outline->indentation();
+    const int least =
+        outline->indentation() + outline->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 10;
+    if (start < 0 || start + least > outline->viewport()->width())
+        across->setValue(across->value() + start);
 }
 
 void KnowledgeTreeWindow::search(const QString& text)
@@ -242,7 +452,7 @@ void KnowledgeTreeWindow::search(const QString& text)
     currentHit = -1;
     const int selected = picture->selected();
     model->show(&tree, hits, !text.isEmpty(), path);
-    outline->expandAll();
+    foldOutline();
     picture->setHits(hits);
     selectInOutline(selected);
     showHitCount();
@@ -273,13 +483,17 @@ void KnowledgeTreeWindow::stepHit(int by)
         currentHit = by > 0 ? 0 : count - 1;
     else
         currentHit = ((currentHit + by) % count + count) % count;
-    select(hits[std::size_t(currentHit)]);
+    select(hits[std::size_t(currentHit)], true);
     showHitCount();
 }
 
-void KnowledgeTreeWindow::select(int node)
+void KnowledgeTreeWindow::select(int node, bool unfoldIt)
 {
+    if (node >= 0 && node < folding.size())
+        reveal(node);
     picture->setSelected(node);
+    if (unfoldIt)
+        fold(node, true, false);
     picture->ensureVisible(node);
     selectInOutline(node);
 }
@@ -291,6 +505,7 @@ void KnowledgeTreeWindow::selectInOutline(int node)
     if (index.isValid()) {
         outline->setCurrentIndex(index);
         outline->scrollTo(index);
+        followAcross(index);
     } else {
         outline->selectionModel()->clearCurrentIndex();
         outline->clearSelection();
@@ -304,7 +519,7 @@ void KnowledgeTreeWindow::activate(int node)
         return;
     const KnowledgeTree::Node& n = tree.node(node);
     if (n.kind == KnowledgeTree::Kind::Reference) {
-        select(n.full);
+        select(n.full, true);
         return;
     }
     openEditor(tree.editPosition(node));
@@ -324,6 +539,28 @@ void KnowledgeTreeWindow::openEditor(qint16 position)
 
 void KnowledgeTreeWindow::savePicture()
 {
+    // What to draw, asked only where there is a choice.
+    bool wholeTree = true;
+    if (folding.anyFolded()) {
+        const UiServices::Answer answer = ui.messageBox(
+            this,
+            tr("Save the tree as it is folded now?\r\nNo saves the whole tree, "
+               "every question unfolded."),
+            UiServices::Buttons::YesNoCancel, UiServices::Icon::Question, tr("Save picture"));
+        if (answer == UiServices::Answer::Cancel)
+            return;
+        wholeTree = answer == UiServices::Answer::No;
+    }
+    bool withPath = false;
+    if (!path.steps.empty()) {
+        const UiServices::Answer answer = ui.messageBox(
+            this, tr("Mark the way of the game in progress in the picture?"),
+            UiServices::Buttons::YesNoCancel, UiServices::Icon::Question, tr("Save picture"));
+        if (answer == UiServices::Answer::Cancel)
+            return;
+        withPath = answer == UiServices::Answer::Yes;
+    }
+
     QString suggested = lastPicture;
     if (suggested.isEmpty()) {
         QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
@@ -342,7 +579,7 @@ void KnowledgeTreeWindow::savePicture()
     if (QFileInfo(name).suffix().isEmpty())
         name += chosenFilter == pngFilter ? QStringLiteral(".png") : QStringLiteral(".svg");
     AppWindows::setWaitCursor(this);
-    const QString error = writePicture(name);
+    const QString error = writePicture(name, wholeTree, withPath);
     AppWindows::setArrowCursor(this);
     if (error.isEmpty()) {
         lastPicture = name;
@@ -354,22 +591,74 @@ void KnowledgeTreeWindow::savePicture()
                   UiServices::Buttons::Ok, UiServices::Icon::Exclamation, tr("Save picture"));
 }
 
-QString KnowledgeTreeWindow::writePicture(const QString& fileName) const
+namespace {
+
+// Why a picture must not be written at fileName, or the empty text: only a new name or a
+// plain file, in a folder of a file system that holds files. The pseudo file systems of the
+// kernel (/proc, /sys and their like) take writes as commands and may block a reader.
+QString pictureTargetProblem(const QString& fileName)
+{
+    const QByteArray path = QFile::encodeName(fileName);
+    struct stat status
+    {
+    };
+    if (::lstat(path.constData(), &status) == 0 && !S_ISREG(status.st_mode))
+        return QCoreApplication::translate("KnowledgeTreeWindow",
+                                           "It is not a plain file; choose a new name.");
+    const QByteArray folder = QFile::encodeName(QFileInfo(fileName).absolutePath());
+    struct stat place
+    {
+    };
+    if (::stat(folder.constData(), &place) != 0 || !S_ISDIR(place.st_mode))
+        return {}; // the save tells why
+    struct statfs disk
+    {
+    };
+    if (::statfs(folder.constData(), &disk) == 0) {
+        switch (disk.f_type) {
+        case PROC_SUPER_MAGIC:
+        case SYSFS_MAGIC:
+        case DEBUGFS_MAGIC:
+        case TRACEFS_MAGIC:
+        case SECURITYFS_MAGIC:
+        case CGROUP_SUPER_MAGIC:
+        case CGROUP2_SUPER_MAGIC:
+        case DEVPTS_SUPER_MAGIC:
+        case PSTOREFS_MAGIC:
+        case BPF_FS_MAGIC:
+        case EFIVARFS_MAGIC:
+            return QCoreApplication::translate(
+                "KnowledgeTreeWindow",
+                "Its folder belongs to the system and holds no files; choose another folder.");
+        default:
+            break;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+QString KnowledgeTreeWindow::writePicture(const QString& fileName, bool wholeTree,
+                                          bool withPath) const
 {
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     const bool svg = suffix == QStringLiteral("svg");
     if (!svg && suffix != QStringLiteral("png"))
         return tr("A picture is saved as SVG or PNG: let its name end in .svg or .png.");
-    const QSizeF size = picture->pictureSize();
+    const QSizeF size = picture->renderSize(wholeTree);
     if (size.isEmpty())
         return tr("There is no tree to draw.");
+    if (const QString problem = pictureTargetProblem(fileName); !problem.isEmpty())
+        return problem;
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
+    // The picture is made in memory first, so that a file that cannot be written tells why.
+    QByteArray bytes;
     if (svg) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
         QSvgGenerator generator;
-        generator.setOutputDevice(&file);
+        generator.setOutputDevice(&buffer);
         generator.setSize(size.toSize());
         generator.setViewBox(QRectF(QPointF(), size));
         generator.setTitle(tr("Knowledge tree"));
@@ -377,22 +666,38 @@ QString KnowledgeTreeWindow::writePicture(const QString& fileName) const
         QPainter painter;
         if (!painter.begin(&generator))
             return tr("The picture could not be drawn.");
-        picture->render(painter);
+        picture->render(painter, wholeTree, withPath);
         painter.end();
     } else {
-        const qreal scale = std::min({1.0, std::sqrt(MaxPngPixels / (size.width() * size.height())),
-                                      MaxPngSide / size.width(), MaxPngSide / size.height()});
-        QImage image((size * scale).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        // As many pixels to a unit as the screen has, so that texts keep the normal size.
+        const qreal ratio = picture->devicePixelRatioF();
+        const QSizeF pixels = size * ratio;
+        if (pixels.width() * pixels.height() > MaxPngPixels || pixels.width() > MaxPngSide ||
+            pixels.height() > MaxPngSide)
+            return tr("At a readable size the picture would be %1 by %2 pixels, too large for a "
+                      "PNG. Save it as SVG, or fold part of the tree and save it as it is "
+                      "folded.")
+                .arg(std::ceil(pixels.width()))
+                .arg(std::ceil(pixels.height()));
+        QImage image(pixels.toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
         if (image.isNull())
             return tr("There is not enough memory for a picture this large.");
         QPainter painter(&image);
-        painter.scale(scale, scale);
-        picture->render(painter);
+        painter.scale(ratio, ratio);
+        picture->render(painter, wholeTree, withPath);
         painter.end();
-        if (!image.save(&file, "PNG"))
-            return file.error() != QFileDevice::NoError ? file.errorString()
-                                                        : tr("The PNG picture could not be made.");
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "PNG"))
+            return tr("The PNG picture could not be made.");
     }
+
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    // Written and flushed here, where the system's reason (a full disk, say) is still known.
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return file.errorString();
     if (!file.commit())
         return file.errorString();
     return {};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tree/KnowledgeTree.h"
+#include "tree/TreeFolding.h"
 
 #include <QWidget>
 
@@ -10,7 +11,9 @@
 
 class QLabel;
 class QLineEdit;
+class QModelIndex;
 class QPushButton;
+class QSplitter;
 class QTreeView;
 class TreeOutlineModel;
 class TreePicture;
@@ -33,6 +36,11 @@ signals:
     // only once the editor has closed.
     void editorWanted(qint16 position);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void createControls();
     void createActions();
@@ -41,29 +49,41 @@ private:
     // keep where there is one.
     void rebuild(qint16 keep);
     void fitOutlineWidth();
+    // The outline's rows open and closed as the folding has them.
+    void foldOutline();
+    // Unfolds (or folds) node, or with below every question under it as well, in both views.
+    void fold(int node, bool unfold, bool below);
+    // Unfolds what hides node in both views.
+    void reveal(int node);
+    // Scrolls the outline across so that the start of index's row shows.
+    void followAcross(const QModelIndex& index);
     void search(const QString& text);
     void showHitCount();
     void stepHit(int by);
-    // Selects node in both views and brings it into sight.
-    void select(int node);
+    // Selects node in both views and brings it into sight, with its answers when unfoldIt.
+    void select(int node, bool unfoldIt = false);
     void selectInOutline(int node);
     void activate(int node);
     void openEditor(qint16 position);
     void savePicture();
     // Empty when the picture was written, else why it was not.
-    QString writePicture(const QString& fileName) const;
+    QString writePicture(const QString& fileName, bool wholeTree, bool withPath) const;
 
     Module1& m;
     UiServices& ui;
     KnowledgeTree tree;
     KnowledgeTree::GamePath path;
+    TreeFolding folding;
     std::vector<int> hits;
     int currentHit = -1;
     bool syncing = false;
+    bool outlineMoved = false;
+    bool firstShow = true;
     QString lastPicture;
 
     QLineEdit* searchField = nullptr;
     QLabel* hitCount = nullptr;
+    QSplitter* splitter = nullptr;
     QTreeView* outline = nullptr;
     TreeOutlineModel* model = nullptr;
     TreePicture* picture = nullptr;

@@ -3,6 +3,7 @@
 #include "tree/TreeLayout.h"
 
 #include "tree/KnowledgeTree.h"
+#include "tree/TreeFolding.h"
 
 #include <algorithm>
 
@@ -15,8 +16,9 @@ namespace {
 class Walker
 {
 public:
-    explicit Walker(const KnowledgeTree& tree)
+    Walker(const KnowledgeTree& tree, const TreeFolding* folding)
         : t(tree)
+        , folds(folding)
         , n(std::size_t(tree.size()))
         , prelim(n, 0.0)
         , mod(n, 0.0)
@@ -28,6 +30,13 @@ public:
     {
         for (std::size_t v = 0; v < n; ++v)
             ancestor[v] = int(v);
+        if (folds) {
+            order = folds->shownNodes();
+        } else {
+            order.resize(n);
+            for (std::size_t v = 0; v < n; ++v)
+                order[v] = int(v);
+        }
     }
 
     std::vector<double> run()
@@ -37,31 +46,36 @@ public:
         // The first walk visits a node after everything under it: nodes come in walk order, so
         // from the last one back. A child's own preliminary place depends on its left sibling,
         // so its parent sets it, in the order of the children, as the paper's recursion does.
-        for (int v = int(n) - 1; v >= 0; --v) {
-            if (!isLeaf(v))
-                placeChildren(v);
+        for (auto v = order.rbegin(); v != order.rend(); ++v) {
+            if (!isLeaf(*v))
+                placeChildren(*v);
         }
         prelim[0] = isLeaf(0) ? 0.0 : midpoint[0];
 
         // The second walk: a node's place is its preliminary one plus the modifiers of all the
         // nodes above it; parents come before their children.
-        std::vector<double> x(n), modsum(n, 0.0);
+        std::vector<double> x(n, 0.0), modsum(n, 0.0);
         x[0] = prelim[0];
-        for (std::size_t v = 1; v < n; ++v) {
+        double least = x[0];
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            const auto v = std::size_t(order[i]);
             const auto p = std::size_t(t.node(int(v)).parent);
             modsum[v] = modsum[p] + mod[p];
             x[v] = prelim[v] + modsum[v];
+            least = std::min(least, x[v]);
         }
-        const double least = *std::min_element(x.begin(), x.end());
-        for (double& row : x)
-            row -= least;
+        for (int v : order)
+            x[std::size_t(v)] -= least;
         return x;
     }
 
 private:
     static constexpr double Distance = 1.0;
 
-    bool isLeaf(int v) const { return t.node(v).kind != KnowledgeTree::Kind::Question; }
+    bool isLeaf(int v) const
+    {
+        return t.node(v).kind != KnowledgeTree::Kind::Question || (folds && !folds->isOpen(v));
+    }
     int yes(int v) const { return t.node(v).yes; }
     int no(int v) const { return t.node(v).no; }
     int nextLeft(int v) const { return isLeaf(v) ? thread[std::size_t(v)] : yes(v); }
@@ -151,16 +165,23 @@ private:
     }
 
     const KnowledgeTree& t;
+    const TreeFolding* folds;
     std::size_t n;
     std::vector<double> prelim, mod, shift, change, midpoint;
     std::vector<int> thread, ancestor;
+    std::vector<int> order; // the nodes laid out, in walk order
 };
 
 } // namespace
 
 std::vector<double> rows(const KnowledgeTree& tree)
 {
-    return Walker(tree).run();
+    return Walker(tree, nullptr).run();
+}
+
+std::vector<double> rows(const KnowledgeTree& tree, const TreeFolding& folding)
+{
+    return Walker(tree, &folding).run();
 }
 
 } // namespace TreeLayout

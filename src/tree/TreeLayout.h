@@ -5,6 +5,7 @@
 #include <vector>
 
 class KnowledgeTree;
+class TreeFolding;
 
 // A tidy drawing of the tree: Reingold and Tilford's layout as Walker generalised it, in the
 // linear time of Buchheim, Juenger and Leipert ("Improving Walker's algorithm to run in linear
@@ -15,5 +16,8 @@ class KnowledgeTree;
 namespace TreeLayout {
 
 std::vector<double> rows(const KnowledgeTree& tree);
+// The same for the nodes folding shows, a folded question standing as a leaf; the rows of
+// nodes it hides are 0.
+std::vector<double> rows(const KnowledgeTree& tree, const TreeFolding& folding);
 
 } // namespace TreeLayout

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "tree/TreeOutlineModel.h"
 
+#include "tree/TreeFolding.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QFont>
@@ -23,6 +25,7 @@ void TreeOutlineModel::show(const KnowledgeTree* shown, const std::vector<int>& 
 {
     beginResetModel();
     tree = shown;
+    filtered = filter;
     const auto count = std::size_t(tree ? tree->size() : 0);
     rows.assign(count, filter ? 0 : 1);
     marks.assign(count, 0);
@@ -37,6 +40,21 @@ void TreeOutlineModel::show(const KnowledgeTree* shown, const std::vector<int>& 
     if (path.current >= 0)
         marks[std::size_t(path.current)] |= GameHere;
     endResetModel();
+}
+
+void TreeOutlineModel::foldChanged(int node, bool below)
+{
+    if (!tree || node < 0 || node >= tree->size())
+        return;
+    if (below) {
+        // Many rows at once: the views ask for what they show again.
+        emit layoutAboutToBeChanged();
+        emit layoutChanged();
+        return;
+    }
+    const QModelIndex row = indexOf(node);
+    if (row.isValid())
+        emit dataChanged(row, row, {Qt::DisplayRole, Qt::ToolTipRole, Qt::AccessibleTextRole});
 }
 
 int TreeOutlineModel::childAt(int node, int row) const
@@ -120,6 +138,12 @@ QString TreeOutlineModel::rowText(int node) const
     else if (n.side == Side::No)
         text = tr("No: %1").arg(text);
 
+    if (folding && !filtered && n.kind == Kind::Question && node < folding->size() &&
+        !folding->isOpen(node)) {
+        const int count = folding->objectsBelow(node);
+        text += count == 1 ? tr("  (1 object)") : tr("  (%1 objects)").arg(count);
+    }
+
     // The game's path in words as well as in type, for a screen reader and for print.
     if (marked(node, GameHere))
         text += tr("  (this game is here)");
@@ -142,9 +166,13 @@ QVariant TreeOutlineModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return rowText(node);
     case Qt::ToolTipRole:
+        // The whole text, which the row may show cut short.
         if (n.kind == Kind::Reference)
-            return tr("Press Enter to go to position no. %1").arg(n.position);
-        return tr("Press Enter to open position no. %1 in the editor")
+            return tr("%1\nPress Enter to go to position no. %2")
+                .arg(rowText(node))
+                .arg(n.position);
+        return tr("%1\nPress Enter to open position no. %2 in the editor")
+            .arg(rowText(node))
             .arg(tree->editPosition(node));
     case Qt::ForegroundRole:
         if (n.retired)

@@ -9,12 +9,14 @@
 
 #include <vector>
 
+class TreeFolding;
 struct Module1;
 
 // The outline of the knowledge tree: one row for each node, position 1 at the top, a
 // question's yes and no answers under it. Texts are made from the tables when the view asks
 // for them; the model keeps only a few flags a node. With a filter, only the search hits and
-// the questions that lead to them are rows.
+// the questions that lead to them are rows. A folded question's row tells how many objects lie
+// below it.
 class TreeOutlineModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -28,6 +30,11 @@ public:
     // those and what leads to them when filter is set, and the path of the game.
     void show(const KnowledgeTree* tree, const std::vector<int>& hits, bool filter,
               const KnowledgeTree::GamePath& path);
+
+    // The folding the rows tell of (which must outlive the model or the next call).
+    void setFolding(const TreeFolding* folds) { folding = folds; }
+    // node's fold changed, or with below the folds of all under it.
+    void foldChanged(int node, bool below);
 
     // The font of the view, which marked rows are shown in bold or italic.
     void setFont(const QFont& viewFont) { font = viewFont; }
@@ -55,7 +62,9 @@ private:
 
     const Module1& m;
     const KnowledgeTree* tree = nullptr;
+    const TreeFolding* folding = nullptr;
     QFont font;
+    bool filtered = false;
     std::vector<char> rows; // by node: whether it is a row of the outline
     std::vector<quint8> marks;
 };

@@ -2,8 +2,11 @@
 // SPDX-License-Identifier: MIT
 #include "tree/TreePicture.h"
 
+#include "tree/TreeFolding.h"
 #include "tree/TreeLayout.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -20,19 +23,23 @@ namespace {
 using Kind = KnowledgeTree::Kind;
 using Side = KnowledgeTree::Side;
 
-// Sizes at full zoom, in pixels of the design's font.
+// Sizes at full zoom, in pixels of the picture's font.
 constexpr qreal Margin = 16;
 constexpr qreal PadX = 6;
 constexpr qreal PadY = 3;
 constexpr qreal RowGap = 6;
 constexpr qreal ColumnGap = 44; // room for the edge's label
 constexpr qreal MaxBoxWidth = 300;
+constexpr qreal MarkWidth = 14; // the fold mark at a question's right end
 constexpr qreal MaxZoom = 4.0;
 constexpr qreal ZoomStep = 1.25;
-// Below this height in pixels a text cannot be read, and the boxes are drawn without it.
-constexpr qreal SmallestText = 5.0;
-// The first view shows the whole tree when it is still this large.
-constexpr qreal ReadableZoom = 0.6;
+// Below this share of the normal size a box's text is hard to read: the boxes are drawn
+// without texts and the larger branches keep labels of the normal size.
+constexpr qreal ReadableShare = 0.7;
+// Room kept round a node that a move brings into view, in pixels of the screen.
+constexpr int ViewMargin = 12;
+// Of the labels kept when zoomed out: those tried, from the largest branch on.
+constexpr std::size_t MostLabels = 400;
 
 const QColor YesColour(0x15, 0x65, 0xc0); // blue
 const QColor NoColour(0xd8, 0x43, 0x15);  // orange-red; blue and orange stay apart for most eyes
@@ -44,6 +51,7 @@ const QColor RetiredColour(0x90, 0x90, 0x90);
 const QColor BrokenColour(0xc6, 0x28, 0x28);
 const QColor BorderColour(0x60, 0x6a, 0x74);
 const QColor ShapeColour(0x90, 0xa4, 0xae);
+const QColor CountColour(0x55, 0x5f, 0x68);
 
 } // namespace
 
@@ -64,6 +72,22 @@ QString TreePicture::label(int node) const
     return n.kind == Kind::Question ? tr("%1. %2").arg(n.position).arg(text) : text;
 }
 
+QString TreePicture::countText(int node) const
+{
+    const int count = folding->objectsBelow(node);
+    return count == 1 ? tr("1 object") : tr("%1 objects").arg(count);
+}
+
+bool TreePicture::folded(int node) const
+{
+    return folding && folding->isQuestion(node) && !folding->isOpen(node);
+}
+
+bool TreePicture::isShown(int node) const
+{
+    return node >= 0 && node < int(live.position.size()) && live.position[std::size_t(node)] >= 0;
+}
+
 qreal TreePicture::estimatedWidth(QStringView text) const
 {
     const QFontMetricsF fm(boxFont);
@@ -73,41 +97,76 @@ qreal TreePicture::estimatedWidth(QStringView text) const
     return width;
 }
 
-void TreePicture::setTree(const KnowledgeTree* shown)
+void TreePicture::setTree(const KnowledgeTree* shown, const TreeFolding* folds)
 {
     tree = shown;
-    if (boxFont != font() || advances.empty()) {
-        const QFontMetricsF fm(font());
+    folding = folds;
+    // The window's own family at the desktop's normal size of text, never smaller.
+    const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    QFont wanted(QFontInfo(font()).family());
+    wanted.setPointSizeF(std::max(desktop.pointSizeF(), font().pointSizeF()));
+    const qreal least = QFontMetricsF(desktop).height();
+    if (const qreal h = QFontMetricsF(wanted).height(); h > 0 && h < least)
+        wanted.setPointSizeF(wanted.pointSizeF() * least / h);
+    if (boxFont != wanted || advances.empty()) {
+        const QFontMetricsF fm(wanted);
         advances.resize(256);
         for (char16_t c = 0; c < 256; ++c)
             advances[c] = fm.horizontalAdvance(QChar(c));
     }
-    boxFont = font();
-    edgeFont = font();
+    boxFont = wanted;
+    edgeFont = boxFont;
     edgeFont.setPointSizeF(std::max<qreal>(1.0, boxFont.pointSizeF() * 0.85));
+    countFont = edgeFont;
+    countFont.setItalic(true);
     selectedNode = -1;
     boxes.assign(std::size_t(tree ? tree->size() : 0), Box{});
     widths.assign(boxes.size(), 0.0);
-    size = QSizeF();
-    if (!tree || tree->isEmpty()) {
-        updateScrollBars();
-        viewport()->update();
-        return;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        boxes[i].label = label(int(i));
+        widths[i] = estimatedWidth(boxes[i].label);
     }
+    live = layOut(folding);
+    slack = QSize();
+    scale = std::clamp(scale, minimumZoom(), MaxZoom);
+    updateScrollBars();
+    viewport()->update();
+}
 
-    const std::vector<double> rows = TreeLayout::rows(*tree);
+TreePicture::Layout TreePicture::layOut(const TreeFolding* folds) const
+{
+    Layout layout;
+    const auto n = std::size_t(tree ? tree->size() : 0);
+    layout.rects.assign(n, QRectF());
+    layout.position.assign(n, -1);
+    if (n == 0)
+        return layout;
+    if (folds) {
+        layout.shown = folds->shownNodes();
+    } else {
+        layout.shown.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            layout.shown[i] = int(i);
+    }
+    for (std::size_t i = 0; i < layout.shown.size(); ++i)
+        layout.position[std::size_t(layout.shown[i])] = int(i);
+
+    const std::vector<double> rows =
+        folds ? TreeLayout::rows(*tree, *folds) : TreeLayout::rows(*tree);
     const QFontMetricsF fm(boxFont);
+    const QFontMetricsF counts(countFont);
     const qreal height = std::ceil(fm.height() + 2 * PadY);
     const qreal pitch = height + RowGap;
     std::vector<qreal> columns; // the widest box of each depth
-    for (int i = 0; i < tree->size(); ++i) {
+    for (int i : layout.shown) {
         const auto depth = std::size_t(tree->node(i).depth);
-        Box& box = boxes[std::size_t(i)];
-        box.label = label(i);
-        widths[std::size_t(i)] = estimatedWidth(box.label);
-        // A pixel or two to spare for what shaping adds.
-        const qreal width = std::min(MaxBoxWidth, std::ceil(widths[std::size_t(i)] + 2 * PadX + 2));
-        box.rect = QRectF(0, Margin + rows[std::size_t(i)] * pitch, width, height);
+        qreal width = std::min(MaxBoxWidth, std::ceil(widths[std::size_t(i)] + 2 * PadX + 2));
+        if (tree->node(i).kind == Kind::Question)
+            width += MarkWidth;
+        if (folds && folds->isQuestion(i) && !folds->isOpen(i))
+            width += std::ceil(counts.horizontalAdvance(countText(i))) + PadX;
+        layout.rects[std::size_t(i)] =
+            QRectF(0, Margin + rows[std::size_t(i)] * pitch, width, height);
         if (columns.size() <= depth)
             columns.resize(depth + 1, 0.0);
         columns[depth] = std::max(columns[depth], width);
@@ -119,14 +178,60 @@ void TreePicture::setTree(const KnowledgeTree* shown)
         x += columns[d] + ColumnGap;
     }
     qreal bottom = 0;
-    for (int i = 0; i < tree->size(); ++i) {
-        QRectF& rect = boxes[std::size_t(i)].rect;
+    for (int i : layout.shown) {
+        QRectF& rect = layout.rects[std::size_t(i)];
         rect.moveLeft(left[std::size_t(tree->node(i).depth)]);
         bottom = std::max(bottom, rect.bottom());
     }
-    size = QSizeF(x - ColumnGap + Margin, bottom + Margin);
+    layout.size = QSizeF(x - ColumnGap + Margin, bottom + Margin);
+
+    // The labels kept when zoomed out go to the nodes with the most shown below them.
+    std::vector<int> below(n, 0);
+    for (auto v = layout.shown.rbegin(); v != layout.shown.rend(); ++v) {
+        const KnowledgeTree::Node& node = tree->node(*v);
+        int count = 1;
+        if (node.kind == Kind::Question && layout.position[std::size_t(node.yes)] >= 0)
+            count += below[std::size_t(node.yes)] + below[std::size_t(node.no)];
+        below[std::size_t(*v)] = count;
+    }
+    layout.labelled = layout.shown;
+    const std::size_t kept = std::min(MostLabels, layout.labelled.size());
+    std::partial_sort(layout.labelled.begin(), layout.labelled.begin() + std::ptrdiff_t(kept),
+                      layout.labelled.end(), [&](int a, int b) {
+                          const int ba = below[std::size_t(a)], bb = below[std::size_t(b)];
+                          return ba != bb ? ba > bb : a < b;
+                      });
+    layout.labelled.resize(kept);
+    return layout;
+}
+
+void TreePicture::relayout(int node)
+{
+    untouched = false;
+    if (!tree)
+        return;
+    const bool keep = isShown(node);
+    const QRect before = keep ? viewportRect(node) : QRect();
+    live = layOut(folding);
+    slack = QSize();
     scale = std::clamp(scale, minimumZoom(), MaxZoom);
     updateScrollBars();
+    if (keep && isShown(node)) {
+        // A picture that shrank keeps room beyond its end for as long as the node needs it
+        // where it stood, so that folding never moves what the player is looking at.
+        const QRect after = viewportRect(node);
+        QScrollBar* h = horizontalScrollBar();
+        QScrollBar* v = verticalScrollBar();
+        const int across = h->value() + after.left() - before.left();
+        const int down = v->value() + after.top() - before.top();
+        slack = QSize(std::max(0, across - h->maximum()), std::max(0, down - v->maximum()));
+        if (!slack.isNull())
+            updateScrollBars();
+        h->setValue(across);
+        v->setValue(down);
+    }
+    if (selectedNode >= 0 && !isShown(selectedNode))
+        setSelected(-1);
     viewport()->update();
 }
 
@@ -165,17 +270,24 @@ void TreePicture::setSelected(int node)
 
 void TreePicture::describeSelection()
 {
-    setAccessibleDescription(selectedNode >= 0 ? boxes[std::size_t(selectedNode)].label
-                                               : QString());
+    QString text;
+    if (selectedNode >= 0) {
+        text = boxes[std::size_t(selectedNode)].label;
+        if (folded(selectedNode))
+            text = tr("%1 (folded, %2)").arg(text, countText(selectedNode));
+    }
+    setAccessibleDescription(text);
 }
 
 qreal TreePicture::fitScale() const
 {
-    if (size.isEmpty())
+    if (live.size.isEmpty())
         return 1.0;
-    const QSize room = viewport()->size();
+    // The room without scroll bars, which the picture does not need once it fits; a hair
+    // less, so that rounding never asks for one.
+    const QSize room = maximumViewportSize();
     return std::min(
-        {qreal(room.width()) / size.width(), qreal(room.height()) / size.height(), 1.0});
+        {(room.width() - 1) / live.size.width(), (room.height() - 1) / live.size.height(), 1.0});
 }
 
 qreal TreePicture::minimumZoom() const
@@ -183,19 +295,39 @@ qreal TreePicture::minimumZoom() const
     return std::min(fitScale(), 0.1);
 }
 
+bool TreePicture::readable(qreal zoom) const
+{
+    return zoom >= ReadableShare - 1e-9;
+}
+
+qreal TreePicture::textHeight() const
+{
+    return QFontMetricsF(boxFont).height() * scale;
+}
+
 QPointF TreePicture::origin() const
 {
     const QSize room = viewport()->size();
-    const qreal x = std::max(0.0, (room.width() - size.width() * scale) / 2);
-    const qreal y = std::max(0.0, (room.height() - size.height() * scale) / 2);
+    const qreal x = std::max(0.0, (room.width() - live.size.width() * scale - slack.width()) / 2);
+    const qreal y =
+        std::max(0.0, (room.height() - live.size.height() * scale - slack.height()) / 2);
     return {x - horizontalScrollBar()->value(), y - verticalScrollBar()->value()};
 }
 
 void TreePicture::updateScrollBars()
 {
-    const QSize room = viewport()->size();
-    const int width = int(std::ceil(size.width() * scale));
-    const int height = int(std::ceil(size.height() * scale));
+    // The scroll bars take room from each other: decide them on the room without any.
+    const QSize most = maximumViewportSize();
+    const int width = int(std::ceil(live.size.width() * scale - 1e-6)) + slack.width();
+    const int height = int(std::ceil(live.size.height() * scale - 1e-6)) + slack.height();
+    const int barWidth = verticalScrollBar()->sizeHint().width();
+    const int barHeight = horizontalScrollBar()->sizeHint().height();
+    bool down = height > most.height();
+    const bool across = width > most.width() - (down ? barWidth : 0);
+    if (across && !down)
+        down = height > most.height() - barHeight;
+    const QSize room(most.width() - (down ? barWidth : 0),
+                     most.height() - (across ? barHeight : 0));
     horizontalScrollBar()->setRange(0, std::max(0, width - room.width()));
     horizontalScrollBar()->setPageStep(room.width());
     horizontalScrollBar()->setSingleStep(20);
@@ -204,30 +336,44 @@ void TreePicture::updateScrollBars()
     verticalScrollBar()->setSingleStep(20);
 }
 
+bool TreePicture::inView(int node) const
+{
+    return isShown(node) && viewport()->rect().intersects(viewportRect(node));
+}
+
 void TreePicture::setZoom(qreal factor, QPointF anchor)
 {
+    untouched = false;
     factor = std::clamp(factor, minimumZoom(), MaxZoom);
-    if (size.isEmpty() || factor == scale)
+    if (live.size.isEmpty() || factor == scale)
         return;
+    const bool keepSelection = inView(selectedNode);
     const QPointF at = (anchor - origin()) / scale; // the picture's point under the anchor
     scale = factor;
+    slack = QSize();
     updateScrollBars();
     const QSize room = viewport()->size();
-    const qreal x = std::max(0.0, (room.width() - size.width() * scale) / 2);
-    const qreal y = std::max(0.0, (room.height() - size.height() * scale) / 2);
+    const qreal x = std::max(0.0, (room.width() - live.size.width() * scale) / 2);
+    const qreal y = std::max(0.0, (room.height() - live.size.height() * scale) / 2);
     horizontalScrollBar()->setValue(int(std::lround(at.x() * scale + x - anchor.x())));
     verticalScrollBar()->setValue(int(std::lround(at.y() * scale + y - anchor.y())));
+    if (keepSelection)
+        scrollToShow(selectedNode);
     viewport()->update();
 }
 
 void TreePicture::zoomIn()
 {
-    setZoom(scale * ZoomStep, QRectF(viewport()->rect()).center());
+    const QPointF anchor = inView(selectedNode) ? QRectF(viewportRect(selectedNode)).center()
+                                                : QRectF(viewport()->rect()).center();
+    setZoom(scale * ZoomStep, anchor);
 }
 
 void TreePicture::zoomOut()
 {
-    setZoom(scale / ZoomStep, QRectF(viewport()->rect()).center());
+    const QPointF anchor = inView(selectedNode) ? QRectF(viewportRect(selectedNode)).center()
+                                                : QRectF(viewport()->rect()).center();
+    setZoom(scale / ZoomStep, anchor);
 }
 
 void TreePicture::fitToWindow()
@@ -237,11 +383,21 @@ void TreePicture::fitToWindow()
 
 QRect TreePicture::viewportRect(int node) const
 {
-    if (node < 0 || node >= int(boxes.size()))
+    if (!isShown(node))
         return {};
-    const QRectF& r = boxes[std::size_t(node)].rect;
+    const QRectF& r = live.rects[std::size_t(node)];
     const QPointF o = origin();
     return QRectF(o + r.topLeft() * scale, r.size() * scale).toAlignedRect();
+}
+
+QRect TreePicture::foldMarkRect(int node) const
+{
+    if (!isShown(node) || tree->node(node).kind != Kind::Question)
+        return {};
+    const QRectF& r = live.rects[std::size_t(node)];
+    const QRectF mark(r.right() - MarkWidth, r.top(), MarkWidth, r.height());
+    const QPointF o = origin();
+    return QRectF(o + mark.topLeft() * scale, mark.size() * scale).toAlignedRect();
 }
 
 int TreePicture::nodeAt(QPoint point) const
@@ -249,28 +405,45 @@ int TreePicture::nodeAt(QPoint point) const
     const QPointF at = (QPointF(point) - origin()) / scale;
     // A box too small to hit takes clicks a few pixels around it.
     const qreal slack = std::max(0.0, 3.0 / scale - 3.0);
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        if (boxes[i].rect.adjusted(-slack, -slack, slack, slack).contains(at))
-            return int(i);
+    for (int i : live.shown) {
+        if (live.rects[std::size_t(i)].adjusted(-slack, -slack, slack, slack).contains(at))
+            return i;
     }
     return -1;
 }
 
 void TreePicture::ensureVisible(int node)
 {
-    if (node < 0 || node >= int(boxes.size()))
+    if (!tree || node < 0 || node >= int(boxes.size()))
         return;
-    if (scale * QFontMetricsF(boxFont).height() < SmallestText)
+    if (!isShown(node))
+        emit revealRequested(node);
+    if (!isShown(node))
+        return;
+    if (!readable(scale))
         setZoom(1.0, viewportRect(node).center());
-    const QRect r = viewportRect(node);
-    const QRect room = viewport()->rect().adjusted(8, 8, -8, -8);
+    scrollToShow(node);
+}
+
+void TreePicture::scrollToShow(int node)
+{
+    if (node != initialNode)
+        untouched = false;
+    if (!isShown(node))
+        return;
+    QRect r = viewportRect(node);
+    if (node != 0) // the edge's "yes" or "no" stands to its left
+        r.setLeft(r.left() - int(std::ceil(ColumnGap * scale)));
+    r.adjust(-ViewMargin, -ViewMargin, ViewMargin, ViewMargin);
+    const QRect room = viewport()->rect();
     QScrollBar* h = horizontalScrollBar();
     QScrollBar* v = verticalScrollBar();
+    // Too wide or too high for the view: its start is what shows.
     if (r.width() > room.width() || r.left() < room.left())
         h->setValue(h->value() + r.left() - room.left());
     else if (r.right() > room.right())
         h->setValue(h->value() + r.right() - room.right());
-    if (r.top() < room.top())
+    if (r.height() > room.height() || r.top() < room.top())
         v->setValue(v->value() + r.top() - room.top());
     else if (r.bottom() > room.bottom())
         v->setValue(v->value() + r.bottom() - room.bottom());
@@ -289,19 +462,25 @@ void TreePicture::applyInitialView()
     if (!initialPending || viewport()->width() <= 1)
         return;
     initialPending = false;
-    const qreal fit = fitScale();
-    if (fit >= ReadableZoom) {
-        setZoom(fit, QRectF(viewport()->rect()).center());
-    } else {
-        setZoom(1.0, QRectF(viewport()->rect()).center());
-        ensureVisible(initialNode);
-        // The node in the middle, so that what leads to it and from it shows around it.
-        const QRect r = viewportRect(initialNode);
-        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + r.left() -
-                                        viewport()->width() / 4);
-        verticalScrollBar()->setValue(verticalScrollBar()->value() + r.center().y() -
-                                      viewport()->height() / 2);
-    }
+    untouched = true;
+    scale = 1.0;
+    slack = QSize();
+    updateScrollBars();
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+    if (!isShown(initialNode))
+        return;
+    // The node whole with the way to it; where both do not fit, the node a fifth in from the
+    // left, so that what is unfolded below it shows on its right. In the middle from top to
+    // bottom.
+    const QRect r = viewportRect(initialNode);
+    const int width = viewport()->width();
+    const int across = r.right() + ViewMargin <= width ? 0 : std::max(0, r.left() - width / 5);
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + across);
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + r.center().y() -
+                                  viewport()->height() / 2);
+    scrollToShow(initialNode);
+    viewport()->update();
 }
 
 void TreePicture::resizeEvent(QResizeEvent* event)
@@ -309,6 +488,9 @@ void TreePicture::resizeEvent(QResizeEvent* event)
     QAbstractScrollArea::resizeEvent(event);
     scale = std::clamp(scale, minimumZoom(), MaxZoom);
     updateScrollBars();
+    // Until the player moves, the first view follows the size the window settles at.
+    if (untouched && initialNode >= 0)
+        initialPending = true;
     applyInitialView();
 }
 
@@ -324,37 +506,98 @@ void TreePicture::paintEvent(QPaintEvent*)
     painter.translate(origin());
     painter.scale(scale, scale);
     const QRectF visible = QRectF(QPointF(-origin()) / scale, QSizeF(viewport()->size()) / scale);
-    paintPicture(painter, visible, scale, false);
+    paintPicture(painter, live, visible, scale, Paint{});
+    if (!readable(scale)) {
+        painter.resetTransform();
+        paintLabels(painter);
+    }
 }
 
-void TreePicture::render(QPainter& painter) const
+void TreePicture::paintLabels(QPainter& painter) const
 {
+    // At the normal size beside their boxes, the largest branches first, each where no label
+    // stands yet.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setFont(boxFont);
+    const QFontMetricsF fm(boxFont);
+    const QRect room = viewport()->rect();
+    std::vector<QRectF> taken;
+    for (int node : live.labelled) {
+        const QRect box = viewportRect(node);
+        const QString text =
+            fm.elidedText(boxes[std::size_t(node)].label, Qt::ElideRight, MaxBoxWidth - 2 * PadX);
+        const qreal width = fm.horizontalAdvance(text) + 2 * PadX;
+        const qreal height = fm.height() + 2;
+        const QRectF place(box.left(), box.center().y() - height / 2, width, height);
+        if (!room.intersects(place.toAlignedRect()))
+            continue;
+        const QRectF spaced = place.adjusted(-2, -2, 2, 2);
+        if (std::any_of(taken.begin(), taken.end(),
+                        [&](const QRectF& other) { return other.intersects(spaced); }))
+            continue;
+        taken.push_back(spaced);
+        painter.setPen(
+            QPen(node == selectedNode ? palette().color(QPalette::Highlight) : BorderColour, 1));
+        painter.setBrush(QColor(0xff, 0xff, 0xff, 0xe6));
+        painter.drawRect(place);
+        painter.setPen(QColor(0x20, 0x20, 0x20));
+        painter.drawText(place.adjusted(PadX, 0, -PadX, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+    }
+}
+
+QSizeF TreePicture::renderSize(bool wholeTree) const
+{
+    return wholeTree && tree ? layOut(nullptr).size : live.size;
+}
+
+void TreePicture::render(QPainter& painter, bool wholeTree, bool withPath) const
+{
+    const Layout whole = wholeTree ? layOut(nullptr) : Layout();
+    const Layout& layout = wholeTree ? whole : live;
+    // From the start in the picture's own font, which an SVG names for every part.
+    painter.setFont(boxFont);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(QRectF(QPointF(), size), Qt::white);
-    paintPicture(painter, QRectF(QPointF(), size), 1.0, true);
+    painter.fillRect(QRectF(QPointF(), layout.size), Qt::white);
+    Paint how;
+    how.allTexts = true;
+    how.marks = false;
+    how.path = withPath;
+    how.foldMarks = false;
+    paintPicture(painter, layout, QRectF(QPointF(), layout.size), 1.0, how);
 }
 
-void TreePicture::paintPicture(QPainter& painter, const QRectF& visible, qreal zoom,
-                               bool allTexts) const
+void TreePicture::paintPicture(QPainter& painter, const Layout& layout, const QRectF& visible,
+                               qreal zoom, const Paint& how) const
 {
-    if (!tree || boxes.empty())
+    if (!tree || layout.shown.empty())
         return;
-    const bool texts = allTexts || zoom * QFontMetricsF(boxFont).height() >= SmallestText;
+    const bool texts = how.allTexts || readable(zoom);
     const auto seen = [&](const QRectF& r) {
         return r.intersects(visible);
+    };
+    const auto marksOf = [&](int node) {
+        quint8 marks = boxes[std::size_t(node)].marks;
+        if (!how.marks)
+            marks &= quint8(~Hit);
+        if (!how.path)
+            marks &= quint8(Hit);
+        return marks;
+    };
+    const auto rect = [&](int node) -> const QRectF& {
+        return layout.rects[std::size_t(node)];
     };
 
     // Edges first, gathered by how they are drawn.
     QList<QLineF> yes, no, yesTaken, noTaken;
-    for (int i = 1; i < tree->size(); ++i) {
+    for (std::size_t k = 1; k < layout.shown.size(); ++k) {
+        const int i = layout.shown[k];
         const KnowledgeTree::Node& n = tree->node(i);
-        const QRectF& from = boxes[std::size_t(n.parent)].rect;
-        const QRectF& to = boxes[std::size_t(i)].rect;
+        const QRectF& from = rect(n.parent);
+        const QRectF& to = rect(i);
         const QLineF line(from.right(), from.center().y(), to.left(), to.center().y());
         if (!seen(QRectF(line.p1(), line.p2()).normalized().adjusted(-2, -2, 2, 2)))
             continue;
-        const bool taken = (boxes[std::size_t(i)].marks & TakenEdge) &&
-                           (boxes[std::size_t(n.parent)].marks & OnPath);
+        const bool taken = (marksOf(i) & TakenEdge) && (marksOf(n.parent) & OnPath);
         (n.side == Side::Yes ? (taken ? yesTaken : yes) : (taken ? noTaken : no)) << line;
     }
     const bool cosmetic = zoom < 1.0;
@@ -375,16 +618,17 @@ void TreePicture::paintPicture(QPainter& painter, const QRectF& visible, qreal z
 
     if (!texts) {
         // The shape alone: small blocks, marked ones in their colour and never too small.
-        for (std::size_t i = 0; i < boxes.size(); ++i) {
-            const Box& box = boxes[i];
-            if (!seen(box.rect))
+        for (int i : layout.shown) {
+            if (!seen(rect(i)))
                 continue;
-            QColor colour = ShapeColour;
-            QRectF r = box.rect;
-            if (box.marks & (Hit | GameHere | OnPath) || int(i) == selectedNode) {
-                colour = int(i) == selectedNode ? palette().color(QPalette::Highlight)
-                         : box.marks & Hit      ? QColor(0xf9, 0xa8, 0x25)
-                                                : PathColour;
+            const quint8 marks = marksOf(i);
+            QColor colour = folded(i) ? BorderColour : ShapeColour;
+            QRectF r = rect(i);
+            const bool chosen = how.marks && i == selectedNode;
+            if (marks & (Hit | GameHere | OnPath) || chosen) {
+                colour = chosen        ? palette().color(QPalette::Highlight)
+                         : marks & Hit ? QColor(0xf9, 0xa8, 0x25)
+                                       : PathColour;
                 const qreal least = 4.0 / zoom;
                 if (r.height() < least)
                     r.adjust(0, (r.height() - least) / 2, 0, (least - r.height()) / 2);
@@ -398,8 +642,9 @@ void TreePicture::paintPicture(QPainter& painter, const QRectF& visible, qreal z
     const QFontMetricsF edgeMetrics(edgeFont);
     const QString yesText = tr("yes");
     const QString noText = tr("no");
-    for (int i = 1; i < tree->size(); ++i) {
-        const QRectF& to = boxes[std::size_t(i)].rect;
+    for (std::size_t k = 1; k < layout.shown.size(); ++k) {
+        const int i = layout.shown[k];
+        const QRectF& to = rect(i);
         const QRectF place(to.left() - ColumnGap + 2, to.center().y() - edgeMetrics.height(),
                            ColumnGap - 4, edgeMetrics.height());
         if (!seen(place))
@@ -409,41 +654,71 @@ void TreePicture::paintPicture(QPainter& painter, const QRectF& visible, qreal z
         painter.drawText(place, Qt::AlignRight | Qt::AlignBottom, isYes ? yesText : noText);
     }
 
-    painter.setFont(boxFont);
     const QFontMetricsF fm(boxFont);
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const Box& box = boxes[i];
-        if (!seen(box.rect.adjusted(-4, -4, 4, 4)))
+    for (int i : layout.shown) {
+        const Box& box = boxes[std::size_t(i)];
+        const QRectF& r = rect(i);
+        if (!seen(r.adjusted(-4, -4, 4, 4)))
             continue;
-        const KnowledgeTree::Node& n = tree->node(int(i));
-        QColor fill = n.kind == Kind::Question ? QuestionFill : ObjectFill;
+        const quint8 marks = marksOf(i);
+        const KnowledgeTree::Node& n = tree->node(i);
+        const bool question = n.kind == Kind::Question;
+        const bool isFolded = question && &layout == &live && folded(i);
+        QColor fill = question ? QuestionFill : ObjectFill;
         if (n.retired)
             fill = QColor(0xee, 0xee, 0xee);
-        if (box.marks & Hit)
+        if (marks & Hit)
             fill = HitFill;
         QPen border(n.kind == Kind::BrokenLink ? BrokenColour : BorderColour, 1);
         if (n.kind == Kind::Reference || n.kind == Kind::BrokenLink)
             border.setStyle(Qt::DashLine);
-        if (box.marks & (OnPath | GameHere)) {
+        if (marks & (OnPath | GameHere)) {
             border.setColor(PathColour);
-            border.setWidth(box.marks & GameHere ? 4 : 3);
+            border.setWidth(marks & GameHere ? 4 : 3);
         }
         painter.setPen(border);
         painter.setBrush(fill);
-        const qreal radius = n.kind == Kind::Question ? 1.5 : 6.0;
-        painter.drawRoundedRect(box.rect, radius, radius);
-        if (int(i) == selectedNode && !allTexts) {
+        const qreal radius = question ? 1.5 : 6.0;
+        painter.drawRoundedRect(r, radius, radius);
+        if (how.marks && i == selectedNode) {
             QPen focus(palette().color(QPalette::Highlight), 3);
             painter.setPen(focus);
             painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(box.rect.adjusted(-3, -3, 3, 3), radius + 2, radius + 2);
+            painter.drawRoundedRect(r.adjusted(-3, -3, 3, 3), radius + 2, radius + 2);
         }
+        QRectF inside = r.adjusted(PadX, 0, -PadX, 0);
+        if (question)
+            inside.setRight(inside.right() - MarkWidth);
+        if (isFolded) {
+            const QString count = countText(i);
+            const qreal width = std::ceil(QFontMetricsF(countFont).horizontalAdvance(count));
+            const QRectF place(inside.right() - width, r.top(), width, r.height());
+            inside.setRight(place.left() - PadX);
+            painter.setFont(countFont);
+            painter.setPen(CountColour);
+            painter.drawText(place, Qt::AlignRight | Qt::AlignVCenter, count);
+        }
+        if (question && how.foldMarks) {
+            // A small square with a plus to unfold, a minus to fold.
+            const qreal side = std::min(r.height() - 2 * PadY, MarkWidth - 4);
+            const QRectF mark(r.right() - MarkWidth / 2 - side / 2 - 1, r.center().y() - side / 2,
+                              side, side);
+            painter.setPen(QPen(BorderColour, 1));
+            painter.setBrush(Qt::white);
+            painter.drawRect(mark);
+            const QPointF c = mark.center();
+            const qreal arm = side / 2 - 2;
+            painter.drawLine(QPointF(c.x() - arm, c.y()), QPointF(c.x() + arm, c.y()));
+            if (isFolded)
+                painter.drawLine(QPointF(c.x(), c.y() - arm), QPointF(c.x(), c.y() + arm));
+        }
+        painter.setFont(boxFont);
         painter.setPen(n.retired                    ? RetiredColour
                        : n.kind == Kind::BrokenLink ? BrokenColour
                                                     : QColor(0x20, 0x20, 0x20));
-        const QRectF inside = box.rect.adjusted(PadX, 0, -PadX, 0);
         if (!box.shown)
-            box.shown = fm.elidedText(box.label, Qt::ElideRight, inside.width());
+            box.shown = fm.elidedText(box.label, Qt::ElideRight,
+                                      std::min(inside.width(), MaxBoxWidth - 2 * PadX - 2));
         painter.drawText(inside, Qt::AlignLeft | Qt::AlignVCenter, *box.shown);
     }
 }
@@ -466,17 +741,21 @@ void TreePicture::wheelEvent(QWheelEvent* event)
 
 void TreePicture::mousePressEvent(QMouseEvent* event)
 {
+    untouched = false;
     if (event->button() != Qt::LeftButton)
         return;
-    const int node = nodeAt(event->position().toPoint());
+    const QPoint at = event->position().toPoint();
+    const int node = nodeAt(at);
     if (node >= 0) {
         setSelected(node);
         emit nodeSelected(node);
+        if (foldMarkRect(node).adjusted(-2, -2, 2, 2).contains(at))
+            emit foldRequested(node, folded(node), false);
         return;
     }
     // Dragging the background moves the picture.
     panning = true;
-    panFrom = event->position().toPoint();
+    panFrom = at;
     scrollFrom = QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
     viewport()->setCursor(Qt::ClosedHandCursor);
 }
@@ -500,8 +779,14 @@ void TreePicture::mouseReleaseEvent(QMouseEvent*)
 
 void TreePicture::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    const int node = nodeAt(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && node >= 0)
+    const QPoint at = event->position().toPoint();
+    const int node = nodeAt(at);
+    if (event->button() != Qt::LeftButton || node < 0)
+        return;
+    // A double click on the fold mark is two clicks on it, not a wish to edit.
+    if (foldMarkRect(node).adjusted(-2, -2, 2, 2).contains(at))
+        emit foldRequested(node, folded(node), false);
+    else
         emit nodeActivated(node);
 }
 
@@ -516,35 +801,78 @@ void TreePicture::chooseByKey(int node)
 
 void TreePicture::keyPressEvent(QKeyEvent* event)
 {
-    if (!tree || tree->isEmpty()) {
+    untouched = false;
+    if (!tree || tree->isEmpty() || live.shown.empty()) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
-    const int at = selectedNode >= 0 ? selectedNode : 0;
-    const KnowledgeTree::Node& n = tree->node(at);
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    // The keys of a tree view, as the outline has them: Up and Down to the row above and
+    // below, Left folds or goes to the question above, Right unfolds or goes into the answers.
+    const int at = isShown(selectedNode) ? selectedNode : -1;
+    if (at < 0 && event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+            chooseByKey(0);
+            return;
+        default:
+            break;
+        }
+    }
+    const int place = at >= 0 ? live.position[std::size_t(at)] : 0;
+    const bool question = at >= 0 && tree->node(at).kind == Kind::Question;
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (selectedNode >= 0)
             emit nodeActivated(selectedNode);
         return;
-    case Qt::Key_Left: // to the question it answers
-        chooseByKey(selectedNode < 0 ? 0 : n.parent);
+    case Qt::Key_Up:
+        chooseByKey(live.shown[std::size_t(std::max(0, place - 1))]);
         return;
-    case Qt::Key_Right: // to its yes answer
-        chooseByKey(selectedNode < 0 ? 0 : n.yes);
-        return;
-    case Qt::Key_Up: // from a no answer to the yes answer beside it
     case Qt::Key_Down:
-        if (selectedNode < 0 || n.parent < 0) {
-            chooseByKey(0);
-        } else {
-            const KnowledgeTree::Node& parent = tree->node(n.parent);
-            chooseByKey(event->key() == Qt::Key_Up ? parent.yes : parent.no);
-        }
+        chooseByKey(live.shown[std::size_t(std::min(int(live.shown.size()) - 1, place + 1))]);
+        return;
+    case Qt::Key_Left:
+        if (question && !folded(at))
+            emit foldRequested(at, false, false);
+        else
+            chooseByKey(tree->node(at).parent);
+        return;
+    case Qt::Key_Right:
+        if (question && folded(at))
+            emit foldRequested(at, true, false);
+        else if (question)
+            chooseByKey(tree->node(at).yes);
+        return;
+    case Qt::Key_Plus:
+        if (question)
+            emit foldRequested(at, true, false);
+        return;
+    case Qt::Key_Minus:
+        if (question)
+            emit foldRequested(at, false, false);
+        return;
+    case Qt::Key_Asterisk:
+        if (question)
+            emit foldRequested(at, true, true);
+        return;
+    case Qt::Key_Slash:
+        if (question)
+            emit foldRequested(at, false, true);
         return;
     case Qt::Key_Home:
-        chooseByKey(0);
+        chooseByKey(live.shown.front());
+        return;
+    case Qt::Key_End:
+        chooseByKey(live.shown.back());
         return;
     default:
         QAbstractScrollArea::keyPressEvent(event);

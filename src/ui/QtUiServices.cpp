@@ -5,8 +5,10 @@
 #include "kb/KnowledgeBase.h"
 #include "kb/SettingsStore.h"
 #include "ui/AppWindows.h"
+#include "ui/NameIconProvider.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -15,6 +17,8 @@
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionFrame>
+
+#include <utility>
 
 namespace {
 
@@ -107,12 +111,28 @@ int QtUiServices::fieldWidthForLongestText(const QLineEdit* field)
 UiServices::Answer QtUiServices::messageBox(QWidget* owner, const QString& prompt, Buttons buttons,
                                             Icon icon, const QString& title)
 {
+    // Taken at once, so that a box shown while this one is up has Yes again.
+    const Answer enterAnswer = std::exchange(nextEnterAnswer, Answer::Yes);
     PlacedBox<QMessageBox> box(boxIcon(icon), title, displayText(prompt), boxButtons(buttons),
                                owner);
     box.setTextFormat(Qt::PlainText); // texts typed by the player must never become markup
-    if (buttons != Buttons::Ok)
-        box.setDefaultButton(QMessageBox::Yes);
+    if (buttons != Buttons::Ok) {
+        box.setDefaultButton(enterAnswer == Answer::No       ? QMessageBox::No
+                             : enterAnswer == Answer::Cancel ? QMessageBox::Cancel
+                                                             : QMessageBox::Yes);
+    }
     return answerFor(box.exec());
+}
+
+UiServices::Answer QtUiServices::messageBoxWithDefault(QWidget* owner, const QString& prompt,
+                                                       Buttons buttons, Icon icon,
+                                                       const QString& title, Answer enterAnswer)
+{
+    // Through messageBox, which a class made from this one may show otherwise.
+    nextEnterAnswer = enterAnswer;
+    const Answer answer = messageBox(owner, prompt, buttons, icon, title);
+    nextEnterAnswer = Answer::Yes;
+    return answer;
 }
 
 QString QtUiServices::inputBox(QWidget* owner, const QString& prompt, const QString& title,
@@ -132,8 +152,21 @@ QString QtUiServices::inputBox(QWidget* owner, const QString& prompt, const QStr
 QString QtUiServices::saveFileName(QWidget* owner, const QString& title, const QString& suggested,
                                    const QString& filters, QString* selectedFilter)
 {
-    // The dialog asks itself before it replaces a file.
-    return QFileDialog::getSaveFileName(owner, title, suggested, filters, selectedFilter);
+    // The dialog asks itself before it replaces a file. It judges files by their names only,
+    // so that no file in the folder shown is read.
+    NameIconProvider icons;
+    QFileDialog dialog(owner, title, QFileInfo(suggested).absolutePath(), filters);
+    dialog.setIconProvider(&icons);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (selectedFilter && !selectedFilter->isEmpty())
+        dialog.selectNameFilter(*selectedFilter);
+    dialog.selectFile(QFileInfo(suggested).fileName());
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    if (selectedFilter)
+        *selectedFilter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().value(0);
 }
 
 QString QtUiServices::readSetting(const QString& application, const QString& section,

@@ -909,6 +909,139 @@ wm_keys "$learning" Escape
 wait_exit
 unset QT_SCALE_FACTOR
 say "  twice the size: the windows and boxes over their owners and on the screen ($(elapsed))"
+# --- The knowledge tree as a map, on the knowledge that ships, under the window manager: it
+# opens readable at the game's position, a far search hit and every fold come whole into view,
+# and the saved pictures are readable. ---
+# selected_box SHOT: where the picture's selection ring stands in the window's screenshot, as
+# "width height x y", judged in the picture's part of the window (right of the outline, between
+# the search row and the buttons), and "cut" when it touches that part's edge.
+selected_box() {
+    local size w h x0 y0 x1 y1 box bw bh bx by
+    size=$(identify -format '%w %h' "$shots/$1.png")
+    read -r w h <<<"$size"
+    x0=$((w * 27 / 100)) y0=48 x1=$((w - 14)) y1=$((h - 72))
+    # The selection is drawn in the palette's highlight colour, Fusion's #308cc6.
+    box=$(convert "$shots/$1.png" -crop "$((x1 - x0))x$((y1 - y0))+$x0+$y0" +repage -fuzz 3% \
+        -fill black +opaque '#308cc6' -fill white -opaque '#308cc6' -trim \
+        -format '%w %h %X %Y' info: 2>/dev/null) || true
+    read -r bw bh bx by <<<"$box"
+    bx=${bx#+} by=${by#+}
+    if [ -z "$bw" ] || [ "$bw" -le 1 ]; then
+        echo "none"
+    elif [ "$bx" -le 2 ] || [ "$by" -le 2 ] || [ $((bx + bw)) -ge $((x1 - x0 - 2)) ] ||
+        [ $((by + bh)) -ge $((y1 - y0 - 2)) ]; then
+        echo "cut $bw $bh $((bx + x0)) $((by + y0))"
+    else
+        echo "$bw $bh $((bx + x0)) $((by + y0))"
+    fi
+}
+# whole_in_view WHAT SHOT: the selected box stands whole in the picture, its text (the ring is
+# the box, 2 x 3 pixels of padding and 2 x 4.5 of ring) at least the desktop's 9-point text of
+# 12 pixels.
+whole_in_view() {
+    local box
+    box=$(selected_box "$2")
+    case $box in
+    none) fail "$1: no selected box in the picture ($2.png)" ;;
+    cut*) fail "$1: the selected box is cut off at the edge of the picture ($box, $2.png)" ;;
+    esac
+    read -r _ bh _ _ <<<"$box"
+    [ "$bh" -ge $((12 + 6 + 9)) ] ||
+        fail "$1: the selected box is $bh pixels high, too small for text of the normal size"
+}
+# picture_part SHOT OUT: the picture's part of the window's screenshot, to compare.
+picture_part() {
+    local w h
+    read -r w h <<<"$(identify -format '%w %h' "$shots/$1.png")"
+    convert "$shots/$1.png" -crop "$((w - 14 - w * 27 / 100))x$((h - 72 - 48))+$((w * 27 / 100))+48" \
+        +repage "$2"
+}
+# save_picture TREE FILE FOLDED-ANSWER PATH-ANSWER: Ctrl+S, the two questions answered, the
+# file named, and the file there.
+save_picture() {
+    local box
+    wm_keys "$1" ctrl+s
+    box=$(wait_window '^Save picture$' dialog)
+    wm_keys "$box" "$3"
+    wait_gone "$box"
+    box=$(wait_window '^Save picture$' dialog)
+    wm_keys "$box" "$4"
+    wait_gone "$box"
+    box=$(wait_window '^Save picture$' dialog)
+    wm_keys "$box" ctrl+a
+    xdotool type --delay 10 "$2"
+    xdotool key Return
+    wait_gone "$box"
+    local deadline=$((SECONDS + timeout))
+    until [ -s "$2" ]; do
+        [ $SECONDS -lt $deadline ] || fail "the picture of the tree was not saved as $2"
+        sleep 0.05
+    done
+    sleep 0.5 # written whole: it is renamed into place once complete
+}
+
+cp "$folder/objects.lst" "$work/players-objects.lst" # the player's own, back afterwards
+cp "$prefix/share/askalot/objects.lst" "$folder/objects.lst"
+start_program
+start=$(wait_window '^Askalot - ')
+wm_keys "$start" Return
+intro=$(wait_window '^Askalot$' dialog)
+wm_keys "$intro" Return
+game=$(wait_window '^Askalot$' normal)
+wm_keys "$game" y n y n y # five questions into the shipped tree
+wm_keys "$game" F3
+tree=$(wait_window '^Knowledge tree$')
+placed "the tree window on the shipped knowledge" "$tree" "$game"
+wm_keys "$tree"
+shot "$tree" wm-tree-opens-at-the-game
+whole_in_view "at opening, the game's position" wm-tree-opens-at-the-game
+# A hit far from the start: the third of three, an object thirteen questions down.
+wm_keys "$tree" ctrl+f
+xdotool type --delay 20 "valley"
+xdotool key --delay 30 Return Return Return
+shot "$tree" wm-tree-search-hit-far-away
+whole_in_view "a search hit far from the start" wm-tree-search-hit-far-away
+# Folding and unfolding from the keyboard in the outline: Left to the hit's question, Left
+# folds it, Right unfolds it as it was: nothing in the picture moved.
+xdotool key Tab Left
+shot "$tree" wm-tree-question-of-the-hit
+whole_in_view "the question above the hit" wm-tree-question-of-the-hit
+xdotool key Left
+shot "$tree" wm-tree-question-folded
+whole_in_view "the folded question" wm-tree-question-folded
+xdotool key Right
+shot "$tree" wm-tree-question-unfolded
+whole_in_view "the unfolded question" wm-tree-question-unfolded
+picture_part wm-tree-question-of-the-hit "$work/before.png"
+picture_part wm-tree-question-folded "$work/folded.png"
+picture_part wm-tree-question-unfolded "$work/after.png"
+[ "$(compare -metric AE "$work/before.png" "$work/folded.png" null: 2>&1 || true)" != 0 ] ||
+    fail "Left on an unfolded question did not fold it in the picture"
+[ "$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1 || true)" = 0 ] ||
+    fail "Right on the folded question did not unfold it as it was, where it was"
+# The whole tree as a PNG with the game's way, texts at the normal size; as folded as an SVG,
+# in the window's own family of fonts.
+save_picture "$tree" "$work/tree-whole.png" n y
+read -r png_w png_h <<<"$(identify -format '%w %h' "$work/tree-whole.png")"
+[ "$png_w" -ge 3500 ] && [ "$png_h" -ge 7000 ] ||
+    fail "the whole shipped tree as a PNG is only $png_w x $png_h pixels: its texts are too small"
+save_picture "$tree" "$work/tree-folded.svg" y n
+family=$(sed -n 's/.*font-family="\([^"]*\)".*/\1/p' "$work/tree-folded.svg" | sort -u)
+[ -n "$family" ] && [ "$(wc -l <<<"$family")" -eq 1 ] ||
+    fail "the SVG should name one family of fonts, not: $family"
+fc-list : family | tr ',' '\n' | grep -qxF "$family" ||
+    fail "the SVG asks for the font \"$family\", which this desktop does not have"
+grep -q '>valley<\|>A valley<' "$work/tree-folded.svg" ||
+    fail "the SVG as folded does not hold the search hit's text as text"
+wm_keys "$tree" Escape
+wait_gone "$tree"
+wm_keys "$game" alt+m
+wait_menu >/dev/null
+xdotool key x
+wait_exit
+cp "$work/players-objects.lst" "$folder/objects.lst"
+say "  the knowledge tree on the shipped knowledge: readable at opening, far hits and folds" \
+    "whole in view, a ${png_w}x$png_h PNG and an SVG in \"$family\" ($(elapsed))"
 
 # --- A small screen, 800x600, under the window manager: every window and box wholly on it. ---
 Xvfb -displayfd 3 -screen 0 800x600x24 -dpi 96 -nolisten tcp -noreset 3>"$work/small-display" \

@@ -6,6 +6,7 @@
 #include "kb/Module1.h"
 #include "support/Tables.h"
 #include "tree/KnowledgeTree.h"
+#include "tree/TreeFolding.h"
 #include "tree/TreeLayout.h"
 
 #include <QTest>
@@ -96,6 +97,7 @@ private slots:
     void layoutIsTidy_data();
     void layoutIsTidy();
     void layoutOfABalancedTreeIsExact();
+    void foldedQuestionsStandAsLeaves();
 };
 
 void tst_KnowledgeTree::walk_data()
@@ -481,6 +483,51 @@ void tst_KnowledgeTree::layoutOfABalancedTreeIsExact()
     const std::vector<double> rows = TreeLayout::rows(tree);
     // Walk order: 1, 2, a dog, a cat, 3, a chair, a cup.
     QCOMPARE(rows, (std::vector<double>{1.5, 0.5, 0, 1, 2.5, 2, 3}));
+}
+
+void tst_KnowledgeTree::foldedQuestionsStandAsLeaves()
+{
+    auto m = std::make_unique<Module1>();
+    makeAnimalTree(*m);
+    // Walk order: 1, 2, a dog, a cat, 3, a chair, a cup.
+    const KnowledgeTree tree = KnowledgeTree::build(*m);
+    TreeFolding folding;
+    folding.reset(tree);
+    QCOMPARE(folding.objectsBelow(0), 4);
+    QCOMPARE(folding.objectsBelow(1), 2);
+    QCOMPARE(folding.subtreeEnd(1), 4);
+    QVERIFY(!folding.setOpen(2, true)); // an answer has no fold
+
+    // Position 1 shows its answers, both folded: they stand as leaves.
+    QCOMPARE(folding.shownNodes(), (std::vector<int>{0, 1, 4}));
+    std::vector<double> rows = TreeLayout::rows(tree, folding);
+    QCOMPARE(rows[0], 0.5);
+    QCOMPARE(rows[1], 0.0);
+    QCOMPARE(rows[4], 1.0);
+
+    // Position 2 unfolded: its answers take the rows and 3 moves down beside them.
+    QVERIFY(folding.setOpen(1, true));
+    QCOMPARE(folding.shownNodes(), (std::vector<int>{0, 1, 2, 3, 4}));
+    rows = TreeLayout::rows(tree, folding);
+    QCOMPARE(rows[0], 1.0);
+    QCOMPARE(rows[1], 0.5);
+    QCOMPARE(rows[2], 0.0);
+    QCOMPARE(rows[3], 1.0);
+    QCOMPARE(rows[4], 1.5);
+    QVERIFY(folding.anyFolded());
+
+    // Around "a chair": the way to it and nothing else; all of it; none of it.
+    folding.openAround(5, 3);
+    QCOMPARE(folding.shownNodes(), (std::vector<int>{0, 1, 4, 5, 6}));
+    QVERIFY(!folding.isShown(2));
+    folding.setOpenBelow(0, true);
+    QVERIFY(!folding.anyFolded());
+    QCOMPARE(TreeLayout::rows(tree, folding), TreeLayout::rows(tree));
+    folding.setOpenBelow(0, false);
+    QCOMPARE(folding.shownNodes(), std::vector<int>{0});
+    QVERIFY(folding.reveal(6));
+    QCOMPARE(folding.shownNodes(), (std::vector<int>{0, 1, 4, 5, 6}));
+    QVERIFY(!folding.reveal(6));
 }
 
 QTEST_GUILESS_MAIN(tst_KnowledgeTree)

@@ -5,32 +5,46 @@
 #include "game/frmMain2.h"
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
+#include "support/Hangs.h"
 #include "support/ModalWatcher.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/Skips.h"
+#include "support/TinyDisk.h"
 #include "support/TopLevelWindows.h"
 #include "support/WindowFixture.h"
+#include "tree/KnowledgeTree.h"
 #include "tree/KnowledgeTreeWindow.h"
 #include "tree/TreeOutlineModel.h"
 #include "tree/TreePicture.h"
 
+#include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QTest>
 #include <QTreeView>
+#include <QWheelEvent>
+
+#include <sys/stat.h>
 
 #include <memory>
 
 using namespace Qt::StringLiterals;
 using Buttons = UiServices::Buttons;
 using Icon = UiServices::Icon;
+using Answer = UiServices::Answer;
 
 namespace {
 
@@ -42,6 +56,28 @@ const QStringList Animals{u"is it alive"_s, u"*2"_s,     u"a rock"_s,       u"do
 
 const QColor PathColour(0x6a, 0x1b, 0x9a);
 const QColor HitFill(0xff, 0xee, 0x58);
+
+// A full tree of count positions: position p asks "question p", its answers lead to positions
+// 2p and 2p + 1 where there are such, else to objects.
+QStringList balanced(int count)
+{
+    QStringList lines;
+    for (int p = 1; p <= count; ++p)
+        lines << u"question %1"_s.arg(p)
+              << (2 * p <= count ? u"*%1"_s.arg(2 * p) : u"object %1 yes"_s.arg(p))
+              << (2 * p + 1 <= count ? u"*%1"_s.arg(2 * p + 1) : u"object %1 no"_s.arg(p));
+    return lines;
+}
+
+// Position p's question leads on to p + 1 on yes, up to the last, whose yes leads back to 1.
+QStringList chain(int count)
+{
+    QStringList lines;
+    for (int p = 1; p <= count; ++p)
+        lines << u"question %1"_s.arg(p) << (p < count ? u"*%1"_s.arg(p + 1) : u"*1"_s)
+              << u"object %1"_s.arg(p);
+    return lines;
+}
 
 bool near(QColor a, QColor b)
 {
@@ -68,6 +104,24 @@ private slots:
     void savePicture();
     void everyControlIsNamedAndTheCloseBoxCloses();
 
+    void opensAtTheGamesPositionWithWhatLiesNear();
+    void foldingFromTheKeyboard_data();
+    void foldingFromTheKeyboard();
+    void aClickOnTheFoldMarkFoldsInBothViews();
+    void zoomStaysWithTheSelectionAndThePointer();
+    void searchHitsFarAwayComeWhollyIntoView();
+    void fitToWindowNeedsNoScrollBar_data();
+    void fitToWindowNeedsNoScrollBar();
+    void outlineCutsLongTextsShowsThemWholeAndFollowsAcross();
+    void outlineWidthIsKeptBetweenOpenings();
+    void outlineModelHoldsWhileSearchingAndFolding();
+    void savedPictureIsWhatWasAskedFor_data();
+    void savedPictureIsWhatWasAskedFor();
+    void pictureTargetThatIsNoPlainFileIsRefused_data();
+    void pictureTargetThatIsNoPlainFileIsRefused();
+    void fullDiskIsNamedForEitherKind_data();
+    void fullDiskIsNamedForEitherKind();
+
 private:
     void load(const QStringList& lines);
     QPointer<KnowledgeTreeWindow> open();
@@ -78,6 +132,12 @@ private:
     static QLineEdit* searchField(QWidget* window);
     static QString hitCount(QWidget* window);
     static QColor pictureColour(QWidget* window, QPoint at);
+    // Both views show the same nodes: a row is open in the outline where the picture shows
+    // the question's answers.
+    void viewsAgree(const KnowledgeTree& tree);
+    int nodeOf(int position) const { return KnowledgeTree::build(*m).fullNode(qint16(position)); }
+    int selectedPosition() const;
+    void startGame(const std::vector<bool>& replies);
 
     QPointer<KnowledgeTreeWindow> window;
 };
@@ -506,6 +566,565 @@ void tst_KnowledgeTreeWindow::everyControlIsNamedAndTheCloseBoxCloses()
     open();
     window->close();
     QTRY_VERIFY(!window);
+}
+
+void tst_KnowledgeTreeWindow::viewsAgree(const KnowledgeTree& tree)
+{
+    auto* model = window->findChild<TreeOutlineModel*>();
+    QTreeView* view = outline(window);
+    TreePicture* pic = picture(window);
+    for (int i = 0; i < tree.size(); ++i) {
+        bool inOutline = model->indexOf(i).isValid();
+        for (int up = tree.node(i).parent; inOutline && up >= 0; up = tree.node(up).parent)
+            inOutline = view->isExpanded(model->indexOf(up));
+        QVERIFY2(inOutline == pic->isShown(i), qPrintable(model->rowText(i)));
+    }
+}
+
+void tst_KnowledgeTreeWindow::startGame(const std::vector<bool>& replies)
+{
+    m->PageBase = 1;
+    m->CurrentRow = qint16(replies.size() + 1);
+    for (std::size_t k = 0; k < replies.size(); ++k)
+        m->YesReplies[k + 1] = replies[k];
+}
+
+void tst_KnowledgeTreeWindow::opensAtTheGamesPositionWithWhatLiesNear()
+{
+    load(balanced(511));
+    // Yes, no, yes, no, yes: from position 1 by 2, 5, 10 and 21 to 42.
+    startGame({true, false, true, false, true});
+    open();
+    const KnowledgeTree tree = KnowledgeTree::build(*m);
+    TreePicture* pic = picture(window);
+    const int here = tree.fullNode(42);
+    QCOMPARE(pic->selected(), here);
+    QCOMPARE(currentRow(window), u"Yes: 42. Question 42?  (this game is here)"_s);
+
+    // At the normal size of the desktop's text, the box whole in the view with room round it.
+    QCOMPARE(pic->zoom(), 1.0);
+    const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    QVERIFY(pic->textHeight() >= QFontMetricsF(desktop).height() - 0.01);
+    QVERIFY(pic->viewport()->rect().adjusted(4, 4, -4, -4).contains(pic->viewportRect(here)));
+
+    // The way there and three levels below it unfolded, everything else folded, telling what
+    // lies below.
+    auto* model = window->findChild<TreeOutlineModel*>();
+    for (int p : {1, 2, 5, 10, 21, 42, 84, 85, 168, 171})
+        QVERIFY2(outline(window)->isExpanded(model->indexOf(tree.fullNode(p))),
+                 qPrintable(u"%1"_s.arg(p)));
+    const std::vector<std::pair<int, QString>> folded{
+        {3, u"No: 3. Question 3?  (256 objects)"_s},
+        {43, u"No: 43. Question 43?  (16 objects)"_s},
+        {336, u"Yes: 336. Question 336?  (2 objects)"_s},
+    };
+    for (const auto& [position, row] : folded) {
+        const int node = tree.fullNode(qint16(position));
+        QVERIFY(!outline(window)->isExpanded(model->indexOf(node)));
+        QVERIFY(!pic->isShown(tree.node(node).yes));
+        QCOMPARE(model->rowText(node), row);
+    }
+    viewsAgree(tree);
+}
+
+void tst_KnowledgeTreeWindow::foldingFromTheKeyboard_data()
+{
+    QTest::addColumn<bool>("inPicture");
+    QTest::newRow("in the outline") << false;
+    QTest::newRow("in the picture") << true;
+}
+
+void tst_KnowledgeTreeWindow::foldingFromTheKeyboard()
+{
+    QFETCH(bool, inPicture);
+    load(balanced(511));
+    open(); // at position 1, the questions of the first three levels unfolded
+    const KnowledgeTree tree = KnowledgeTree::build(*m);
+    QWidget* keys = inPicture ? static_cast<QWidget*>(picture(window)) : outline(window);
+    keys->setFocus();
+    auto* model = window->findChild<TreeOutlineModel*>();
+    auto isOpen = [&](int position) {
+        return outline(window)->isExpanded(model->indexOf(tree.fullNode(qint16(position))));
+    };
+
+    struct Step
+    {
+        Qt::Key key;
+        QString row;           // the current row afterwards, the same in both views
+        std::vector<int> open; // questions unfolded afterwards
+        std::vector<int> shut; // and folded
+    };
+    const QString eight = u"Yes: 8. Question 8?"_s;
+    const QString eightFolded = u"Yes: 8. Question 8?  (64 objects)"_s;
+    const std::vector<Step> steps{
+        {Qt::Key_Down, u"Yes: 2. Question 2?"_s, {1, 2}, {}},
+        {Qt::Key_Down, u"Yes: 4. Question 4?"_s, {4}, {}},
+        {Qt::Key_Down, eightFolded, {}, {8}},
+        {Qt::Key_Right, eight, {8}, {16}},
+        {Qt::Key_Right, u"Yes: 16. Question 16?  (32 objects)"_s, {8}, {16}},
+        {Qt::Key_Left, eight, {8}, {16}},
+        {Qt::Key_Left, eightFolded, {}, {8}},
+        {Qt::Key_Plus, eight, {8}, {}},
+        {Qt::Key_Minus, eightFolded, {}, {8}},
+        {Qt::Key_Asterisk, eight, {8, 16, 32, 64, 128, 143, 256, 287}, {}},
+        {Qt::Key_Slash, eightFolded, {}, {8, 16, 256}},
+        {Qt::Key_Right, eight, {8}, {16, 17}},
+        {Qt::Key_Left, eightFolded, {}, {8}},
+        {Qt::Key_Left, u"Yes: 4. Question 4?"_s, {4}, {8}},
+        {Qt::Key_Up, u"Yes: 2. Question 2?"_s, {2}, {}},
+        {Qt::Key_End, u"No: 15. Question 15?  (64 objects)"_s, {3, 7}, {15}},
+        {Qt::Key_Home, u"1. Question 1?"_s, {1}, {}},
+    };
+    for (const Step& step : steps) {
+        const int before = picture(window)->selected();
+        const QPoint stood = picture(window)->viewportRect(before).topLeft();
+        QTest::keyClick(keys, step.key);
+        // Folding and unfolding leave the question where it stands across the picture, and up
+        // and down too where the picture is higher than the view (a lower one stands in the
+        // middle).
+        if (picture(window)->selected() == before) {
+            const QPoint now = picture(window)->viewportRect(before).topLeft();
+            QCOMPARE(now.x(), stood.x());
+            if (picture(window)->verticalScrollBar()->maximum() > 0)
+                QCOMPARE(now.y(), stood.y());
+        }
+        QCOMPARE(currentRow(window), step.row);
+        QCOMPARE(picture(window)->selected(),
+                 outline(window)->currentIndex().data(TreeOutlineModel::NodeRole).toInt());
+        for (int p : step.open)
+            QVERIFY2(isOpen(p), qPrintable(u"%1 after %2"_s.arg(p).arg(step.row)));
+        for (int p : step.shut)
+            QVERIFY2(!isOpen(p), qPrintable(u"%1 after %2"_s.arg(p).arg(step.row)));
+        viewsAgree(tree);
+        // The target of every move stands whole in the picture.
+        TreePicture* pic = picture(window);
+        QVERIFY(pic->viewport()->rect().contains(pic->viewportRect(pic->selected())));
+    }
+}
+
+void tst_KnowledgeTreeWindow::aClickOnTheFoldMarkFoldsInBothViews()
+{
+    load(balanced(511));
+    open();
+    const KnowledgeTree tree = KnowledgeTree::build(*m);
+    TreePicture* pic = picture(window);
+    auto* model = window->findChild<TreeOutlineModel*>();
+    const int eight = tree.fullNode(8);
+    pic->ensureVisible(eight);
+    QTest::mouseClick(pic->viewport(), Qt::LeftButton, {}, pic->foldMarkRect(eight).center());
+    QVERIFY(outline(window)->isExpanded(model->indexOf(eight)));
+    QVERIFY(pic->isShown(tree.node(eight).yes));
+    QCOMPARE(currentRow(window), u"Yes: 8. Question 8?"_s);
+    QTest::mouseClick(pic->viewport(), Qt::LeftButton, {}, pic->foldMarkRect(eight).center());
+    QVERIFY(!outline(window)->isExpanded(model->indexOf(eight)));
+    viewsAgree(tree);
+
+    // The outline's own fold mark, left of the row, folds the picture.
+    QTreeView* view = outline(window);
+    const QModelIndex two = model->indexOf(tree.fullNode(2));
+    const QRect row = view->visualRect(two);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      QPoint(row.left() - view->indentation() / 2, row.center().y()));
+    QVERIFY(!view->isExpanded(two));
+    QVERIFY(!pic->isShown(tree.node(tree.fullNode(2)).yes));
+    viewsAgree(tree);
+}
+
+void tst_KnowledgeTreeWindow::zoomStaysWithTheSelectionAndThePointer()
+{
+    load(balanced(511));
+    open();
+    TreePicture* pic = picture(window);
+    pic->setFocus();
+    QTest::keyClick(pic, Qt::Key_End); // a box at the bottom of the view
+    const int chosen = pic->selected();
+    const QRect room = pic->viewport()->rect();
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(pic, Qt::Key_Plus, Qt::ControlModifier);
+        QVERIFY2(room.contains(pic->viewportRect(chosen)), qPrintable(u"in %1"_s.arg(i)));
+    }
+    for (int i = 0; i < 12; ++i) {
+        QTest::mouseClick(window->findChild<QPushButton*>(u"zoomOut"_s), Qt::LeftButton);
+        QVERIFY2(room.contains(pic->viewportRect(chosen)), qPrintable(u"out %1"_s.arg(i)));
+    }
+    QTest::keyClick(pic, Qt::Key_0, Qt::ControlModifier);
+    QVERIFY(room.contains(pic->viewportRect(chosen)));
+
+    // The wheel zooms about the pointer: over the selected box, the box stays under it.
+    auto wheel = [&](QPoint at, int delta) {
+        QWheelEvent event(at, pic->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(pic->viewport(), &event);
+    };
+    // With the selection out of view, the wheel zooms about the pointer: the box under it
+    // stays under it.
+    QTest::keyClick(pic, Qt::Key_Home);
+    QTest::keyClick(pic, Qt::Key_Asterisk); // larger than the view: a smaller picture is centred
+    pic->verticalScrollBar()->setValue(pic->verticalScrollBar()->maximum() / 3);
+    pic->horizontalScrollBar()->setValue(pic->horizontalScrollBar()->maximum());
+    QVERIFY(!room.intersects(pic->viewportRect(0)));
+    auto boxInView = [&] {
+        for (int i = 0; i < 2 * 511 + 1; ++i) {
+            if (pic->isShown(i) && room.adjusted(40, 40, -40, -40).contains(pic->viewportRect(i)))
+                return i;
+        }
+        return -1;
+    };
+    const int under = boxInView();
+    QVERIFY(under >= 0);
+    for (int i = 0; i < 2; ++i) {
+        const QPoint at = pic->viewportRect(under).center();
+        const qreal before = pic->zoom();
+        wheel(at, 120);
+        QVERIFY(pic->zoom() > before);
+        QVERIFY2((pic->viewportRect(under).center() - at).manhattanLength() <= 3,
+                 qPrintable(u"wheel %1"_s.arg(i)));
+    }
+    // Chosen, it stays in view however the wheel zooms, far from it too.
+    QTest::mouseClick(pic->viewport(), Qt::LeftButton, {}, pic->viewportRect(under).center());
+    QCOMPARE(pic->selected(), under);
+    for (int i = 0; i < 3; ++i) {
+        wheel(QPoint(2, 2), 120);
+        QVERIFY2(room.contains(pic->viewportRect(under)), qPrintable(u"corner %1"_s.arg(i)));
+    }
+    for (int i = 0; i < 12; ++i) {
+        wheel(QPoint(2, 2), -120);
+        QVERIFY2(room.contains(pic->viewportRect(under)), qPrintable(u"out %1"_s.arg(i)));
+    }
+}
+
+void tst_KnowledgeTreeWindow::searchHitsFarAwayComeWhollyIntoView()
+{
+    load(balanced(511));
+    open();
+    TreePicture* pic = picture(window);
+    QTreeView* view = outline(window);
+    QTest::keyClicks(searchField(window), u"object 4"_s);
+    QCOMPARE(hitCount(window), u"200 found"_s);
+    const QRect room = pic->viewport()->rect().adjusted(8, 8, -8, -8);
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(searchField(window), i % 2 ? Qt::Key_F3 : Qt::Key_Return);
+        const QRect box = pic->viewportRect(pic->selected());
+        QVERIFY2(room.contains(box), qPrintable(currentRow(window)));
+        const QRect row = view->visualRect(view->currentIndex());
+        QVERIFY2(row.left() - view->indentation() >= 0 && row.left() < view->viewport()->width(),
+                 qPrintable(currentRow(window)));
+        // Far steps: on to a hit some way down the tree.
+        for (int skip = 0; skip < 4; ++skip)
+            QTest::keyClick(searchField(window), Qt::Key_F3);
+    }
+    // Back from the last to the first.
+    QTest::keyClick(searchField(window), Qt::Key_F3, Qt::ShiftModifier);
+    QVERIFY(room.contains(pic->viewportRect(pic->selected())));
+}
+
+void tst_KnowledgeTreeWindow::fitToWindowNeedsNoScrollBar_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("unfoldAll");
+    QTest::newRow("as it opens") << balanced(511) << false;
+    QTest::newRow("a full tree unfolded") << balanced(511) << true;
+    QTest::newRow("a chain unfolded") << chain(80) << true;
+    QTest::newRow("four objects") << Animals << false;
+}
+
+void tst_KnowledgeTreeWindow::fitToWindowNeedsNoScrollBar()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(bool, unfoldAll);
+    load(lines);
+    open();
+    TreePicture* pic = picture(window);
+    pic->setFocus();
+    if (unfoldAll) {
+        QTest::keyClick(pic, Qt::Key_Home);
+        QTest::keyClick(pic, Qt::Key_Asterisk);
+    }
+    QTest::mouseClick(window->findChild<QPushButton*>(u"fitToWindow"_s), Qt::LeftButton);
+    // The scroll bars go on the next turn of the event loop.
+    QTRY_VERIFY(!pic->horizontalScrollBar()->isVisible());
+    QTRY_VERIFY(!pic->verticalScrollBar()->isVisible());
+    const QSizeF whole = pic->pictureSize() * pic->zoom();
+    QVERIFY(whole.width() <= pic->viewport()->width());
+    QVERIFY(whole.height() <= pic->viewport()->height());
+    // Zoomed out so far, the largest branches still carry their names.
+    if (unfoldAll && lines.size() > 1000) {
+        const QImage shot = pic->viewport()->grab().toImage();
+        const QRect first = pic->viewportRect(0);
+        int dark = 0;
+        for (int x = first.left(); x < std::min(shot.width(), first.left() + 80); ++x) {
+            for (int y = std::max(0, first.center().y() - 6); y < first.center().y() + 6; ++y)
+                dark += qGray(shot.pixel(x, y)) < 100 ? 1 : 0;
+        }
+        QVERIFY2(dark > 20, qPrintable(QString::number(dark)));
+    }
+}
+
+void tst_KnowledgeTreeWindow::outlineCutsLongTextsShowsThemWholeAndFollowsAcross()
+{
+    const QString longQuestion =
+        u"does it live in the sea, in a river, in a lake or in a pond, and does it swim "
+        "with fins rather than with legs"_s;
+    load({u"is it alive"_s, u"*2"_s, u"a rock"_s, longQuestion, u"a fish"_s, u"a frog"_s});
+    open();
+    QTreeView* view = outline(window);
+    auto* model = window->findChild<TreeOutlineModel*>();
+    const QModelIndex row = model->indexOf(nodeOf(2));
+    const QString text = model->rowText(nodeOf(2));
+    QVERIFY(text.endsWith(u"rather than with legs?"_s));
+    // At least as wide as the view, but not as wide as the text, which ends in an ellipsis;
+    // the tool tip has it whole.
+    QVERIFY(view->header()->sectionSize(0) >= view->viewport()->width());
+    QVERIFY(view->fontMetrics().horizontalAdvance(text) > view->visualRect(row).width());
+    QVERIFY(row.data(Qt::ToolTipRole).toString().startsWith(text + u"\n"_s));
+
+    // Deep rows: the view scrolls across to the selected row's start and back.
+    load(chain(80));
+    window->close();
+    QTRY_VERIFY(!window);
+    open();
+    view = outline(window);
+    QTest::keyClicks(searchField(window), u"question 80"_s);
+    QTest::keyClick(searchField(window), Qt::Key_Return);
+    searchField(window)->clear();
+    QCOMPARE(currentRow(window), u"Yes: 80. Question 80?"_s);
+    QRect current = view->visualRect(view->currentIndex());
+    QVERIFY(view->horizontalScrollBar()->value() > 0);
+    QVERIFY2(current.left() - view->indentation() >= 0 &&
+                 current.left() < view->viewport()->width() / 2,
+             qPrintable(u"%1"_s.arg(current.left())));
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Home);
+    current = view->visualRect(view->currentIndex());
+    QCOMPARE(currentRow(window), u"1. Question 1?"_s);
+    QVERIFY(current.left() - view->indentation() >= 0);
+    QCOMPARE(view->horizontalScrollBar()->value(), 0);
+}
+
+void tst_KnowledgeTreeWindow::outlineWidthIsKeptBetweenOpenings()
+{
+    load(Animals);
+    open();
+    auto* splitter = window->findChild<QSplitter*>(u"splitter"_s);
+    QWidget* handle = splitter->handle(1);
+    const int before = outline(window)->width();
+    const QPoint from = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, from);
+    for (int dx = 10; dx <= 90; dx += 10)
+        QTest::mouseMove(handle, from + QPoint(dx, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, from + QPoint(90, 0));
+    const int moved = outline(window)->width();
+    QVERIFY2(moved > before + 40, qPrintable(u"%1 -> %2"_s.arg(before).arg(moved)));
+    window->close();
+    QTRY_VERIFY(!window);
+    open();
+    QCOMPARE(outline(window)->width(), moved);
+}
+
+void tst_KnowledgeTreeWindow::outlineModelHoldsWhileSearchingAndFolding()
+{
+    load(balanced(255));
+    startGame({false, true});
+    open();
+    auto* model = window->findChild<TreeOutlineModel*>();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QTreeView* view = outline(window);
+    TreePicture* pic = picture(window);
+
+    // Searching, a letter at a time, down to nothing found and back.
+    QTest::keyClicks(searchField(window), u"object 1x"_s);
+    QCOMPARE(hitCount(window), u"Not found"_s);
+    QTest::keyClick(searchField(window), Qt::Key_Backspace);
+    QTest::keyClick(searchField(window), Qt::Key_Return);
+    // Folding under the filter, in both views.
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Home);
+    QTest::keyClick(view, Qt::Key_Left);
+    QTest::keyClick(view, Qt::Key_Right);
+    QTest::keyClick(view, Qt::Key_Asterisk);
+    QTest::keyClick(view, Qt::Key_Slash);
+    searchField(window)->clear();
+    // And folding without it.
+    for (QWidget* keys : {static_cast<QWidget*>(view), static_cast<QWidget*>(pic)}) {
+        keys->setFocus();
+        for (Qt::Key key : {Qt::Key_Home, Qt::Key_Asterisk, Qt::Key_Down, Qt::Key_Down,
+                            Qt::Key_Left, Qt::Key_Right, Qt::Key_Slash, Qt::Key_Minus, Qt::Key_Plus,
+                            Qt::Key_End, Qt::Key_Left, Qt::Key_Home, Qt::Key_Slash})
+            QTest::keyClick(keys, key);
+    }
+    QTest::keyClicks(searchField(window), u"question 2"_s);
+    searchField(window)->clear();
+    viewsAgree(KnowledgeTree::build(*m));
+}
+
+void tst_KnowledgeTreeWindow::savedPictureIsWhatWasAskedFor_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("inGame");
+    QTest::addColumn<Answer>("asFolded"); // Yes: as it is folded; No: the whole tree
+    QTest::addColumn<Answer>("withPath");
+    QTest::newRow("PNG as folded, with the game's way")
+        << u"tree.png"_s << true << Answer::Yes << Answer::Yes;
+    QTest::newRow("PNG of the whole tree, without the way")
+        << u"tree.png"_s << true << Answer::No << Answer::No;
+    QTest::newRow("SVG as folded") << u"tree.svg"_s << false << Answer::Yes << Answer::No;
+    QTest::newRow("SVG of the whole tree") << u"tree.svg"_s << false << Answer::No << Answer::No;
+    QTest::newRow("cancelled at what to draw") << QString() << true << Answer::Cancel << Answer::No;
+    QTest::newRow("cancelled at the way") << QString() << true << Answer::Yes << Answer::Cancel;
+}
+
+void tst_KnowledgeTreeWindow::savedPictureIsWhatWasAskedFor()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, inGame);
+    QFETCH(Answer, asFolded);
+    QFETCH(Answer, withPath);
+    load(balanced(127));
+    if (inGame)
+        startGame({true, true}); // at position 4
+    open();
+    TreePicture* pic = picture(window);
+    // The search's marks and the selection are the window's, not the picture's.
+    QTest::keyClicks(searchField(window), u"object"_s);
+    QTest::keyClick(searchField(window), Qt::Key_Return);
+
+    const QString path = name.isEmpty() ? QString() : dir->filePath(name);
+    ui->expectMessage(u"Save picture"_s,
+                      u"Save the tree as it is folded now?\r\nNo saves the whole tree, every "
+                      "question unfolded."_s,
+                      Buttons::YesNoCancel, Icon::Question, asFolded);
+    if (inGame && asFolded != Answer::Cancel)
+        ui->expectMessage(u"Save picture"_s,
+                          u"Mark the way of the game in progress in the picture?"_s,
+                          Buttons::YesNoCancel, Icon::Question, withPath);
+    if (!name.isEmpty())
+        ui->expectSaveFile(u"Save picture"_s, path);
+    QTest::mouseClick(window->findChild<QPushButton*>(u"savePicture"_s), Qt::LeftButton);
+    VERIFY_SCRIPT(*ui);
+    if (name.isEmpty()) {
+        QVERIFY(QDir(dir->path()).entryList({u"*.png"_s, u"*.svg"_s}, QDir::Files).isEmpty());
+        return;
+    }
+
+    const bool whole = asFolded == Answer::No;
+    QVERIFY(pic->renderSize(true).height() > pic->renderSize(false).height());
+    const QByteArray bytes = dir->read(name);
+    if (name.endsWith(u".png"_s)) {
+        const QImage image = QImage::fromData(bytes, "PNG");
+        QCOMPARE(image.size(), (pic->renderSize(whole) * pic->devicePixelRatioF()).toSize());
+        int hit = 0, way = 0, chosen = 0;
+        const QColor highlight = pic->palette().color(QPalette::Highlight);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                hit += c == HitFill ? 1 : 0;
+                way += c == PathColour ? 1 : 0;
+                chosen += c == highlight ? 1 : 0;
+            }
+        }
+        QCOMPARE(hit, 0);
+        QCOMPARE(chosen, 0);
+        QCOMPARE(way > 0, withPath == Answer::Yes);
+    } else {
+        // The window's own family, which the system has, and the texts as texts.
+        const QString family = QFontInfo(pic->pictureFont()).family();
+        QVERIFY2(bytes.contains(QByteArray("font-family=\"" + family.toUtf8() + "\"")),
+                 qPrintable(family));
+        QCOMPARE(bytes.count("font-family=\""),
+                 bytes.count(QByteArray("font-family=\"" + family.toUtf8() + "\"")));
+        QVERIFY(!bytes.contains("MS Sans Serif"));
+        QVERIFY(bytes.contains(">1. Question 1?<"));
+        // Folded, position 8 tells of the 16 objects below it; whole, they are all drawn.
+        QCOMPARE(bytes.contains(">16 objects<"), !whole);
+        QCOMPARE(bytes.contains(">127. Question 127?<"), whole);
+    }
+}
+
+void tst_KnowledgeTreeWindow::pictureTargetThatIsNoPlainFileIsRefused_data()
+{
+    QTest::addColumn<QString>("target"); // in the test folder unless absolute
+    QTest::addColumn<QString>("kind");   // what stands at it in the test folder
+    QTest::addColumn<QString>("refused");
+    const QString system =
+        u"Its folder belongs to the system and holds no files; choose another folder."_s;
+    const QString notPlain = u"It is not a plain file; choose a new name."_s;
+    QTest::newRow("a file under /proc") << u"/proc/self/status"_s << QString() << system;
+    QTest::newRow("a new name under /proc") << u"/proc/self/tree.svg"_s << QString() << system;
+    QTest::newRow("a new name under /sys") << u"/sys/kernel/tree.png"_s << QString() << system;
+    QTest::newRow("a named pipe") << u"pipe.svg"_s << u"pipe"_s << notPlain;
+    QTest::newRow("a folder") << u"folder.png"_s << u"folder"_s << notPlain;
+    QTest::newRow("a link to a device") << u"null.svg"_s << u"link"_s << notPlain;
+}
+
+void tst_KnowledgeTreeWindow::pictureTargetThatIsNoPlainFileIsRefused()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, kind);
+    QFETCH(QString, refused);
+    load(Animals);
+    const QString path = target.startsWith(u'/') ? target : dir->filePath(target);
+    std::unique_ptr<FifoGuard> pipe;
+    if (kind == u"pipe"_s) {
+        pipe = std::make_unique<FifoGuard>(path);
+        QVERIFY(pipe->isValid());
+    } else if (kind == u"folder"_s) {
+        QVERIFY(QDir().mkdir(path));
+    } else if (kind == u"link"_s) {
+        QVERIFY(QFile::link(u"/dev/null"_s, path));
+    }
+    open();
+    Deadline deadline(20000, u"saving a picture as "_s + path);
+    ui->expectSaveFile(u"Save picture"_s, path);
+    // A name without an ending is given the first kind's.
+    const QString saved = QFileInfo(path).suffix().isEmpty() ? path + u".svg"_s : path;
+    ui->expectMessage(u"Save picture"_s,
+                      u"The picture could not be saved as %1:\r\n%2"_s.arg(saved, refused),
+                      Buttons::Ok, Icon::Exclamation);
+    QTest::mouseClick(window->findChild<QPushButton*>(u"savePicture"_s), Qt::LeftButton);
+    VERIFY_SCRIPT(*ui);
+    if (pipe)
+        QVERIFY(!pipe->wasOpened());
+    QCOMPARE(QFileInfo(path).isSymLink(), kind == u"link"_s);
+}
+
+void tst_KnowledgeTreeWindow::fullDiskIsNamedForEitherKind_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("SVG") << u"tree.svg"_s;
+    QTest::newRow("PNG") << u"tree.png"_s;
+}
+
+void tst_KnowledgeTreeWindow::fullDiskIsNamedForEitherKind()
+{
+    QFETCH(QString, name);
+    TinyDisk disk(dir->filePath(u"disk"_s), 256 * 1024);
+    if (!disk.isMounted())
+        SKIP_UNLESS_CAPABLE(TinyDisk::machineCanMount(),
+                            u"no full disk to save onto: "_s + disk.whyNot());
+    {
+        // All the room there is taken.
+        QFile filler(disk.filePath(u"filler"_s));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    load(balanced(255));
+    open();
+    const QString path = disk.filePath(name);
+    ui->expectMessage(u"Save picture"_s,
+                      u"Save the tree as it is folded now?\r\nNo saves the whole tree, every "
+                      "question unfolded."_s,
+                      Buttons::YesNoCancel, Icon::Question, Answer::No);
+    ui->expectSaveFile(u"Save picture"_s, path);
+    ui->expectMessage(
+        u"Save picture"_s,
+        u"The picture could not be saved as %1:\r\nNo space left on device"_s.arg(path),
+        Buttons::Ok, Icon::Exclamation);
+    QTest::mouseClick(window->findChild<QPushButton*>(u"savePicture"_s), Qt::LeftButton);
+    VERIFY_SCRIPT(*ui);
+    QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{u"filler"_s});
 }
 
 QTEST_MAIN(tst_KnowledgeTreeWindow)

@@ -14,6 +14,8 @@
 #include "ui/QtUiServices.h"
 
 #include <QAbstractButton>
+#include <QAbstractFileIconProvider>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,11 +57,14 @@ private slots:
 
     void messageBoxShowsWhatItIsGiven_data();
     void messageBoxShowsWhatItIsGiven();
+    void enterOnAMessageBoxGivesItsDefault_data();
+    void enterOnAMessageBoxGivesItsDefault();
     void messageBoxTextIsNeverMarkup();
     void inputBoxGivesTextOnOkAndEmptyOnCancel_data();
     void inputBoxGivesTextOnOkAndEmptyOnCancel();
     void saveFileDialogGivesTheChosenFile_data();
     void saveFileDialogGivesTheChosenFile();
+    void saveFileDialogReadsNoFileItShows();
     void settingsStoreKeepsTextsPerKey();
     void startCountReadsWhateverTheEntryHolds_data();
     void startCountReadsWhateverTheEntryHolds();
@@ -150,6 +155,35 @@ void tst_UiServices::messageBoxShowsWhatItIsGiven()
     std::sort(shownButtons.begin(), shownButtons.end());
     QCOMPARE(seenButtons, shownButtons);
     QCOMPARE(seenIcon, shownIcon);
+    QCOMPARE(given, answer);
+}
+
+void tst_UiServices::enterOnAMessageBoxGivesItsDefault_data()
+{
+    QTest::addColumn<Buttons>("buttons");
+    QTest::addColumn<bool>("named"); // the default given with the box, or the box's own
+    QTest::addColumn<Answer>("enterAnswer");
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("ok") << Buttons::Ok << false << Answer::Ok << Answer::Ok;
+    QTest::newRow("yes/no, its own") << Buttons::YesNo << false << Answer::Yes << Answer::Yes;
+    QTest::newRow("yes/no, no named") << Buttons::YesNo << true << Answer::No << Answer::No;
+    QTest::newRow("yes/no, yes named") << Buttons::YesNo << true << Answer::Yes << Answer::Yes;
+    QTest::newRow("yes/no/cancel, cancel named")
+        << Buttons::YesNoCancel << true << Answer::Cancel << Answer::Cancel;
+}
+
+void tst_UiServices::enterOnAMessageBoxGivesItsDefault()
+{
+    QFETCH(Buttons, buttons);
+    QFETCH(bool, named);
+    QFETCH(Answer, enterAnswer);
+    QFETCH(Answer, answer);
+    ModalWatcher watcher([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Return); });
+    const Answer given =
+        named ? ui.messageBoxWithDefault(nullptr, u"Sure?"_s, buttons, Icon::Question, u"A title"_s,
+                                         enterAnswer)
+              : ui.messageBox(nullptr, u"Sure?"_s, buttons, Icon::Question, u"A title"_s);
+    QVERIFY(watcher.ran());
     QCOMPARE(given, answer);
 }
 
@@ -262,6 +296,48 @@ void tst_UiServices::saveFileDialogGivesTheChosenFile()
     QCOMPARE(chosenFilter, filter);
 }
 
+void tst_UiServices::saveFileDialogReadsNoFileItShows()
+{
+    // A named pipe and a file whose name and contents disagree, in the folder the box shows.
+    TestDir dir;
+    FifoGuard pipe(dir.filePath(u"pipe.png"_s));
+    QVERIFY(pipe.isValid());
+    dir.write(u"drawing.png"_s,
+              "<?xml version=\"1.0\"?><svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+    QDir(dir.path()).mkdir(u"folder"_s);
+    Deadline deadline(20000, u"the save box over a named pipe"_s);
+
+    QStringList kinds;
+    bool listed = false;
+    ModalWatcher watcher([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog)
+            return;
+        const QAbstractFileIconProvider* icons = dialog->iconProvider();
+        if (icons) {
+            for (const char* name : {"drawing.png", "pipe.png", "folder"})
+                kinds << icons->type(QFileInfo(dir.filePath(QString::fromLatin1(name))));
+            QVERIFY(!icons->icon(QFileInfo(dir.filePath(u"pipe.png"_s))).isNull());
+        }
+        // The box lists the folder, with an icon for each entry, before it is left.
+        auto* view = dialog->findChild<QAbstractItemView*>(u"listView"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(view && view->model()->rowCount(view->rootIndex()) >= 3, 5000);
+        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+            view->model()->index(row, 0, view->rootIndex()).data(Qt::DecorationRole);
+        listed = true;
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QString kind = u"PNG picture (*.png)"_s;
+    const QString given = ui.saveFileName(nullptr, u"Save picture"_s, dir.filePath(u"tree.png"_s),
+                                          u"SVG picture (*.svg);;PNG picture (*.png)"_s, &kind);
+    QVERIFY(watcher.ran());
+    QVERIFY(listed);
+    QCOMPARE(given, QString());
+    // Judged by name: the drawing counts as a PNG file, the pipe was never opened.
+    QCOMPARE(kinds, (QStringList{u"PNG file"_s, u"PNG file"_s, u"Folder"_s}));
+    QVERIFY(!pipe.wasOpened());
+}
+
 void tst_UiServices::settingsStoreKeepsTextsPerKey()
 {
     QCOMPARE(ui.readSetting(u"Askalot"_s, u"Settings"_s, u"Data"_s, u"0"_s), u"0"_s);
@@ -321,6 +397,8 @@ enum class Unusable {
     FileOnTheWay,
     ReadOnlyFolder,
     NoHome,
+    LockIsPipe,
+    LockIsFolder,
 };
 
 } // namespace
@@ -353,6 +431,14 @@ void tst_UiServices::settingsStoreThatCannotBeUsedSaysWhyAndNeverHangs_data()
     const QString noHome =
         u"no home folder is set (HOME is empty), so there is nowhere to keep it."_s;
     QTest::newRow("no home folder") << int(Unusable::NoHome) << noHome << noHome;
+    // QSettings::sync() takes a lock file beside the settings file and waits on it for ever when
+    // it is a named pipe or a folder; reading takes no lock, so only the save is refused.
+    QTest::newRow("a named pipe as the lock")
+        << int(Unusable::LockIsPipe) << QString()
+        << u"its settings file, %1.lock, is a named pipe (FIFO), not a file."_s;
+    QTest::newRow("a folder as the lock")
+        << int(Unusable::LockIsFolder) << QString()
+        << u"its settings file, %1.lock, is a folder, not a file."_s;
 }
 
 void tst_UiServices::settingsStoreThatCannotBeUsedSaysWhyAndNeverHangs()
@@ -397,6 +483,13 @@ void tst_UiServices::settingsStoreThatCannotBeUsedSaysWhyAndNeverHangs()
     case Unusable::NoHome:
         home = std::make_unique<EnvironmentChange>("HOME", nullptr);
         configHome = std::make_unique<EnvironmentChange>("XDG_CONFIG_HOME", nullptr);
+        break;
+    case Unusable::LockIsPipe:
+        pipe = std::make_unique<FifoGuard>(file + u".lock"_s);
+        QVERIFY(pipe->isValid());
+        break;
+    case Unusable::LockIsFolder:
+        QVERIFY(QDir().mkpath(file + u".lock"_s));
         break;
     }
     const QFileInfo before(file);
