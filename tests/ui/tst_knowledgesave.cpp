@@ -8,6 +8,7 @@
 #include "kb/SaveLoopContents.h"
 #include "learn/Learning.h"
 #include "support/ModalWatcher.h"
+#include "support/Preload.h"
 #include "support/SaveTexts.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDir.h"
@@ -100,7 +101,7 @@ void tst_KnowledgeSave::saveWhoseFolderWasNotSyncedIsDoneAndTheNextAsksNothing()
     dir.write(KnowledgeFileName, knowledgeBytes(*saveLoopContents(0)));
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"LD_PRELOAD"_s, QStringLiteral(ASKALOT_SYSCALLSHIM));
+    preloadLibrary(environment, QStringLiteral(ASKALOT_SYSCALLSHIM));
     environment.insert(u"ASKALOT_SHIM_FAIL_FOLDER_SYNC"_s, QString::number(EIO));
     child.setProcessEnvironment(environment);
     child.setWorkingDirectory(dir.path());
