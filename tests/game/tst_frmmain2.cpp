@@ -18,6 +18,7 @@
 #include "support/Tables.h"
 #include "support/TestDir.h"
 #include "support/TopLevelWindows.h"
+#include "support/UrlCatcher.h"
 #include "support/WindowFixture.h"
 #include "tree/KnowledgeTreeWindow.h"
 #include "tree/TreeOutlineModel.h"
@@ -49,20 +50,6 @@ using Buttons = UiServices::Buttons;
 using Icon = UiServices::Icon;
 
 namespace {
-
-// Stands in for the desktop's viewer: takes the file links that QDesktopServices opens.
-class Viewer : public QObject
-{
-    Q_OBJECT
-
-public:
-    Viewer() { QDesktopServices::setUrlHandler(u"file"_s, this, "open"); }
-    ~Viewer() override { QDesktopServices::unsetUrlHandler(u"file"_s); }
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
 
 const QString AlreadyKnown = u"I already know that object.\r\nWhy not try another one."_s;
 const QString NoLesson = u"There is no lesson to take back: the game has learnt nothing since it "
@@ -894,7 +881,7 @@ void tst_frmMain2::guideOpensInItsOwnWindow()
     QVERIFY(QDir().mkpath(data + u"/guide"_s));
     dir->write(u"data/guide/index.html"_s, "<html><body><h1>Askalot</h1></body></html>"_ba);
     qputenv("ASKALOT_DATA_DIR", data.toLocal8Bit());
-    Viewer viewer;
+    UrlCatcher viewer(u"file"_s);
     open();
     QString shown;
     QWidget* owner = nullptr;
@@ -920,7 +907,7 @@ void tst_frmMain2::guideOpensInItsOwnWindow()
 void tst_frmMain2::missingGuideIsTold()
 {
     qputenv("ASKALOT_DATA_DIR", dir->filePath(u"nowhere"_s).toLocal8Bit());
-    Viewer viewer;
+    UrlCatcher viewer(u"file"_s);
     open();
     ui->expectMessage(u"Askalot"_s,
                       u"The player's guide was not found: "_s + dir->filePath(u"nowhere"_s) +

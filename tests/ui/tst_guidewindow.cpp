@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 // The player's guide in the program's own window: the guide the build writes from the README,
 // with its pictures; finding a text; links inside the guide and to the outside.
+#include "support/UrlCatcher.h"
 #include "support/WindowFixture.h"
 #include "ui/GuideWindow.h"
 
@@ -26,20 +27,6 @@ using Buttons = UiServices::Buttons;
 using Icon = UiServices::Icon;
 
 namespace {
-
-// Stands in for the desktop's browser: takes the web links that QDesktopServices opens.
-class Browser : public QObject
-{
-    Q_OBJECT
-
-public:
-    Browser() { QDesktopServices::setUrlHandler(u"https"_s, this, "open"); }
-    ~Browser() override { QDesktopServices::unsetUrlHandler(u"https"_s); }
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
 
 // The names of the pictures the page shows, in order.
 QStringList pictures(const QTextDocument& document)
@@ -187,7 +174,7 @@ void tst_GuideWindow::linksInsideStayOutsideGoToTheDesktop()
 
     {
         // Outside: to the desktop's browser, and the guide stays where it is.
-        Browser desktop;
+        UrlCatcher desktop(u"https"_s);
         click(u"web"_s);
         QTRY_COMPARE(desktop.opened, QList<QUrl>{QUrl(u"https://example.org/askalot"_s)});
         QVERIFY(page->toPlainText().startsWith(u"more"_s));
