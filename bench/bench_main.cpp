@@ -3,6 +3,7 @@
 // Benchmarks of what the player waits for, at the limits: 1000 positions, 200 replies, 2000
 // objects. Each figure stands beside a floor measured in the same run, and the table at the
 // end gives the ratios.
+#include "BenchRows.h"
 #include "BenchSupport.h"
 #include "Flood.h"
 
@@ -39,8 +40,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -463,8 +466,12 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// The labels of the rows printed so far, to be checked against BenchmarkRows.
+std::vector<std::string_view> printedRows;
+
 void row(const char* what, double value, const char* unit, double floor, double goal)
 {
+    printedRows.emplace_back(what);
     if (floor > 0) {
         const double ratio = value / floor;
         std::printf("| %-44s | %10.3f %-3s | %10.3f %-3s | %6.2f | %s |\n", what, value, unit,
@@ -491,6 +498,16 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     standardHandler = qInstallMessageHandler(quietHandler);
+    // --markdown: the table alone, as docs/DEVELOPERS.md quotes it.
+    bool markdown = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--markdown") {
+            markdown = true;
+            std::copy(argv + i + 1, argv + argc + 1, argv + i);
+            --argc;
+            break;
+        }
+    }
     QApplication app(argc, argv);
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
@@ -583,13 +600,18 @@ int main(int argc, char* argv[])
 
     benchmark::Initialize(&argc, argv);
     Collector collector;
+    std::ostream discarded(nullptr);
+    if (markdown) {
+        collector.SetOutputStream(&discarded);
+        collector.SetErrorStream(&discarded);
+    }
     benchmark::RunSpecifiedBenchmarks(&collector);
     benchmark::Shutdown();
 
     const QString here = QCoreApplication::applicationDirPath();
     // The program and the floor take turns, so that whatever else the machine does falls on
     // both alike.
-    ProcessFigures start, floor;
+    ProcessFigures start, floor, ladderFloor;
     for (int run = 0; run < 31; ++run) {
         const ProcessFigures one =
             runChild(here + u"/askalot_startprobe"_s, {}, {"start-shown", "game-shown"}, 1);
@@ -601,6 +623,13 @@ int main(int argc, char* argv[])
         floor.firstMarker.insert(floor.firstMarker.end(), bare.firstMarker.begin(),
                                  bare.firstMarker.end());
         floor.peakRss = bare.peakRss;
+        // The same visible work as the program's: a small window, then a main window with a
+        // menu bar and the 22 rows of the ladder.
+        const ProcessFigures ladder = runChild(here + u"/askalot_floor"_s, {u"--two-windows"_s},
+                                               {"shown", "second-shown"}, 1);
+        ladderFloor.secondMarker.insert(ladderFloor.secondMarker.end(), ladder.secondMarker.begin(),
+                                        ladder.secondMarker.end());
+        ladderFloor.peakRss = ladder.peakRss;
     }
     const ProcessFigures memory =
         runChild(here + u"/askalot_startprobe"_s, {u"--memory"_s}, {"start-shown"}, 1);
@@ -612,9 +641,12 @@ int main(int argc, char* argv[])
         return collector.millis[name];
     };
     const double frame = 1000.0 / 60;
-    std::printf("\nAskalot benchmarks on %d cores (ratios to a floor measured in this run; goal in "
-                "brackets)\n\n",
-                QThread::idealThreadCount());
+    if (!markdown) {
+        std::printf(
+            "\nAskalot benchmarks on %d cores (ratios to a floor measured in this run; goal "
+            "in brackets)\n\n",
+            QThread::idealThreadCount());
+    }
     std::printf("| %-44s | %14s | %14s | %6s | %s |\n", "what", "time", "floor", "ratio", "goal");
     std::printf("|%s|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(16, '-').c_str(),
                 std::string(16, '-').c_str(), std::string(8, '-').c_str(), "------");
@@ -664,13 +696,25 @@ int main(int argc, char* argv[])
         median(floor.firstMarker), 1.2);
     row("start-up to first question (floor: bare Qt) [1.2x]", median(start.secondMarker), "ms",
         median(floor.firstMarker), 1.2);
+    row("  (floor: two windows, a menu bar, 22 rows) [1.2x]", median(start.secondMarker), "ms",
+        median(ladderFloor.secondMarker), 1.2);
     row("peak memory after play (floor: bare Qt) [1.2x]", double(memory.peakRss) / 1024, "MiB",
         double(floor.peakRss) / 1024, 1.2);
+    row("  (floor: two windows, a menu bar, 22 rows) [1.2x]", double(memory.peakRss) / 1024, "MiB",
+        double(ladderFloor.peakRss) / 1024, 1.2);
     row(flood.otherUser ? "4 other users' callers in a loop: key [< 1 frame]"
                         : "4 callers in a loop: key reaches window [< 1 frame]",
         flood.longestKeyWaitMs, "ms", 0, frame);
+    // The table's row, whichever of its two labels tells how it was measured.
+    printedRows.back() = "4 other users' callers in a loop: key [< 1 frame]";
     row("  longest turn of the event loop [< 1 frame]", flood.longestTurnMs, "ms", 0, frame);
     row("  without them: key reaches window [< 1 frame]", quiet.longestKeyWaitMs, "ms", 0, frame);
     row("  calls the callers made, thousands a second", flood.callsPerSecond / 1000, "k/s", 0, 0);
+    if (!std::equal(printedRows.begin(), printedRows.end(), std::begin(BenchmarkRows),
+                    std::end(BenchmarkRows))) {
+        std::fprintf(stderr,
+                     "askalot_bench: the rows printed are not those of bench/BenchRows.h\n");
+        return 1;
+    }
     return 0;
 }

@@ -75,11 +75,12 @@ build_sanitized() {
         "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" -DASKALOT_SANITIZE=ON -DASKALOT_FUZZ=ON
 }
 
-# Any sanitizer report, a leak included, ends the program that made it with a failure.
+# Any sanitizer report, a leak included, ends the program that made it with a failure. The
+# sanitizers split their options at spaces and colons: a path is quoted whole.
 use_sanitizer_options() {
     export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1
     export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1
-    export LSAN_OPTIONS=suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0
+    export LSAN_OPTIONS="suppressions=\"$ROOT/scripts/lsan.supp\":print_suppressions=0"
 }
 
 # run_tests DIR: runs the test suite of DIR, with ctest's results in DIR/Testing/results.xml.

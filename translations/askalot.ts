@@ -445,6 +445,18 @@ Replace it with what the game knows now? </source>
 Replace it with what the game knows now? </source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Saved, but not yet safe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file keeps what it held before. The lesson has not been undone: the game keeps it too, and it can be undone once the file can be written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>another program changed it while it was being saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>KnowledgeFolderLock</name>

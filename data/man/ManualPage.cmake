@@ -5,8 +5,9 @@
 # and the player's guide under the prefix being installed to.
 
 # A path as roff shows it: backslashes and hyphens escaped (a hyphen would print as a dash that
-# cannot be copied), never broken at a hyphenation point, but free to break after a slash (\:),
-# so that a long prefix still fits the line.
+# cannot be copied), never broken at a hyphenation point or at a space (an unpaddable \ , so that
+# the path reads as one word), but free to break after a slash (\:), so that a long prefix still
+# fits the line.
 function(askalot_roff_path out relative)
     if(IS_ABSOLUTE "${relative}")
         set(path "${relative}")
@@ -16,6 +17,7 @@ function(askalot_roff_path out relative)
     string(REPLACE "\\" "\\e" path "${path}")
     string(REPLACE "-" "\\-" path "${path}")
     string(REPLACE "/" "/\\:" path "${path}")
+    string(REPLACE " " "\\ " path "${path}")
     set(${out} "\\%${path}" PARENT_SCOPE)
 endfunction()
 

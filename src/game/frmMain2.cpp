@@ -347,7 +347,7 @@ void frmMain2::mnuUndo_Click()
     const auto* lesson = std::get_if<Learning::Lesson>(&undone);
     if (!lesson)
         return; // not reached: nothing changes the tables while the box is up
-    if (!KnowledgeSave::saveTables(m, ui, this)) {
+    if (!KnowledgeSave::saveTables(m, ui, this, KnowledgeSave::Change::Undone)) {
         // The file on disk was not written: the lesson stays in the tables, and the game goes on.
         Learning::redoLesson(m, *lesson);
         updateUndo();

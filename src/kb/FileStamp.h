@@ -3,6 +3,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
+
+// The knowledge file: three lines a position (question, yes answer, no answer), CR LF line
+// ends, in the working directory unless a caller names another file.
+inline const QString KnowledgeFileName = QStringLiteral("objects.lst");
 
 // The knowledge file as this run last read or wrote it, byte for byte, so that a save can tell
 // whether another program has changed it since. The bytes themselves rather than a hash: the

@@ -3,16 +3,15 @@
 #pragma once
 
 #include "kb/FileStamp.h"
+#include "kb/KnowledgeFileCheck.h"
 #include "kb/TranslatableText.h"
 
 #include <QString>
 
+#include <functional>
+
 class QIODevice;
 struct Module1;
-
-// The knowledge file: three lines a position (question, yes answer, no answer), CR LF line
-// ends, in the working directory unless a caller names another file.
-inline const QString KnowledgeFileName = QStringLiteral("objects.lst");
 
 struct LoadResult
 {
@@ -45,14 +44,25 @@ struct SaveResult
     // bring back the old one; the save does not count as done.
     bool replaced = false;
     FileStamp written; // what the file holds now, when ok or replaced
+    // Nothing was written: the file was no longer what the check before the save found, at the
+    // last look before the new file would have taken its place.
+    bool changedMeanwhile = false;
 
     // What the player is told when the file could not be written; nothingLost when the file
     // holds all that the tables hold even so.
     QString message(bool nothingLost = false) const;
+    // What the player is told when the save of an undone lesson failed, so that the lesson is
+    // put back into the tables: the file and the game keep it.
+    QString undoMessage() const;
+    // The title of the box that tells either.
+    QString title() const;
 };
 
 inline constexpr TranslatableText SaveFailedTitle{"KnowledgeFile",
                                                   QT_TRANSLATE_NOOP("KnowledgeFile", "Not saved")};
+// The new file is in place, but the disk may not keep it yet.
+inline constexpr TranslatableText SavedNotYetSafeTitle{
+    "KnowledgeFile", QT_TRANSLATE_NOOP("KnowledgeFile", "Saved, but not yet safe")};
 
 // Largest file the loader reads; anything bigger cannot be a knowledge file of 1000 positions
 // of reasonable texts and is refused before it takes the memory.
@@ -74,32 +84,19 @@ LoadResult readKnowledge(QIODevice& device, Module1& m);
 // save that was cut short are removed first.
 SaveResult SaveKnowledgeFile(const Module1& m, const QString& fileName = KnowledgeFileName);
 
+// As SaveKnowledgeFile, over a file that must still be as found saw it: once the new file is
+// written, and again right before it takes the old one's place, the file is looked at once more,
+// and when it is no longer what found saw (or, when found saw it unchanged, what the stamp of
+// the tables holds), nothing is written and changedMeanwhile is set. afterLastCheck, when given,
+// runs just after the last look at the bytes, where another program's change is hardest to see.
+SaveResult SaveKnowledgeFile(const Module1& m, const FileCheck& found,
+                             const QString& fileName = KnowledgeFileName,
+                             const std::function<void()>& afterLastCheck = {});
+
 // The bytes of the file for the tables as they stand; empty with error set when they would not
 // load back the same: PositionCount outside 1 to 1000, or a text that holds a line feed or a
 // character the file's character set has no byte for.
 QByteArray knowledgeBytes(const Module1& m, QString* error = nullptr);
-
-// What the file on disk is now, beside the stamp of what this run last read or wrote.
-struct FileCheck
-{
-    enum Change {
-        Unchanged,
-        Changed,    // other bytes, or a file this run has never read or written
-        Removed,    // gone since it was read or written
-        NotAFile,   // replaced by a folder, a named pipe...
-        Unreadable, // there, but it cannot be read to tell
-    };
-    Change change = Unchanged;
-    QString detail; // what it is (NotAFile), or why it cannot be read (Unreadable)
-
-    bool unchanged() const { return change == Unchanged; }
-    // The question put to the player before the file is written over (Yes writes it), and
-    // the title of its box.
-    QString question() const;
-    static QString title();
-};
-
-FileCheck checkKnowledgeFile(const FileStamp& known, const QString& fileName = KnowledgeFileName);
 
 // Whether the file holds exactly what the tables would be saved as.
 bool fileHoldsTables(const Module1& m, const QString& fileName = KnowledgeFileName);

@@ -8,26 +8,39 @@
 
 namespace KnowledgeSave {
 
-bool saveTables(Module1& m, UiServices& ui, QWidget* owner)
+bool saveTables(Module1& m, UiServices& ui, QWidget* owner, Change change)
 {
-    const FileCheck check = checkKnowledgeFile(m.fileStamp);
-    if (!check.unchanged()) {
-        const auto answer = ui.messageBox(owner, check.question(), UiServices::Buttons::YesNo,
-                                          UiServices::Icon::Question, FileCheck::title());
-        if (answer != UiServices::Answer::Yes)
-            return false;
+    // A file changed between the look and the save is looked at and asked about again; a file
+    // that another program keeps changing stops the save after a few rounds, told as a failure.
+    constexpr int Rounds = 3;
+    SaveResult saved;
+    for (int round = 1; round <= Rounds; ++round) {
+        const FileCheck check = checkKnowledgeFile(m.fileStamp);
+        if (!check.unchanged()) {
+            // Enter leaves the other program's file as it is: nothing is lost either way.
+            const auto answer = ui.messageBoxWithDefault(
+                owner, check.question(), UiServices::Buttons::YesNo, UiServices::Icon::Question,
+                FileCheck::title(), UiServices::Answer::No);
+            if (answer != UiServices::Answer::Yes)
+                return false;
+        }
+        saved = SaveKnowledgeFile(m, check);
+        if (!saved.changedMeanwhile)
+            break;
     }
 
-    SaveResult saved = SaveKnowledgeFile(m);
     const bool written = saved.ok || saved.replaced;
     if (written)
         m.fileStamp = std::move(saved.written);
     if (saved.ok)
         return true;
     // Either the old file is still in place, and whether anything is lost depends on what it
-    // holds, or the new one is but the disk may not keep it.
-    ui.messageBox(owner, saved.message(!saved.replaced && fileHoldsTables(m)),
-                  UiServices::Buttons::Ok, UiServices::Icon::Exclamation, SaveFailedTitle);
+    // holds and on what the caller does next, or the new one is but the disk may not keep it.
+    const QString message = saved.replaced             ? saved.message()
+                            : change == Change::Undone ? saved.undoMessage()
+                                                       : saved.message(fileHoldsTables(m));
+    ui.messageBox(owner, message, UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
+                  saved.title());
     return written;
 }
 

@@ -18,6 +18,8 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+#include <utility>
+
 namespace {
 
 // A box comes up over its owner and wholly on the screen, placed as the program's own windows
@@ -109,12 +111,28 @@ int QtUiServices::fieldWidthForLongestText(const QLineEdit* field)
 UiServices::Answer QtUiServices::messageBox(QWidget* owner, const QString& prompt, Buttons buttons,
                                             Icon icon, const QString& title)
 {
+    // Taken at once, so that a box shown while this one is up has Yes again.
+    const Answer enterAnswer = std::exchange(nextEnterAnswer, Answer::Yes);
     PlacedBox<QMessageBox> box(boxIcon(icon), title, displayText(prompt), boxButtons(buttons),
                                owner);
     box.setTextFormat(Qt::PlainText); // texts typed by the player must never become markup
-    if (buttons != Buttons::Ok)
-        box.setDefaultButton(QMessageBox::Yes);
+    if (buttons != Buttons::Ok) {
+        box.setDefaultButton(enterAnswer == Answer::No       ? QMessageBox::No
+                             : enterAnswer == Answer::Cancel ? QMessageBox::Cancel
+                                                             : QMessageBox::Yes);
+    }
     return answerFor(box.exec());
+}
+
+UiServices::Answer QtUiServices::messageBoxWithDefault(QWidget* owner, const QString& prompt,
+                                                       Buttons buttons, Icon icon,
+                                                       const QString& title, Answer enterAnswer)
+{
+    // Through messageBox, which a class made from this one may show otherwise.
+    nextEnterAnswer = enterAnswer;
+    const Answer answer = messageBox(owner, prompt, buttons, icon, title);
+    nextEnterAnswer = Answer::Yes;
+    return answer;
 }
 
 QString QtUiServices::inputBox(QWidget* owner, const QString& prompt, const QString& title,

@@ -13,6 +13,8 @@ class QtUiServices : public UiServices
 public:
     Answer messageBox(QWidget* owner, const QString& prompt, Buttons buttons, Icon icon,
                       const QString& title) override;
+    Answer messageBoxWithDefault(QWidget* owner, const QString& prompt, Buttons buttons, Icon icon,
+                                 const QString& title, Answer enterAnswer) override;
     QString inputBox(QWidget* owner, const QString& prompt, const QString& title,
                      const QString& defaultText) override;
     QString saveFileName(QWidget* owner, const QString& title, const QString& suggested,
@@ -25,4 +27,7 @@ public:
     // The width at which an input box's field shows a question of the longest length whole:
     // that many letters 'n', the width of an ordinary lower-case letter in the field's font.
     static int fieldWidthForLongestText(const QLineEdit* field);
+
+private:
+    Answer nextEnterAnswer = Answer::Yes; // for the next message box only
 };

@@ -20,6 +20,14 @@ public:
     // Modal; a CR LF in the prompt starts a new line.
     virtual Answer messageBox(QWidget* owner, const QString& prompt, Buttons buttons, Icon icon,
                               const QString& title) = 0;
+    // As messageBox, with the answer that Enter gives named, where Yes (the default of a box with
+    // Yes) would lose something.
+    virtual Answer messageBoxWithDefault(QWidget* owner, const QString& prompt, Buttons buttons,
+                                         Icon icon, const QString& title, Answer enterAnswer)
+    {
+        static_cast<void>(enterAnswer);
+        return messageBox(owner, prompt, buttons, icon, title);
+    }
 
     // Modal; OK gives the field's text, Cancel the empty text.
     virtual QString inputBox(QWidget* owner, const QString& prompt, const QString& title,

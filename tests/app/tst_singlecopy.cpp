@@ -9,6 +9,7 @@
 #include "kb/KnowledgeFolderLock.h"
 #include "support/Hangs.h"
 #include "support/OtherUser.h"
+#include "support/Preload.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/ScriptedUi.h"
 #include "support/Skips.h"
@@ -611,7 +612,7 @@ void tst_SingleCopy::lockFileThatCannotBeOpenedIsToldOnce()
 
     QProcess run;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"LD_PRELOAD"_s, QStringLiteral(ASKALOT_SYSCALLSHIM));
+    preloadLibrary(environment, QStringLiteral(ASKALOT_SYSCALLSHIM));
     environment.insert(u"ASKALOT_SHIM_FAIL_OPEN"_s,
                        QString::number(EIO) + u':' + KnowledgeFolderLock::LockFileName);
     run.setProcessEnvironment(environment);

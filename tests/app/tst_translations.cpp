@@ -8,6 +8,7 @@
 #include "game/frmMain2.h"
 #include "game/GameEngine.h"
 #include "kb/Module1.h"
+#include "support/Skips.h"
 #include "support/Tables.h"
 #include "support/TestDir.h"
 #include "ui/QtUiServices.h"
@@ -141,8 +142,11 @@ void tst_Translations::catalogueForTheLanguageIsLoaded()
     QVERIFY(GameEngine::isGuessPrompt(guess));
 
     // Qt's own texts, such as the standard buttons, when Debian's qt6-translations-l10n is there.
+    // The test command installs them; a run that went without them is told, not passed quietly.
     if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + u"/qtbase_de.qm"_s))
-        QSKIP("Qt's German catalogue is not installed (Debian package qt6-translations-l10n)");
+        SKIP_UNLESS_CAPABLE(testCommandCanInstallPackages(),
+                            u"Qt's German catalogue is not installed (Debian package "
+                            u"qt6-translations-l10n; ./test.sh installs it)"_s);
     QVERIFY2(loaded.contains(u"qtbase_de.qm"_s), qPrintable(loaded.join(u", "_s)));
     QMessageBox box(QMessageBox::Question, u"t"_s, u"t"_s, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(box.button(QMessageBox::Yes)->text(), u"&Ja"_s);

@@ -500,20 +500,27 @@ start_openbox() {
 start_openbox
 say "Under openbox, on a work area of ${area_w}x$area_h at $area_x,$area_y ($(elapsed))"
 
-# frame WINDOW: "x y width height" of the window with the frame the desktop draws around it,
-# once the desktop has framed it and it stays where it is.
+# frame_now WINDOW: "x y width height" of the window with the frame the desktop draws around it,
+# as it stands now; nothing, and a failure, while the desktop has not framed it yet.
+frame_now() {
+    local extents l r t b info x y w h
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ,)
+    [ -n "$extents" ] || return 1
+    read -r l r t b <<<"$extents"
+    info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+    x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+    y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+    w=$(sed -n 's/.*Width: *//p' <<<"$info")
+    h=$(sed -n 's/.*Height: *//p' <<<"$info")
+    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+
+# frame WINDOW: the window's frame as frame_now gives it, once the desktop has framed it and it
+# stays where it is.
 frame() {
-    local deadline=$((SECONDS + timeout)) now previous= info x y w h extents l r t b
+    local deadline=$((SECONDS + timeout)) now previous=
     while [ $SECONDS -lt $deadline ]; do
-        extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ,)
-        if [ -n "$extents" ]; then
-            read -r l r t b <<<"$extents"
-            info=$(xwininfo -id "$1")
-            x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-            y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-            w=$(sed -n 's/.*Width: *//p' <<<"$info")
-            h=$(sed -n 's/.*Height: *//p' <<<"$info")
-            now="$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+        if now=$(frame_now "$1"); then
             [ "$now" = "$previous" ] && echo "$now" && return 0
             previous=$now
         fi
@@ -522,37 +529,86 @@ frame() {
     fail "window $1 \"$(xdotool getwindowname "$1")\" was not framed within $timeout s"
 }
 
+# The places are the desktop's to give, in its own time and maybe in more than one move (a
+# window is mapped where it asked to be, then moved onto the screen): each check below waits
+# until what it checks holds on two readings in a row, and fails with the reason it did not
+# when the time is up.
+
 # on_screen NAME WINDOW: the window, with its frame, lies wholly on the work area.
-on_screen() {
+on_screen() { until_placed on_screen_now "$@"; }
+on_screen_now() {
     local wx wy ww wh
-    read -r wx wy ww wh <<<"$(frame "$2")"
+    read -r wx wy ww wh <<<"$2"
     [ "$wx" -ge "$area_x" ] && [ "$wy" -ge "$area_y" ] &&
         [ $((wx + ww)) -le $((area_x + area_w)) ] && [ $((wy + wh)) -le $((area_y + area_h)) ] ||
-        fail "$1 at ${ww}x$wh+$wx+$wy is not wholly on the screen"
+        { echo "$1 at ${ww}x$wh+$wx+$wy is not wholly on the screen" && return 1; }
 }
 
 # placed NAME WINDOW [OWNER]: the window lies wholly on the work area and, where it can, centred
 # over its owner's frame (or the work area) to within the width of its own frame; where it
 # cannot, it stands against the edge.
-placed() {
-    local name=$1 wx wy ww wh ox=$area_x oy=$area_y ow=$area_w oh=$area_h slack
-    on_screen "$name" "$2"
-    read -r wx wy ww wh <<<"$(frame "$2")"
-    [ -z "${3:-}" ] || read -r ox oy ow oh <<<"$(frame "$3")"
-    slack=$(xprop -id "$2" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/\n/g' | sort -n | tail -n1)
-    placed_axis "$name" across "$wx" "$ww" "$ox" "$ow" "$area_x" "$area_w" $((slack + 2))
-    placed_axis "$name" "up and down" "$wy" "$wh" "$oy" "$oh" "$area_y" "$area_h" $((slack + 2))
+placed() { until_placed placed_now "$@"; }
+placed_now() {
+    local name=$1 wx wy ww wh ox=$area_x oy=$area_y ow=$area_w oh=$area_h slack=$4
+    on_screen_now "$name" "$2" || return 1
+    read -r wx wy ww wh <<<"$2"
+    [ -z "$3" ] || read -r ox oy ow oh <<<"$3"
+    placed_axis "$name" across "$wx" "$ww" "$ox" "$ow" "$area_x" "$area_w" $((slack + 2)) &&
+        placed_axis "$name" "up and down" "$wy" "$wh" "$oy" "$oh" "$area_y" "$area_h" $((slack + 2))
 }
+edge_gap=2
 placed_axis() {
     local name=$1 which=$2 start=$3 size=$4 owner_start=$5 owner_size=$6 area_start=$7 area_size=$8
     local slack=$9 centred=$((owner_start + owner_size / 2 - size / 2)) off
     if [ "$centred" -ge "$area_start" ] && [ $((centred + size)) -le $((area_start + area_size)) ]; then
         off=$((start - centred))
-        [ "${off#-}" -le "$slack" ] || fail "$name is not centred $which over its owner: $off pixels off"
+        [ "${off#-}" -le "$slack" ] ||
+            { echo "$name is not centred $which over its owner: $off pixels off (at $start, $size" \
+                "long, over its owner at $owner_start, $owner_size long)" && return 1; }
     else
-        [ "$start" -eq "$area_start" ] || [ $((start + size)) -eq $((area_start + area_size)) ] ||
-            fail "$name would stick out $which, but is not against the screen's edge"
+        # Against the edge, to within edge_gap pixels: the program places a box before the
+        # desktop has framed it, and on a busy desktop the box's size as the program saw it then
+        # may still settle by a pixel.
+        [ $((start - area_start)) -le "$edge_gap" ] ||
+            [ $((area_start + area_size - start - size)) -le "$edge_gap" ] ||
+            { echo "$name would stick out $which, but is not against the screen's edge (at" \
+                "$start, $size long, over its owner at $owner_start, $owner_size long, on the work" \
+                "area at $area_start, $area_size long)" && return 1; }
     fi
+}
+
+# until_placed CHECK NAME WINDOW [OWNER]: CHECK NAME FRAME OWNER-FRAME SLACK on the frames of the
+# window and its owner, read afresh, until it holds on two readings in a row that are the same.
+until_placed() {
+    local check=$1 name=$2 window=$3 owner=${4:-} deadline=$((SECONDS + timeout))
+    local now owner_now slack reading previous= why="$name was not framed within $timeout s"
+    while [ $SECONDS -lt $deadline ]; do
+        if now=$(frame_now "$window") && { [ -z "$owner" ] || owner_now=$(frame_now "$owner"); }
+        then
+            slack=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/\n/g' | sort -n |
+                tail -n1)
+            reading="$now/${owner_now:-}/$slack"
+            if why=$("$check" "$name" "$now" "${owner_now:-}" "$slack"); then
+                [ "$reading" = "$previous" ] && return 0
+                previous=$reading
+            else
+                previous=
+            fi
+        fi
+        sleep 0.1
+    done
+    fail "$why; $(frames_told "$window" "$owner")"
+}
+
+# frames_told WINDOW [OWNER]: the windows' client geometry and frame extents, for a failure.
+frames_told() {
+    local w
+    for w in "$@"; do
+        [ -n "$w" ] || continue
+        printf '%s: %s, frame %s; ' "$(xdotool getwindowname "$w" 2>/dev/null)" \
+            "$(xwininfo -id "$w" 2>/dev/null | sed -n 's/.*-geometry //p')" \
+            "$(xprop -id "$w" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p')"
+    done
 }
 
 # owned WINDOW OWNER: the window is told to the desktop as a dialog that belongs to OWNER.

@@ -840,6 +840,10 @@ void tst_frmMain2::undoThatCannotBeSavedKeepsTheLesson()
         .expectMessageMatching(u"Not saved"_s, NotSavedKeepingTheOldFile, Buttons::Ok,
                                Icon::Exclamation);
     pressUndo();
+    // It said what happened: the lesson was put back, rather than "saved at the next lesson".
+    QVERIFY(!ui->messageTexts.isEmpty());
+    QVERIFY2(UndoNotSavedKeepingTheLesson.match(ui->messageTexts.last()).hasMatch(),
+             qPrintable(ui->messageTexts.last()));
     VERIFY_SCRIPT(*ui);
     QDir::setCurrent(dir->path());
 

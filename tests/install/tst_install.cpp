@@ -55,6 +55,50 @@ QMap<QString, QString> desktopGroup(const QString& path, const QString& group)
     return keys;
 }
 
+// The arguments of an Exec key as a desktop splits them: at spaces, with an argument that holds
+// a space quoted whole in double quotes, inside which a backslash escapes the next character.
+// The value's own escapes (\s, \\ and the like) are read first.
+QStringList execArguments(const QString& value)
+{
+    QString unescaped;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == u'\\' && i + 1 < value.size()) {
+            const QChar next = value[++i];
+            unescaped += next == u's'   ? QChar(u' ')
+                         : next == u'n' ? QChar(u'\n')
+                         : next == u't' ? QChar(u'\t')
+                         : next == u'r' ? QChar(u'\r')
+                                        : next;
+        } else {
+            unescaped += value[i];
+        }
+    }
+    QStringList arguments;
+    QString argument;
+    bool quoted = false;
+    bool started = false;
+    for (qsizetype i = 0; i < unescaped.size(); ++i) {
+        const QChar c = unescaped[i];
+        if (quoted && c == u'\\' && i + 1 < unescaped.size()) {
+            argument += unescaped[++i];
+        } else if (c == u'"') {
+            quoted = !quoted;
+            started = true;
+        } else if (c == u' ' && !quoted) {
+            if (started)
+                arguments.append(argument);
+            argument.clear();
+            started = false;
+        } else {
+            argument += c;
+            started = true;
+        }
+    }
+    if (started)
+        arguments.append(argument);
+    return arguments;
+}
+
 struct Run
 {
     int exitCode = -1;
@@ -150,7 +194,8 @@ void tst_Install::desktopEntryStartsTheLauncherWithTheIcon()
         desktopGroup(installed(u"share/applications/%1.desktop"_s.arg(AppId)), u"Desktop Entry"_s);
     QCOMPARE(entry.value(u"Type"_s), u"Application"_s);
     QCOMPARE(entry.value(u"Name"_s), u"Askalot"_s);
-    QCOMPARE(entry.value(u"Exec"_s), QFileInfo(installed(u"bin/askalot"_s)).absoluteFilePath());
+    QCOMPARE(execArguments(entry.value(u"Exec"_s)),
+             QStringList{QFileInfo(installed(u"bin/askalot"_s)).absoluteFilePath()});
     QCOMPARE(entry.value(u"Icon"_s), AppId);
     QVERIFY(entry.value(u"Categories"_s).split(u';').contains(u"Game"_s));
     // The class of the program's windows (Qt's is the application name), so that a dock
@@ -162,9 +207,10 @@ void tst_Install::desktopEntryStartsTheLauncherWithTheIcon()
     const auto readme = desktopGroup(installed(u"share/applications/%1.desktop"_s.arg(AppId)),
                                      u"Desktop Action readme"_s);
     QCOMPARE(readme.value(u"Name"_s), u"Read the Readme"_s);
-    QCOMPARE(readme.value(u"Exec"_s),
-             u"xdg-open "_s +
-                 QFileInfo(installed(u"share/askalot/guide/index.html"_s)).absoluteFilePath());
+    QCOMPARE(execArguments(readme.value(u"Exec"_s)),
+             (QStringList{
+                 u"xdg-open"_s,
+                 QFileInfo(installed(u"share/askalot/guide/index.html"_s)).absoluteFilePath()}));
 }
 
 void tst_Install::metadataNamesTheDesktopEntry()

@@ -3,8 +3,10 @@
 // Loaded with LD_PRELOAD into a program under test: logs the calls that make a save durable
 // (syncs, links and renames) to the file named by ASKALOT_SHIM_LOG, one line each, with the
 // paths they act on; with ASKALOT_SHIM_FAIL_FOLDER_SYNC set to an errno value, a sync of a
-// folder fails with it; with ASKALOT_SHIM_FAIL_OPEN set to an errno value, a colon and a file
-// name ("5:.askalot.lock"), every open of a file of that name fails with it.
+// folder fails with it, and with ASKALOT_SHIM_FAIL_FILE_SYNC, a sync of anything else (both are
+// read at each call, so a program may set and unset them as it goes); with ASKALOT_SHIM_FAIL_OPEN
+// set to an errno value, a colon and a file name ("5:.askalot.lock"), every open of a file of
+// that name fails with it.
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -93,11 +95,10 @@ int syncCall(const char* name, int fd)
     static Sync realFdatasync = real<Sync>("fdatasync");
     const bool folder = isFolder(fd);
     logSync(name, fd, folder);
-    if (folder) {
-        if (const char* fail = std::getenv("ASKALOT_SHIM_FAIL_FOLDER_SYNC")) {
-            errno = std::atoi(fail);
-            return -1;
-        }
+    if (const char* fail =
+            std::getenv(folder ? "ASKALOT_SHIM_FAIL_FOLDER_SYNC" : "ASKALOT_SHIM_FAIL_FILE_SYNC")) {
+        errno = std::atoi(fail);
+        return -1;
     }
     return (std::strcmp(name, "fsync") == 0 ? realFsync : realFdatasync)(fd);
 }

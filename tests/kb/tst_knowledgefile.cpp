@@ -64,6 +64,8 @@ private slots:
     void fileCheckTellsWhatBecameOfTheFile_data();
     void fileCheckTellsWhatBecameOfTheFile();
     void fileCheckQuestionsSayWhatHappened();
+    void changeRightAfterTheLastCheckIsNeverWrittenOver_data();
+    void changeRightAfterTheLastCheckIsNeverWrittenOver();
     void leftoverTemporaryFilesAreRemovedAndNothingElse();
     void leftoversOfALinkedFileAreThoseBesideItsTarget();
     void notSavedMessageSaysWhetherAnythingIsLost();
@@ -788,32 +790,157 @@ void tst_KnowledgeFile::fileCheckQuestionsSayWhatHappened()
     QCOMPARE(FileCheck::title(), u"File changed"_s);
 }
 
+namespace {
+
+// What another program does to the file right after a save's last look at its bytes.
+enum class LateChange {
+    Nothing,
+    WrittenInPlace, // the same size, so that only the bytes differ
+    SameBytesAgain, // nothing lost by writing over it, but a write all the same
+    ReplacedByRename,
+    Removed,
+    Created, // where there was no file
+};
+
+} // namespace
+
+void tst_KnowledgeFile::changeRightAfterTheLastCheckIsNeverWrittenOver_data()
+{
+    QTest::addColumn<int>("change");
+    // Whether the file had been changed before the save already, and the player agreed to
+    // replace it: then the save must replace that change, and no later one.
+    QTest::addColumn<bool>("agreed");
+    QTest::newRow("nothing changes") << int(LateChange::Nothing) << false;
+    QTest::newRow("nothing changes, after a change the player agreed to replace")
+        << int(LateChange::Nothing) << true;
+    QTest::newRow("written in place") << int(LateChange::WrittenInPlace) << false;
+    QTest::newRow("written in place, after a change the player agreed to replace")
+        << int(LateChange::WrittenInPlace) << true;
+    QTest::newRow("the same bytes written again") << int(LateChange::SameBytesAgain) << false;
+    QTest::newRow("replaced by another file") << int(LateChange::ReplacedByRename) << false;
+    QTest::newRow("replaced, after a change the player agreed to replace")
+        << int(LateChange::ReplacedByRename) << true;
+    QTest::newRow("removed") << int(LateChange::Removed) << false;
+    QTest::newRow("made where there was none") << int(LateChange::Created) << false;
+}
+
+void tst_KnowledgeFile::changeRightAfterTheLastCheckIsNeverWrittenOver()
+{
+    QFETCH(int, change);
+    QFETCH(bool, agreed);
+    const QByteArray first = "Is it alive\r\na cow\r\na rock\r\n"_ba;
+    const QByteArray theirs = "Is it alive\r\na cat\r\na rock\r\n"_ba; // as long as first
+    const bool none = LateChange(change) == LateChange::Created;
+    if (none) {
+        m->PositionCount = 1;
+        m->QuestionText[1] = u"Is it alive"_s;
+        m->YesAnswer[1] = u"a cow"_s;
+    } else {
+        dir->write(KnowledgeFileName, first);
+        QVERIFY(LoadKnowledgeFile(*m).ok());
+    }
+    m->NoAnswer[1] = u"a stone"_s;
+    if (agreed)
+        dir->write(KnowledgeFileName, "Is it alive\r\na dog\r\na rock\r\n"_ba);
+    const FileCheck found = checkKnowledgeFile(m->fileStamp);
+    QCOMPARE(found.unchanged(), !agreed);
+
+    QByteArray left = knowledgeBytes(*m); // what the file must hold after the save
+    bool changed = false;
+    const SaveResult saved = SaveKnowledgeFile(*m, found, KnowledgeFileName, [&] {
+        changed = true;
+        const QString file = dir->filePath(KnowledgeFileName);
+        switch (LateChange(change)) {
+        case LateChange::Nothing:
+            return;
+        case LateChange::WrittenInPlace:
+        case LateChange::SameBytesAgain: {
+            // Not truncated first, as an editor that writes in place may do.
+            left = LateChange(change) == LateChange::SameBytesAgain ? dir->read(KnowledgeFileName)
+                                                                    : theirs;
+            QFile in(file);
+            if (in.open(QIODevice::ReadWrite))
+                in.write(left);
+            return;
+        }
+        case LateChange::ReplacedByRename:
+            dir->write(u"theirs.tmp"_s, theirs);
+            ::rename(QFile::encodeName(dir->filePath(u"theirs.tmp"_s)).constData(),
+                     QFile::encodeName(file).constData());
+            left = theirs;
+            return;
+        case LateChange::Removed:
+            QFile::remove(file);
+            left.clear();
+            return;
+        case LateChange::Created:
+            dir->write(KnowledgeFileName, theirs);
+            left = theirs;
+            return;
+        }
+    });
+    QVERIFY2(changed, "the save made no last check");
+    if (LateChange(change) == LateChange::Nothing) {
+        QVERIFY2(saved.ok, qPrintable(saved.error));
+        QVERIFY(!saved.changedMeanwhile);
+    } else {
+        QVERIFY(!saved.ok && !saved.replaced);
+        QVERIFY(saved.changedMeanwhile);
+        QCOMPARE(saved.error, u"another program changed it while it was being saved."_s);
+    }
+    if (LateChange(change) == LateChange::Removed)
+        QVERIFY(!dir->exists(KnowledgeFileName));
+    else
+        QCOMPARE(dir->read(KnowledgeFileName), left);
+    // The new file that was not put in place is gone too.
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden).filter(u"saving"_s),
+             QStringList());
+}
+
 void tst_KnowledgeFile::leftoverTemporaryFilesAreRemovedAndNothingElse()
 {
-    // QSaveFile's own names: the file name, a dot and six letters or digits.
-    const QStringList ours = {u"objects.lst.Ab3xZ9"_s, u"objects.lst.000000"_s,
-                              u"objects.lst.zzzzzz"_s};
+    // The names of this program's temporary files: the file name, ".askalot-saving-" and six
+    // letters or digits.
+    const QStringList ours = {u"objects.lst.askalot-saving-Ab3xZ9"_s,
+                              u"objects.lst.askalot-saving-000000"_s,
+                              u"objects.lst.askalot-saving-zzzzzz"_s};
+    // The player's own copies, named as players name them: once taken for QSaveFile's leftovers
+    // by the shape of the name alone, a dot and six letters or digits, and deleted.
+    const QStringList copies = {u"objects.lst.backup"_s, u"objects.lst.Before"_s,
+                                u"objects.lst.123456"_s, u"objects.lst.Ab3xZ9"_s};
     const QStringList lookAlikes = {
-        u"objects.lst.bak"_s,     u"objects.lst.Ab3xZ"_s,  u"objects.lst.Ab3xZ90"_s,
-        u"objects.lst.Ab-xZ9"_s,  u"objects.lst.Ab xZ9"_s, u"Objects.lst.Ab3xZ9"_s,
-        u"xobjects.lst.Ab3xZ9"_s, u"objects.lstXAb3xZ9"_s, u"objects.lst.\u00e9b3xZ9"_s,
-        u".objects.lst.Ab3xZ9"_s, u"objects.lst..b3xZ9"_s, u"other.lst.Ab3xZ9"_s,
+        u"objects.lst.bak"_s,
+        u"objects.lst.Ab3xZ"_s,
+        u"objects.lst.Ab3xZ90"_s,
+        u"objects.lst.askalot-saving-Ab3xZ"_s,
+        u"objects.lst.askalot-saving-Ab3xZ90"_s,
+        u"objects.lst.askalot-saving-Ab-xZ9"_s,
+        u"objects.lst.askalot-saving-Ab xZ9"_s,
+        u"objects.lst.askalot-saving-\u00e9b3xZ9"_s,
+        u"objects.lst.askalot-saving.Ab3xZ9"_s,
+        u"Objects.lst.askalot-saving-Ab3xZ9"_s,
+        u"xobjects.lst.askalot-saving-Ab3xZ9"_s,
+        u".objects.lst.askalot-saving-Ab3xZ9"_s,
+        u"other.lst.askalot-saving-Ab3xZ9"_s,
     };
-    for (const QString& name : ours + lookAlikes)
+    for (const QString& name : ours + copies + lookAlikes)
         dir->write(name, "kept?\r\n"_ba);
     // Not files, or not files of ours, even with our names: a folder and a link.
-    QVERIFY(QDir(dir->path()).mkdir(u"objects.lst.Dir123"_s));
+    QVERIFY(QDir(dir->path()).mkdir(u"objects.lst.askalot-saving-Dir123"_s));
     dir->write(u"target"_s, "the link's target\r\n"_ba);
-    QVERIFY(QFile::link(dir->filePath(u"target"_s), dir->filePath(u"objects.lst.Lnk123"_s)));
+    QVERIFY(QFile::link(dir->filePath(u"target"_s),
+                        dir->filePath(u"objects.lst.askalot-saving-Lnk123"_s)));
 
     m->PositionCount = 1;
     QVERIFY(SaveKnowledgeFile(*m).ok);
     for (const QString& name : ours)
         QVERIFY2(!dir->exists(name), qPrintable(name));
-    for (const QString& name : lookAlikes)
+    for (const QString& name : copies + lookAlikes) {
         QVERIFY2(dir->exists(name), qPrintable(name));
-    QVERIFY(QFileInfo(dir->filePath(u"objects.lst.Dir123"_s)).isDir());
-    QVERIFY(QFileInfo(dir->filePath(u"objects.lst.Lnk123"_s)).isSymLink());
+        QCOMPARE(dir->read(name), "kept?\r\n"_ba);
+    }
+    QVERIFY(QFileInfo(dir->filePath(u"objects.lst.askalot-saving-Dir123"_s)).isDir());
+    QVERIFY(QFileInfo(dir->filePath(u"objects.lst.askalot-saving-Lnk123"_s)).isSymLink());
     QCOMPARE(dir->read(u"target"_s), "the link's target\r\n"_ba);
 }
 
@@ -823,14 +950,14 @@ void tst_KnowledgeFile::leftoversOfALinkedFileAreThoseBesideItsTarget()
     QVERIFY(QDir(dir->path()).mkdir(u"elsewhere"_s));
     dir->write(u"elsewhere/real.lst"_s, "q\r\ny\r\nn\r\n"_ba);
     QVERIFY(QFile::link(dir->filePath(u"elsewhere/real.lst"_s), dir->filePath(KnowledgeFileName)));
-    dir->write(u"elsewhere/real.lst.Qw12Er"_s, "left by a killed save\r\n"_ba);
-    dir->write(u"objects.lst.Qw12Er"_s, "not of this file's saves\r\n"_ba);
+    dir->write(u"elsewhere/real.lst.askalot-saving-Qw12Er"_s, "left by a killed save\r\n"_ba);
+    dir->write(u"objects.lst.askalot-saving-Qw12Er"_s, "not of this file's saves\r\n"_ba);
 
     QVERIFY(LoadKnowledgeFile(*m).ok());
     m->YesAnswer[1] = u"a cow"_s;
     QVERIFY(SaveKnowledgeFile(*m).ok);
-    QVERIFY(!dir->exists(u"elsewhere/real.lst.Qw12Er"_s));
-    QVERIFY(dir->exists(u"objects.lst.Qw12Er"_s));
+    QVERIFY(!dir->exists(u"elsewhere/real.lst.askalot-saving-Qw12Er"_s));
+    QVERIFY(dir->exists(u"objects.lst.askalot-saving-Qw12Er"_s));
     QVERIFY(QFileInfo(dir->filePath(KnowledgeFileName)).isSymLink());
     QCOMPARE(dir->read(u"elsewhere/real.lst"_s), "q\r\na cow\r\nn\r\n"_ba);
 }

@@ -4,6 +4,7 @@
 #include "kb/Module1.h"
 #include "kb/SaveLoopContents.h"
 #include "support/Ext4Image.h"
+#include "support/Preload.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/Skips.h"
 #include "support/TestDir.h"
@@ -55,14 +56,16 @@ struct ObservedSave
     QByteArray output;
 };
 
-ObservedSave saveUnderTheShim(const QString& file, const QString& log, int failFolderSync = 0)
+// failing names the shim's switch for the syncs that are to fail with error.
+ObservedSave saveUnderTheShim(const QString& file, const QString& log, int error = 0,
+                              const QString& failing = u"ASKALOT_SHIM_FAIL_FOLDER_SYNC"_s)
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"LD_PRELOAD"_s, QStringLiteral(ASKALOT_SYSCALLSHIM));
+    preloadLibrary(environment, QStringLiteral(ASKALOT_SYSCALLSHIM));
     environment.insert(u"ASKALOT_SHIM_LOG"_s, log);
-    if (failFolderSync)
-        environment.insert(u"ASKALOT_SHIM_FAIL_FOLDER_SYNC"_s, QString::number(failFolderSync));
+    if (error)
+        environment.insert(failing, QString::number(error));
     child.setProcessEnvironment(environment);
     child.start(QStringLiteral(ASKALOT_SAVEONCE), {file});
     ObservedSave observed;
@@ -105,6 +108,8 @@ private slots:
     void killedWhileSavingLeavesTheOldFileOrTheNew();
     void folderIsSyncedAfterTheRenameBeforeTheSaveCounts();
     void failedFolderSyncIsNotADoneSave();
+    void failedFileSyncKeepsTheOldFile_data();
+    void failedFileSyncKeepsTheOldFile();
     void saveOutlivesAPowerCutOnARealDisk();
     void failuresAreToldInPlainWords_data();
     void failuresAreToldInPlainWords();
@@ -120,6 +125,7 @@ private:
     qint64 temporaryFilesRemoved = 0;
     qint64 savesObserved = 0;
     qint64 folderSyncFaults = 0;
+    qint64 fileSyncFaults = 0;
     qint64 powerCuts = 0;
     qint64 plainWordFaults = 0;
 };
@@ -220,6 +226,11 @@ void tst_SaveFaults::killedWhileSavingLeavesTheOldFileOrTheNew()
         versions[std::size_t(v)] = knowledgeBytes(*saveLoopContents(v));
     QVERIFY(SaveKnowledgeFile(*saveLoopContents(0), file).ok);
     int version = 0;
+    // The player's own copies beside it, which no save may take for its leftovers.
+    const QStringList copies = {u"objects.lst.backup"_s, u"objects.lst.123456"_s};
+    for (const QString& copy : copies)
+        dir.write(copy, "the player's copy\r\n"_ba);
+    const QStringList kept = QStringList{KnowledgeFileName} + copies;
 
     QRandomGenerator rng(9);
     for (int i = 0; i < 150; ++i) {
@@ -264,17 +275,19 @@ void tst_SaveFaults::killedWhileSavingLeavesTheOldFileOrTheNew()
 
         // A kill during a save may leave its temporary file behind, never another file; the
         // next save removes it.
-        const QStringList left = othersIn(dir.path(), {KnowledgeFileName});
+        const QStringList left = othersIn(dir.path(), kept);
         for (const QString& name : left)
-            QVERIFY2(name.startsWith(KnowledgeFileName + u'.'), qPrintable(name));
+            QVERIFY2(name.startsWith(KnowledgeFileName + u".askalot-saving-"_s), qPrintable(name));
         temporaryFilesLeft += left.size();
         if (!left.isEmpty()) {
             QVERIFY(SaveKnowledgeFile(*saveLoopContents(version), file).ok);
-            QCOMPARE(othersIn(dir.path(), {KnowledgeFileName}), QStringList());
+            QCOMPARE(othersIn(dir.path(), kept), QStringList());
             QVERIFY(readFile(file) == versions[std::size_t(version % 3)]);
             temporaryFilesRemoved += left.size();
         }
     }
+    for (const QString& copy : copies)
+        QCOMPARE(dir.read(copy), "the player's copy\r\n"_ba);
 }
 
 void tst_SaveFaults::folderIsSyncedAfterTheRenameBeforeTheSaveCounts()
@@ -325,6 +338,39 @@ void tst_SaveFaults::failedFolderSyncIsNotADoneSave()
              "again at the next lesson or the next closing of the editor.\n"_s);
     QVERIFY(indexOf(save.calls, u"fsync folder "_s + folder) >= 0);
     ++folderSyncFaults;
+}
+
+void tst_SaveFaults::failedFileSyncKeepsTheOldFile_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("reason");
+    // QSaveFile::commit() syncs the file too, but goes on to the rename whatever the sync says.
+    QTest::newRow("the disk fails") << EIO << u"the disk reported an error while writing."_s;
+    QTest::newRow("the disk is full, found only at the sync")
+        << ENOSPC << u"there is no space left on the disk."_s;
+}
+
+void tst_SaveFaults::failedFileSyncKeepsTheOldFile()
+{
+    QFETCH(int, error);
+    QFETCH(QString, reason);
+    TestDir dir;
+    const QString folder = QFileInfo(dir.path()).canonicalFilePath();
+    const QString file = folder + u"/"_s + KnowledgeFileName;
+    QVERIFY(SaveKnowledgeFile(*saveLoopContents(0), file).ok);
+    const QByteArray old = readFile(file);
+    const ObservedSave save = saveUnderTheShim(file, dir.filePath(u"calls.log"_s), error,
+                                               u"ASKALOT_SHIM_FAIL_FILE_SYNC"_s);
+    QVERIFY2(save.calls.filter(u"sync file "_s).size() > 0, qPrintable(save.calls.join(u'\n')));
+    QCOMPARE(QString::fromUtf8(save.output),
+             u"failed\nThe knowledge file, Objects.lst, could not be saved: "_s + reason +
+                 u"\r\n\r\nThe file keeps what it held before. The changes since it was last "
+                 "saved stay in the game until it ends, and are saved at the next lesson or the "
+                 "next closing of the editor, if the file can be written by then.\n"_s);
+    QVERIFY(readFile(file) == old);
+    QVERIFY(save.calls.filter(u"rename "_s).isEmpty());
+    QCOMPARE(othersIn(folder, {KnowledgeFileName, u"calls.log"_s}), QStringList());
+    ++fileSyncFaults;
 }
 
 void tst_SaveFaults::saveOutlivesAPowerCutOnARealDisk()
@@ -437,11 +483,11 @@ void tst_SaveFaults::cleanupTestCase()
           "disk failed, %lld saves with no room for a "
           "file failed, %lld savers killed (%lld of them in the middle of a save, %lld temporary "
           "files left behind, %lld of them removed by the next save), %lld folder syncs failed, "
-          "%lld other failures told in plain words; %lld in all",
+          "%lld file syncs failed, %lld other failures told in plain words; %lld in all",
           readOnlyFaults, fullDiskFaults, noInodeFaults, kills, killsInASave, temporaryFilesLeft,
-          temporaryFilesRemoved, folderSyncFaults, plainWordFaults,
+          temporaryFilesRemoved, folderSyncFaults, fileSyncFaults, plainWordFaults,
           readOnlyFaults + fullDiskFaults + noInodeFaults + kills + folderSyncFaults +
-              plainWordFaults);
+              fileSyncFaults + plainWordFaults);
     qInfo("saves watched: %lld with their system calls seen (the folder synced after the rename, "
           "before the save returned), %lld through a power cut on an ext4 disk",
           savesObserved, powerCuts);

@@ -17,3 +17,9 @@ inline const QString FileChangedQuestion = QStringLiteral(
 inline const QRegularExpression NotSavedKeepingTheOldFile(
     QStringLiteral("^The knowledge file, Objects.lst, could not be saved: .+\\r\\n\\r\\nThe file "
                    "keeps what it held before\\."));
+
+// A failed save of an undone lesson, which the game then puts back.
+inline const QRegularExpression UndoNotSavedKeepingTheLesson(QStringLiteral(
+    "^The knowledge file, Objects.lst, could not be saved: .+\\r\\n\\r\\nThe file keeps what it "
+    "held before\\. The lesson has not been undone: the game keeps it too, and it can be undone "
+    "once the file can be written\\.$"));

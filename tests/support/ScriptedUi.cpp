@@ -112,6 +112,8 @@ UiServices::Answer ScriptedUi::messageBox(QWidget* owner, const QString& prompt,
 {
     ++shown;
     owners.append(owner);
+    messageTexts.append(prompt);
+    enterAnswers.append(buttons == Buttons::Ok ? Answer::Ok : Answer::Yes);
     Box actual;
     actual.title = title;
     actual.text = prompt;
@@ -137,6 +139,15 @@ UiServices::Answer ScriptedUi::messageBox(QWidget* owner, const QString& prompt,
     if (expected.during)
         expected.during();
     return expected.answer;
+}
+
+UiServices::Answer ScriptedUi::messageBoxWithDefault(QWidget* owner, const QString& prompt,
+                                                     Buttons buttons, Icon icon,
+                                                     const QString& title, Answer enterAnswer)
+{
+    const Answer answer = messageBox(owner, prompt, buttons, icon, title);
+    enterAnswers.last() = enterAnswer;
+    return answer;
 }
 
 QString ScriptedUi::inputBox(QWidget* owner, const QString& prompt, const QString& title,
@@ -214,6 +225,8 @@ void ScriptedUi::clear()
     script.clear();
     failures.clear();
     owners.clear();
+    messageTexts.clear();
+    enterAnswers.clear();
     suggestedFiles.clear();
     fileFilters.clear();
     shown = 0;

@@ -37,6 +37,9 @@ public:
 
     Answer messageBox(QWidget* owner, const QString& prompt, Buttons buttons, Icon icon,
                       const QString& title) override;
+    // Answered as messageBox, the answer Enter would give recorded in enterAnswers.
+    Answer messageBoxWithDefault(QWidget* owner, const QString& prompt, Buttons buttons, Icon icon,
+                                 const QString& title, Answer enterAnswer) override;
     QString inputBox(QWidget* owner, const QString& prompt, const QString& title,
                      const QString& defaultText) override;
     QString saveFileName(QWidget* owner, const QString& title, const QString& suggested,
@@ -48,6 +51,11 @@ public:
     int shownCount() const { return shown; }
     // The window each box came up over, in order.
     QList<QPointer<QWidget>> owners;
+    // The text of each message box, in order, whether it was expected or not.
+    QStringList messageTexts;
+    // The answer Enter gives on each message box, in order: Yes where a box has it, unless the
+    // caller named another.
+    QList<Answer> enterAnswers;
     // What each file dialog offered: the suggested file and the filters.
     QStringList suggestedFiles;
     QStringList fileFilters;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "support/Skips.h"
 
+#include <QStandardPaths>
 #include <QtGlobal>
 
 #include <unistd.h>
@@ -14,4 +15,10 @@ bool skipsAllowed()
 bool runningAsRoot()
 {
     return ::geteuid() == 0;
+}
+
+bool testCommandCanInstallPackages()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("apt-get")).isEmpty() &&
+           (runningAsRoot() || !QStandardPaths::findExecutable(QStringLiteral("sudo")).isEmpty());
 }

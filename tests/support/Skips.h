@@ -12,6 +12,10 @@ bool skipsAllowed();
 // Root can mount the small file systems the fault tests need.
 bool runningAsRoot();
 
+// The test command can install a missing Debian package: apt-get is there, and it runs as root
+// or has sudo (as scripts/common.sh installs them).
+bool testCommandCanInstallPackages();
+
 // Skips the test for why where the machine cannot run it; where it could (capable), the skip
 // fails the test instead, unless skips are allowed.
 #define SKIP_UNLESS_CAPABLE(capable, why)                                                          \

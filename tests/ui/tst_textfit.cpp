@@ -530,9 +530,11 @@ void tst_TextFit::boxesOfFilesThatCannotBeUsed()
     unreadable.change = FileCheck::Unreadable;
     unreadable.detail = u"it is on a network drive that no longer has it."_s;
     for (const QString& text : {unsynced.message(), failed.message(true), failed.message(false),
-                                longLine.message(), unreadable.question()})
+                                failed.undoMessage(), longLine.message(), unreadable.question()})
         ui->messageBox(nullptr, text, UiServices::Buttons::Ok, UiServices::Icon::Exclamation,
                        SaveFailedTitle);
+    ui->messageBox(nullptr, unsynced.message(), UiServices::Buttons::Ok,
+                   UiServices::Icon::Exclamation, unsynced.title());
 }
 
 void tst_TextFit::promptsTooLongForTheirRowAreShrunkThenCutShort()

@@ -57,6 +57,8 @@ private slots:
 
     void messageBoxShowsWhatItIsGiven_data();
     void messageBoxShowsWhatItIsGiven();
+    void enterOnAMessageBoxGivesItsDefault_data();
+    void enterOnAMessageBoxGivesItsDefault();
     void messageBoxTextIsNeverMarkup();
     void inputBoxGivesTextOnOkAndEmptyOnCancel_data();
     void inputBoxGivesTextOnOkAndEmptyOnCancel();
@@ -153,6 +155,35 @@ void tst_UiServices::messageBoxShowsWhatItIsGiven()
     std::sort(shownButtons.begin(), shownButtons.end());
     QCOMPARE(seenButtons, shownButtons);
     QCOMPARE(seenIcon, shownIcon);
+    QCOMPARE(given, answer);
+}
+
+void tst_UiServices::enterOnAMessageBoxGivesItsDefault_data()
+{
+    QTest::addColumn<Buttons>("buttons");
+    QTest::addColumn<bool>("named"); // the default given with the box, or the box's own
+    QTest::addColumn<Answer>("enterAnswer");
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("ok") << Buttons::Ok << false << Answer::Ok << Answer::Ok;
+    QTest::newRow("yes/no, its own") << Buttons::YesNo << false << Answer::Yes << Answer::Yes;
+    QTest::newRow("yes/no, no named") << Buttons::YesNo << true << Answer::No << Answer::No;
+    QTest::newRow("yes/no, yes named") << Buttons::YesNo << true << Answer::Yes << Answer::Yes;
+    QTest::newRow("yes/no/cancel, cancel named")
+        << Buttons::YesNoCancel << true << Answer::Cancel << Answer::Cancel;
+}
+
+void tst_UiServices::enterOnAMessageBoxGivesItsDefault()
+{
+    QFETCH(Buttons, buttons);
+    QFETCH(bool, named);
+    QFETCH(Answer, enterAnswer);
+    QFETCH(Answer, answer);
+    ModalWatcher watcher([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Return); });
+    const Answer given =
+        named ? ui.messageBoxWithDefault(nullptr, u"Sure?"_s, buttons, Icon::Question, u"A title"_s,
+                                         enterAnswer)
+              : ui.messageBox(nullptr, u"Sure?"_s, buttons, Icon::Question, u"A title"_s);
+    QVERIFY(watcher.ran());
     QCOMPARE(given, answer);
 }
 
@@ -366,6 +397,8 @@ enum class Unusable {
     FileOnTheWay,
     ReadOnlyFolder,
     NoHome,
+    LockIsPipe,
+    LockIsFolder,
 };
 
 } // namespace
@@ -398,6 +431,14 @@ void tst_UiServices::settingsStoreThatCannotBeUsedSaysWhyAndNeverHangs_data()
     const QString noHome =
         u"no home folder is set (HOME is empty), so there is nowhere to keep it."_s;
     QTest::newRow("no home folder") << int(Unusable::NoHome) << noHome << noHome;
+    // QSettings::sync() takes a lock file beside the settings file and waits on it for ever when
+    // it is a named pipe or a folder; reading takes no lock, so only the save is refused.
+    QTest::newRow("a named pipe as the lock")
+        << int(Unusable::LockIsPipe) << QString()
+        << u"its settings file, %1.lock, is a named pipe (FIFO), not a file."_s;
+    QTest::newRow("a folder as the lock")
+        << int(Unusable::LockIsFolder) << QString()
+        << u"its settings file, %1.lock, is a folder, not a file."_s;
 }
 
 void tst_UiServices::settingsStoreThatCannotBeUsedSaysWhyAndNeverHangs()
@@ -442,6 +483,13 @@ void tst_UiServices::settingsStoreThatCannotBeUsedSaysWhyAndNeverHangs()
     case Unusable::NoHome:
         home = std::make_unique<EnvironmentChange>("HOME", nullptr);
         configHome = std::make_unique<EnvironmentChange>("XDG_CONFIG_HOME", nullptr);
+        break;
+    case Unusable::LockIsPipe:
+        pipe = std::make_unique<FifoGuard>(file + u".lock"_s);
+        QVERIFY(pipe->isValid());
+        break;
+    case Unusable::LockIsFolder:
+        QVERIFY(QDir().mkpath(file + u".lock"_s));
         break;
     }
     const QFileInfo before(file);
