@@ -334,26 +334,45 @@ std::unique_ptr<Module1> treeTables(bool deep)
     return m;
 }
 
+// Shows a tree window over 1000 positions, balanced or in one chain, runs what is measured in
+// it, and closes it again.
+template <typename Measure>
+void inTreeWindow(bool deep, Measure measure)
+{
+    auto m = treeTables(deep);
+    InstantUi ui;
+    auto* window = new KnowledgeTreeWindow(*m, ui);
+    window->show();
+    QCoreApplication::processEvents();
+    measure(window);
+    window->close();
+    deleteClosedWindows();
+}
+
+// The picture of a tree window, with the keyboard, at position 1.
+TreePicture* pictureAtTheTop(QWidget* window)
+{
+    auto* picture = window->findChild<TreePicture*>(u"picture"_s);
+    picture->setFocus();
+    QTest::keyClick(picture, Qt::Key_Home);
+    return picture;
+}
+
 // One key typed into the search and the next one taken back, in turns: each a filter of the
 // outline and the marks of the picture, with the repaint.
 template <bool Deep>
 void treeSearchKey(benchmark::State& state)
 {
-    auto m = treeTables(Deep);
-    InstantUi ui;
-    auto* window = new KnowledgeTreeWindow(*m, ui);
-    window->show();
-    QCoreApplication::processEvents();
-    auto* search = window->findChild<QLineEdit*>(u"searchField"_s);
-    search->setFocus();
-    bool typed = false;
-    for (auto _ : state) {
-        QTest::keyClick(search, typed ? Qt::Key_Backspace : Qt::Key_1);
-        typed = !typed;
-        QCoreApplication::processEvents();
-    }
-    window->close();
-    deleteClosedWindows();
+    inTreeWindow(Deep, [&](QWidget* window) {
+        auto* search = window->findChild<QLineEdit*>(u"searchField"_s);
+        search->setFocus();
+        bool typed = false;
+        for (auto _ : state) {
+            QTest::keyClick(search, typed ? Qt::Key_Backspace : Qt::Key_1);
+            typed = !typed;
+            QCoreApplication::processEvents();
+        }
+    });
 }
 
 // Unfolding every question and folding them all again, in turns, from position 1: each a new
@@ -361,47 +380,33 @@ void treeSearchKey(benchmark::State& state)
 template <bool Deep>
 void treeFoldAll(benchmark::State& state)
 {
-    auto m = treeTables(Deep);
-    InstantUi ui;
-    auto* window = new KnowledgeTreeWindow(*m, ui);
-    window->show();
-    QCoreApplication::processEvents();
-    auto* picture = window->findChild<TreePicture*>(u"picture"_s);
-    picture->setFocus();
-    QTest::keyClick(picture, Qt::Key_Home);
-    bool unfold = false;
-    for (auto _ : state) {
-        unfold = !unfold;
-        QTest::keyClick(picture, unfold ? Qt::Key_Asterisk : Qt::Key_Slash);
-        QCoreApplication::processEvents();
-    }
-    window->close();
-    deleteClosedWindows();
+    inTreeWindow(Deep, [&](QWidget* window) {
+        auto* picture = pictureAtTheTop(window);
+        bool unfold = false;
+        for (auto _ : state) {
+            unfold = !unfold;
+            QTest::keyClick(picture, unfold ? Qt::Key_Asterisk : Qt::Key_Slash);
+            QCoreApplication::processEvents();
+        }
+    });
 }
 
 // Zooming in and out in turns, from the whole tree unfolded in the window: every node is drawn.
 template <bool Deep>
 void treeZoomStep(benchmark::State& state)
 {
-    auto m = treeTables(Deep);
-    InstantUi ui;
-    auto* window = new KnowledgeTreeWindow(*m, ui);
-    window->show();
-    QCoreApplication::processEvents();
-    auto* picture = window->findChild<TreePicture*>(u"picture"_s);
-    picture->setFocus();
-    QTest::keyClick(picture, Qt::Key_Home);
-    QTest::keyClick(picture, Qt::Key_Asterisk);
-    picture->fitToWindow();
-    QCoreApplication::processEvents();
-    bool in = false;
-    for (auto _ : state) {
-        in = !in;
-        QTest::keyClick(picture, in ? Qt::Key_Plus : Qt::Key_Minus, Qt::ControlModifier);
+    inTreeWindow(Deep, [&](QWidget* window) {
+        auto* picture = pictureAtTheTop(window);
+        QTest::keyClick(picture, Qt::Key_Asterisk);
+        picture->fitToWindow();
         QCoreApplication::processEvents();
-    }
-    window->close();
-    deleteClosedWindows();
+        bool in = false;
+        for (auto _ : state) {
+            in = !in;
+            QTest::keyClick(picture, in ? Qt::Key_Plus : Qt::Key_Minus, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+        }
+    });
 }
 
 // --- Opening the windows -------------------------------------------------------------------
