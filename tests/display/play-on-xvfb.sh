@@ -670,6 +670,30 @@ no_box_within() { # TITLE-REGEX SECONDS
 
 # help_windows WHEN GAME: the knowledge tree (F3), the player's guide and the About box, each
 # over the game window and wholly on the screen, each closed from the keyboard.
+# open_input_box WHEN [SHOT]: starts the program and goes on, with Return, to the game window,
+# then opens the editor (F1) and its input box for question 1 (Alt+E), checking that each
+# window is placed; SHOT names a screenshot of the start window. Sets start, intro, game, editor
+# and edit.
+open_input_box() {
+    local when=$1 shot_name=${2:-}
+    start_program
+    start=$(wait_window '^Askalot - ')
+    placed "the start window $when" "$start"
+    [ -z "$shot_name" ] || screen_shot "$shot_name"
+    wm_keys "$start" Return
+    intro=$(wait_window '^Askalot$' dialog)
+    placed "the introduction $when" "$intro" "$start"
+    wm_keys "$intro" Return
+    game=$(wait_window '^Askalot$' normal)
+    placed "the game window $when" "$game"
+    wm_keys "$game" F1
+    editor=$(wait_window '^Edit the list$')
+    placed "the editor $when" "$editor" "$game"
+    wm_keys "$editor" alt+e
+    edit=$(wait_window '^Edit question number 1$' dialog)
+    placed "the input box $when" "$edit" "$editor"
+}
+
 help_windows() {
     local when=$1 game=$2 tree guide_window about
     wm_keys "$game" F3
@@ -857,22 +881,7 @@ wait_exit
 
 # Twice the size: the windows and boxes placed as before, the input box twice as wide.
 export QT_SCALE_FACTOR=2
-start_program
-start=$(wait_window '^Askalot - ')
-placed "the start window at twice the size" "$start"
-screen_shot wm-start-window-twice-the-size
-wm_keys "$start" Return
-intro=$(wait_window '^Askalot$' dialog)
-placed "the introduction at twice the size" "$intro" "$start"
-wm_keys "$intro" Return
-game=$(wait_window '^Askalot$' normal)
-placed "the game window at twice the size" "$game"
-wm_keys "$game" F1
-editor=$(wait_window '^Edit the list$')
-placed "the editor at twice the size" "$editor" "$game"
-wm_keys "$editor" alt+e
-edit=$(wait_window '^Edit question number 1$' dialog)
-placed "the input box at twice the size" "$edit" "$editor"
+open_input_box "at twice the size" wm-start-window-twice-the-size
 read -r _ _ edit_width _ <<<"$(frame "$edit")"
 [ "$edit_width" -ge 1180 ] || fail "the input box at twice the size is $edit_width pixels wide"
 screen_shot wm-edit-question-twice-the-size
@@ -1056,21 +1065,7 @@ export DISPLAY=":$(head -n1 "$work/small-display")"
 start_openbox
 say "On a small screen under openbox, a work area of ${area_w}x$area_h at $area_x,$area_y" \
     "($(elapsed))"
-start_program
-start=$(wait_window '^Askalot - ')
-placed "the start window on a small screen" "$start"
-wm_keys "$start" Return
-intro=$(wait_window '^Askalot$' dialog)
-placed "the introduction on a small screen" "$intro" "$start"
-wm_keys "$intro" Return
-game=$(wait_window '^Askalot$' normal)
-placed "the game window on a small screen" "$game"
-wm_keys "$game" F1
-editor=$(wait_window '^Edit the list$')
-placed "the editor on a small screen" "$editor" "$game"
-wm_keys "$editor" alt+e
-edit=$(wait_window '^Edit question number 1$' dialog)
-placed "the input box on a small screen" "$edit" "$editor"
+open_input_box "on a small screen"
 wm_keys "$edit" Escape
 wait_gone "$edit"
 wm_keys "$editor" Escape
