@@ -7,12 +7,14 @@
 #include "app/SingleCopy.h"
 #include "app/WindowFlow.h"
 #include "kb/Module1.h"
+#include "merge/MergeCommand.h"
 #include "ui/QtUiServices.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
 
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char* argv[])
@@ -25,6 +27,13 @@ int main(int argc, char* argv[])
     if (CommandLine::read(arguments).action != CommandLine::Action::Run) {
         QCoreApplication terminal(argc, argv);
         Installation::loadTranslations(terminal, QLocale());
+        if (const auto request = CommandLine::read(arguments);
+            request.action == CommandLine::Action::Merge) {
+            const auto merged = MergeCommand::run(QDir::currentPath(), request.mergeFile);
+            std::fputs(merged.output.toLocal8Bit().constData(), stdout);
+            std::fputs(merged.error.toLocal8Bit().constData(), stderr);
+            return merged.status;
+        }
         // Read again now that the translations are loaded, so that a refusal is in the
         // player's language.
         return CommandLine::answer(CommandLine::read(arguments));
