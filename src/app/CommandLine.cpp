@@ -42,8 +42,8 @@ struct Options
         QStringLiteral("merge"),
         QCoreApplication::translate(
             "CommandLine",
-            "Merges another player's knowledge file <file> into your own, without a\n"
-            "window. Objects that need an answer of yours are left out."),
+            "Merges another player's knowledge file <file> into your own, without a window; "
+            "objects that need your answer are left out."),
         QCoreApplication::translate("CommandLine", "file")};
 };
 

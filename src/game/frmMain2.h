@@ -38,6 +38,9 @@ signals:
     // The player's guide, and the About box over the game window.
     void guideWanted();
     void aboutWanted();
+    // "Merge knowledge from a file...": the file box and the merge window over the game window;
+    // the signal returns once they have closed.
+    void mergeWanted();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,6 +70,9 @@ private:
     enum class Cursor { Arrow, Wait };
     void showOwned(void (frmMain2::*wanted)(), Cursor cursor);
     void mnuUndo_Click();
+    // Takes back the last merge, when it is the last step that changed the tables.
+    void undoMerge();
+    void mnuMerge_Click();
     void mnuExit_Click();
     // Enables "Undo last lesson" exactly while the last lesson can be taken back, and says in
     // its tool tip what it would do or why it cannot.
@@ -96,6 +102,7 @@ private:
     QAction* mnuUndo = nullptr;
     QAction* mnuNotSure = nullptr;
     QAction* mnuExit = nullptr;
+    QAction* mnuMerge = nullptr;
     QAction* mnuGuide = nullptr;
     QAction* mnuAbout = nullptr;
 

@@ -456,6 +456,23 @@ std::optional<UndoRefusal> undoRefusal(const Module1& m)
     return std::nullopt;
 }
 
+QString undoRefusalMessage(UndoRefusal why)
+{
+    switch (why) {
+    case UndoRefusal::NoMerge:
+        break;
+    case UndoRefusal::MorePositions:
+        return QCoreApplication::translate("KnowledgeMerge",
+                                           "The last merge cannot be taken back: more positions "
+                                           "have been added after it.");
+    case UndoRefusal::Changed:
+        return QCoreApplication::translate("KnowledgeMerge",
+                                           "The last merge cannot be taken back: the editor has "
+                                           "changed a question or an answer it wrote.");
+    }
+    return QCoreApplication::translate("KnowledgeMerge", "There is no merge to take back.");
+}
+
 QString undoDescription(const MergeRecord& merge)
 {
     return merge.objects == 1

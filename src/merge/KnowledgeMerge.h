@@ -137,6 +137,8 @@ private:
 // Nothing when the last merge can be taken back now; otherwise why not.
 enum class UndoRefusal { NoMerge, MorePositions, Changed };
 std::optional<UndoRefusal> undoRefusal(const Module1& m);
+// Why the merge cannot be taken back, as the menu item's tool tip tells it.
+QString undoRefusalMessage(UndoRefusal why);
 // "Undo merge of 37 objects from friend.lst", as the menu item's tool tip and the box say it.
 QString undoDescription(const MergeRecord& merge);
 QString undoQuestion(const MergeRecord& merge);

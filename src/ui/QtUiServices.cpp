@@ -169,6 +169,19 @@ QString QtUiServices::saveFileName(QWidget* owner, const QString& title, const Q
     return dialog.selectedFiles().value(0);
 }
 
+QString QtUiServices::openFileName(QWidget* owner, const QString& title, const QString& filters)
+{
+    // As for saving: the dialog judges files by their names, and reads none it shows.
+    NameIconProvider icons;
+    QFileDialog dialog(owner, title, QString(), filters);
+    dialog.setIconProvider(&icons);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
 QString QtUiServices::readSetting(const QString& application, const QString& section,
                                   const QString& key, const QString& defaultValue, QString* failure)
 {

@@ -127,6 +127,21 @@ public:
         return names[int(random.bounded(names.size()))];
     }
 
+    // A file to merge: the knowledge file itself, one of another player's (a copy of it, as the
+    // run left it), a picture, one that is not there, or Cancel.
+    QString openFileName(QWidget*, const QString&, const QString&) override
+    {
+        ++boxes;
+        static const QStringList names{QString(), u"objects.lst"_s, u"friend.lst"_s,
+                                       u"tree.png"_s, u"no/such/friend.lst"_s};
+        const QString name = names[int(random.bounded(names.size()))];
+        if (name == u"friend.lst"_s) {
+            QFile::remove(name);
+            QFile::copy(u"objects.lst"_s, name);
+        }
+        return name;
+    }
+
     void userActed() { inputsInARow = 0; }
 
     QRandomGenerator& random;

@@ -282,7 +282,7 @@ void tst_frmMain2::looksAsDesigned()
     QCOMPARE(menus.size(), 2);
     QCOMPARE(menus[0]->text(), u"&Menu"_s);
     const QList<QAction*> items = menus[0]->menu()->actions();
-    QCOMPARE(items.size(), 6);
+    QCOMPARE(items.size(), 8);
     QCOMPARE(items[0]->text(), u"&Edit the Objects / Questions"_s);
     QCOMPARE(items[0]->shortcut(), QKeySequence(Qt::Key_F1));
     QCOMPARE(items[1]->text(), u"&Show all Objects / Questions"_s);
@@ -302,6 +302,9 @@ void tst_frmMain2::looksAsDesigned()
     QCOMPARE(items[5]->text(), u"E&xit"_s);
     // The desktop's key for quitting, Ctrl+Q on a Linux desktop and here.
     QCOMPARE(items[5]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QVERIFY(items[6]->isSeparator());
+    QCOMPARE(items[7]->text(), u"&Merge knowledge from a file..."_s);
+    QCOMPARE(items[7]->objectName(), u"mnuMerge"_s);
 
     // The help comes after the game's menu, and takes no key from it: F1 stays the editor.
     QCOMPARE(menus[1]->text(), u"&Help"_s);

@@ -35,6 +35,9 @@ public:
     ScriptedUi& expectSaveFile(const QString& title, const QString& reply,
                                const QString& filter = {}, Action during = {});
 
+    // The file dialog for opening: the file chosen, or the empty text for Cancel.
+    ScriptedUi& expectOpenFile(const QString& title, const QString& reply, Action during = {});
+
     Answer messageBox(QWidget* owner, const QString& prompt, Buttons buttons, Icon icon,
                       const QString& title) override;
     // Answered as messageBox, the answer Enter would give recorded in enterAnswers.
@@ -44,6 +47,7 @@ public:
                      const QString& defaultText) override;
     QString saveFileName(QWidget* owner, const QString& title, const QString& suggested,
                          const QString& filters, QString* selectedFilter = nullptr) override;
+    QString openFileName(QWidget* owner, const QString& title, const QString& filters) override;
 
     // Every expected box came, in order, as scripted, and no other.
     bool done() const { return failures.isEmpty() && script.isEmpty(); }
@@ -66,6 +70,7 @@ private:
     {
         bool input = false;
         bool file = false;
+        bool open = false; // a file dialog for opening
         QString title;
         QString text;
         QRegularExpression pattern;
