@@ -139,6 +139,7 @@ private slots:
     void programCarriesNoRunPath();
     void launcherSeedsThePlayersFolderOnceAndNeverOverwrites();
     void launcherWithoutADisplaySaysSo();
+    void launcherMergesIntoThePlayersFolder();
     void commandLineIsAnsweredWithoutADisplay_data();
     void commandLineIsAnsweredWithoutADisplay();
 };
@@ -341,6 +342,48 @@ void tst_Install::launcherSeedsThePlayersFolderOnceAndNeverOverwrites()
     }
     QCOMPARE(run(launcher, environment).exitCode, 0);
     QCOMPARE(readAll(folder + u"/objects.lst"_s), mine);
+}
+
+// --merge FILE runs in the player's folder, seeded first, with FILE named from where the command
+// was given, and needs no display.
+void tst_Install::launcherMergesIntoThePlayersFolder()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString stub = home.filePath(u"program"_s);
+    {
+        QFile file(stub);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\npwd > \"$HOME/started-in\"\necho \"$@\" > \"$HOME/arguments\"\n");
+    }
+    QVERIFY(QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"HOME"_s, home.path());
+    environment.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
+    environment.insert(u"ASKALOT_PROGRAM"_s, stub);
+    environment.remove(u"ASKALOT_SEED"_s);
+    environment.remove(u"ASKALOT_HOME"_s);
+    environment.remove(u"QT_QPA_PLATFORM"_s);
+    environment.remove(u"DISPLAY"_s);
+    environment.remove(u"WAYLAND_DISPLAY"_s);
+    const QString folder = home.filePath(u"data/askalot"_s);
+    const QString launcher = installed(u"bin/askalot"_s);
+
+    for (const QStringList& arguments :
+         {QStringList{u"--merge"_s, u"friend.lst"_s}, QStringList{u"--merge=friend.lst"_s}}) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(home.path());
+        process.start(launcher, arguments);
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(readAll(home.filePath(u"started-in"_s)).trimmed(),
+                 QDir(folder).canonicalPath().toLocal8Bit());
+        QCOMPARE(readAll(home.filePath(u"arguments"_s)).trimmed(),
+                 "--merge " + QDir(home.path()).canonicalPath().toLocal8Bit() + "/friend.lst");
+        QCOMPARE(readAll(folder + u"/objects.lst"_s),
+                 readAll(installed(u"share/askalot/objects.lst"_s)));
+    }
 }
 
 void tst_Install::launcherWithoutADisplaySaysSo()

@@ -15,12 +15,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTest>
 
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include <sys/stat.h>
 
@@ -147,6 +149,7 @@ private slots:
     void undoIsRefusedOnceTheMergeIsChanged();
     void commandLineLinesAndRefusalWhileAGameRuns();
     void randomMergesKeepTheTreeSound();
+    void theProgramMergesWithoutADisplay();
 };
 
 void tst_KnowledgeMerge::playersMergedBothWaysGuessEveryObject()
@@ -625,6 +628,59 @@ void tst_KnowledgeMerge::randomMergesKeepTheTreeSound()
         // Saved and loaded back, it is the same.
         QCOMPARE(knowledgeBytes(*merged).isEmpty(), false);
     }
+}
+
+void tst_KnowledgeMerge::theProgramMergesWithoutADisplay()
+{
+    TestDir dir;
+    dir.write(u"objects.lst"_s, "Does it fly\r\na bird\r\na fish\r\n"_ba);
+    dir.write(u"friend.lst"_s,
+              "Does it fly\r\n*2\r\na fish\r\nDoes it sing\r\na bird\r\na bat\r\n"_ba);
+    dir.write(u"broken.lst"_s, "Does it fly\r\n*5\r\na fish\r\n"_ba);
+    const auto run = [&](const QStringList& arguments) {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(u"DISPLAY"_s);
+        environment.remove(u"WAYLAND_DISPLAY"_s);
+        environment.remove(u"QT_QPA_PLATFORM"_s);
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(dir.path());
+        program.start(QStringLiteral(ASKALOT_PROGRAM), arguments);
+        if (!program.waitForFinished(30000))
+            qFatal("the program did not end");
+        return std::tuple{program.exitCode(),
+                          QString::fromLocal8Bit(program.readAllStandardOutput()),
+                          QString::fromLocal8Bit(program.readAllStandardError())};
+    };
+    const QByteArray before = dir.read(u"objects.lst"_s);
+
+    auto [status, out, err] = run({u"--merge"_s, u"broken.lst"_s});
+    QCOMPARE(status, 1);
+    QCOMPARE(out, QString());
+    QVERIFY2(err.startsWith(u"broken.lst cannot be merged: its tree has 1 broken link"_s),
+             qPrintable(err));
+    QCOMPARE(dir.read(u"objects.lst"_s), before);
+
+    std::tie(status, out, err) = run({u"--merge"_s});
+    QCOMPARE(status, 2);
+    QVERIFY2(err.contains(u"Missing value after '--merge'."_s), qPrintable(err));
+
+    {
+        KnowledgeFolderLock game(dir.path());
+        QCOMPARE(game.take(), KnowledgeFolderLock::Outcome::Taken);
+        std::tie(status, out, err) = run({u"--merge"_s, u"friend.lst"_s});
+        QCOMPARE(status, 1);
+        QVERIFY2(err.startsWith(u"Askalot is running in "_s), qPrintable(err));
+        QCOMPARE(dir.read(u"objects.lst"_s), before);
+    }
+
+    std::tie(status, out, err) = run({u"--merge=friend.lst"_s});
+    QCOMPARE(status, 0);
+    QCOMPARE(err, QString());
+    QCOMPARE(out, u"Added: 1 object.\nAlready known: 2 objects.\nLeft out, as they need an "
+                  "answer: 0 objects.\nLeft out, as the memory is full: 0 objects.\n"_s);
+    QCOMPARE(dir.read(u"objects.lst"_s),
+             "Does it fly\r\n*2\r\na fish\r\nDoes it sing\r\na bird\r\na bat\r\n"_ba);
 }
 
 QTEST_GUILESS_MAIN(tst_KnowledgeMerge)
