@@ -1011,6 +1011,10 @@ Will need your answer: %5</source>
         <source>&quot;Undo last lesson&quot; (Ctrl+Z) in the game window&apos;s menu takes the whole merge back.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Askalot knows every object of %1 already: there is nothing to merge.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>NameIconProvider</name>

@@ -54,7 +54,13 @@ MergeWindow::MergeWindow(Module1& module, UiServices& services, std::unique_ptr<
     Progress->setRange(0, std::max(1, merge.total()));
     Progress->setValue(0);
     Command1->setEnabled(preview.fresh > 0);
-    Command1->setFocus();
+    if (preview.fresh > 0) {
+        Command1->setFocus();
+    } else {
+        Label3->setText(tr("Askalot knows every object of %1 already: there is nothing to merge.")
+                            .arg(sourceName));
+        Command2->setFocus();
+    }
 }
 
 MergeWindow::~MergeWindow() = default;

@@ -165,7 +165,11 @@ void tst_KnowledgeMerge::playersMergedBothWaysGuessEveryObject()
         auto merged = copyOf(*into.m);
         const auto preview = KnowledgeMerge::preview(*merged, *from.m);
         Merge merge(*merged, *from.m, u"friend.lst"_s);
-        answerAll(merge, from.player, into.player);
+        const int asked = answerAll(merge, from.player, into.player);
+        qInfo("same shipped knowledge: %d objects held, %d new, %d known; on the command line %d "
+              "added and %d left out as they need an answer; in the window %d questions asked",
+              preview.held, preview.fresh, preview.known, preview.fresh - preview.needAnswer,
+              preview.needAnswer, asked);
         const KnowledgeMerge::Counts& counts = merge.counts();
         QCOMPARE(counts.added, from.taught.size());
         QCOMPARE(counts.leftOut, 0);
