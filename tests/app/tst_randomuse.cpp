@@ -127,8 +127,8 @@ public:
         return names[int(random.bounded(names.size()))];
     }
 
-    // A file to merge: the knowledge file itself, one of another player's (a copy of it, as the
-    // run left it), a picture, one that is not there, or Cancel.
+    // A file to merge: the knowledge file itself, one of another player's with objects of its
+    // own, a picture, one that is not there, or Cancel.
     QString openFileName(QWidget*, const QString&, const QString&) override
     {
         ++boxes;
@@ -136,8 +136,10 @@ public:
                                        u"tree.png"_s, u"no/such/friend.lst"_s};
         const QString name = names[int(random.bounded(names.size()))];
         if (name == u"friend.lst"_s) {
-            QFile::remove(name);
-            QFile::copy(u"objects.lst"_s, name);
+            QFile file(name);
+            if (file.open(QIODevice::WriteOnly))
+                file.write("Is it alive\r\n*2\r\na rock\r\nDoes it bark\r\na dog\r\n*3\r\n"
+                           "Does it purr\r\na cat\r\na fish\r\n");
         }
         return name;
     }
