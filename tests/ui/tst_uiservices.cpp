@@ -65,6 +65,7 @@ private slots:
     void saveFileDialogGivesTheChosenFile_data();
     void saveFileDialogGivesTheChosenFile();
     void saveFileDialogReadsNoFileItShows();
+    void openFileDialogGivesAnExistingFile();
     void settingsStoreKeepsTextsPerKey();
     void startCountReadsWhateverTheEntryHolds_data();
     void startCountReadsWhateverTheEntryHolds();
@@ -336,6 +337,33 @@ void tst_UiServices::saveFileDialogReadsNoFileItShows()
     // Judged by name: the drawing counts as a PNG file, the pipe was never opened.
     QCOMPARE(kinds, (QStringList{u"PNG file"_s, u"PNG file"_s, u"Folder"_s}));
     QVERIFY(!pipe.wasOpened());
+}
+
+// The box for a file to merge starts in the working folder, takes only a file that is there, and
+// Esc gives nothing.
+void tst_UiServices::openFileDialogGivesAnExistingFile()
+{
+    TestDir dir;
+    dir.write(u"friend.lst"_s, "Is it alive\r\na dog\r\na rock\r\n"_ba);
+    for (const QString& typed : {u"friend.lst"_s, QString()}) {
+        QString title;
+        ModalWatcher watcher([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog)
+                return;
+            title = dialog->windowTitle();
+            auto* edit = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
+            if (!edit)
+                return;
+            QTest::keyClicks(edit, typed);
+            QTest::keyClick(edit, typed.isEmpty() ? Qt::Key_Escape : Qt::Key_Return);
+        });
+        const QString given = ui.openFileName(nullptr, u"Merge knowledge from a file"_s,
+                                              u"Knowledge files (*.lst);;All files (*)"_s);
+        QVERIFY(watcher.ran());
+        QCOMPARE(title, u"Merge knowledge from a file"_s);
+        QCOMPARE(given, typed.isEmpty() ? QString() : QDir(dir.path()).filePath(typed));
+    }
 }
 
 void tst_UiServices::settingsStoreKeepsTextsPerKey()
