@@ -325,6 +325,21 @@ void tst_KnowledgeMerge::aFileOfAnOlderShippedKnowledgeMerges()
               "as they need an answer",
               counts.held, preview.fresh, counts.known, counts.added, counts.leftOut);
     }
+    // The other way round: the newer file into the older one.
+    {
+        auto merged = copyOf(*friends.m);
+        const auto preview = KnowledgeMerge::preview(*merged, *mine.m);
+        Merge merge(*merged, *mine.m, u"newer.lst"_s);
+        const int asked = answerAll(merge, mine.player, friends.player);
+        QCOMPARE(unsoundness(*merged), QString());
+        QVERIFY(objectsOf(*merged).contains(objectsOf(*friends.m)));
+        for (const QString& object : friends.taught)
+            QVERIFY2(friends.player.isGuessed(*merged, object), qPrintable(object));
+        qInfo("newer file into the older: %d objects held, %d new, %d known; command line %d "
+              "added, %d left out; window %d added, %d left out, %d questions asked",
+              preview.held, preview.fresh, preview.known, preview.fresh - preview.needAnswer,
+              preview.needAnswer, merge.counts().added, merge.counts().leftOut, asked);
+    }
     // In the window, with every question answered.
     auto merged = copyOf(*mine.m);
     Merge merge(*merged, *friends.m, u"older.lst"_s);
