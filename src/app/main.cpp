@@ -20,23 +20,24 @@
 int main(int argc, char* argv[])
 {
     // The command line is read before the window system is asked for: --help and --version
-    // answer in a terminal without a display, and touch nothing of the player's.
+    // answer in a terminal without a display, and touch nothing of the player's; --merge
+    // merges a file into the knowledge file of the working folder, without a display either.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     if (CommandLine::read(arguments).action != CommandLine::Action::Run) {
         QCoreApplication terminal(argc, argv);
         Installation::loadTranslations(terminal, QLocale());
-        if (const auto request = CommandLine::read(arguments);
-            request.action == CommandLine::Action::Merge) {
+        // Read again now that the translations are loaded, so that a refusal is in the
+        // player's language.
+        const auto request = CommandLine::read(arguments);
+        if (request.action == CommandLine::Action::Merge) {
             const auto merged = MergeCommand::run(QDir::currentPath(), request.mergeFile);
             std::fputs(merged.output.toLocal8Bit().constData(), stdout);
             std::fputs(merged.error.toLocal8Bit().constData(), stderr);
             return merged.status;
         }
-        // Read again now that the translations are loaded, so that a refusal is in the
-        // player's language.
-        return CommandLine::answer(CommandLine::read(arguments));
+        return CommandLine::answer(request);
     }
 
     QApplication app(argc, argv);

@@ -7,6 +7,7 @@
 #include "ui/AppWindows.h"
 #include "ui/NameIconProvider.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -171,9 +172,10 @@ QString QtUiServices::saveFileName(QWidget* owner, const QString& title, const Q
 
 QString QtUiServices::openFileName(QWidget* owner, const QString& title, const QString& filters)
 {
-    // As for saving: the dialog judges files by their names, and reads none it shows.
+    // As for saving: the dialog judges files by their names, and reads none it shows. It opens
+    // in the player's home folder, where files from others arrive.
     NameIconProvider icons;
-    QFileDialog dialog(owner, title, QString(), filters);
+    QFileDialog dialog(owner, title, QDir::homePath(), filters);
     dialog.setIconProvider(&icons);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);

@@ -132,8 +132,8 @@ public:
     QString openFileName(QWidget*, const QString&, const QString&) override
     {
         ++boxes;
-        static const QStringList names{QString(), u"objects.lst"_s, u"friend.lst"_s,
-                                       u"tree.png"_s, u"no/such/friend.lst"_s};
+        static const QStringList names{QString(), u"objects.lst"_s, u"friend.lst"_s, u"tree.png"_s,
+                                       u"no/such/friend.lst"_s};
         const QString name = names[int(random.bounded(names.size()))];
         if (name == u"friend.lst"_s) {
             QFile file(name);
