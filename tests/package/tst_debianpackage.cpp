@@ -8,13 +8,14 @@
 // the player's folder and shows the start window.
 
 #include <QDir>
-#include <algorithm>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -85,9 +86,7 @@ QString packaged(const QString& underPrefix)
 
 bool hasTranslations()
 {
-    return !QDir(Source + u"/translations"_s)
-                .entryList({u"askalot_*.ts"_s}, QDir::Files)
-                .isEmpty();
+    return !QDir(Source + u"/translations"_s).entryList({u"askalot_*.ts"_s}, QDir::Files).isEmpty();
 }
 
 } // namespace
@@ -114,8 +113,8 @@ private:
 
 void tst_DebianPackage::initTestCase()
 {
-    const QStringList found = QDir(PackageDir).entryList(
-        {u"askalot_"_s + Version + u"_*.deb"_s}, QDir::Files);
+    const QStringList found =
+        QDir(PackageDir).entryList({u"askalot_"_s + Version + u"_*.deb"_s}, QDir::Files);
     QVERIFY2(found.size() == 1, qPrintable(u"No one package of version "_s + Version + u" in "_s +
                                            PackageDir + u": the test package_build makes it"_s));
     package = QDir(PackageDir).filePath(found.first());
@@ -176,9 +175,10 @@ void tst_DebianPackage::holdsNothingElse()
 
 void tst_DebianPackage::namesNoFolderItWasBuiltIn()
 {
-    const QList<QByteArray> folders = {QDir(PackageDir).absolutePath().toUtf8(),
-                                       QDir(QStringLiteral(ASKALOT_BUILD_DIR)).absolutePath().toUtf8(),
-                                       QDir(Source).absolutePath().toUtf8()};
+    const QList<QByteArray> folders = {
+        QDir(PackageDir).absolutePath().toUtf8(),
+        QDir(QStringLiteral(ASKALOT_BUILD_DIR)).absolutePath().toUtf8(),
+        QDir(Source).absolutePath().toUtf8()};
     for (const QString& file : std::as_const(files)) {
         QVERIFY2(!file.contains(u"CMakeFiles"_s) && !file.contains(u"obj-"_s) &&
                      !file.contains(u"/debian/"_s),

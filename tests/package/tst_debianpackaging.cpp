@@ -36,7 +36,7 @@ QList<Stanza> controlStanzas(const QString& text)
             continue;
         if (line.trimmed().isEmpty()) {
             if (!stanzas.last().isEmpty())
-                stanzas.append({});
+                stanzas.append(Stanza());
         } else if (line.startsWith(u' ') && !stanzas.last().isEmpty()) {
             stanzas.last().last().second += u'\n' + line;
         } else {
@@ -74,7 +74,7 @@ QStringList paragraphs(const QString& value)
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString line = lines[i].trimmed();
         if (line == u"."_s)
-            result.append({});
+            result.append(QString());
         else
             result.last() += (result.last().isEmpty() ? QString() : u" "_s) + line;
     }
@@ -90,8 +90,8 @@ struct Metainfo
 Metainfo metainfo()
 {
     Metainfo found;
-    QXmlStreamReader xml(readText(u"data/desktop/"_s + QStringLiteral(ASKALOT_APP_ID) +
-                                  u".metainfo.xml.in"_s));
+    QXmlStreamReader xml(
+        readText(u"data/desktop/"_s + QStringLiteral(ASKALOT_APP_ID) + u".metainfo.xml.in"_s));
     bool inDescription = false;
     while (!xml.atEnd()) {
         xml.readNext();
@@ -125,8 +125,7 @@ void tst_DebianPackaging::changelogIsOfTheProjectsVersionAndRelease()
     const QStringList lines = readText(u"packaging/debian/changelog"_s).split(u'\n');
     QVERIFY(!lines.isEmpty());
     // The newest entry is the first: its heading, then its trailer line.
-    static const QRegularExpression heading(
-        u"^askalot \\(([^)]+)\\) [a-z-]+; urgency=[a-z]+$"_s);
+    static const QRegularExpression heading(u"^askalot \\(([^)]+)\\) [a-z-]+; urgency=[a-z]+$"_s);
     const QRegularExpressionMatch head = heading.match(lines.first());
     QVERIFY2(head.hasMatch(), qPrintable(lines.first()));
     QCOMPARE(head.captured(1), QStringLiteral(ASKALOT_VERSION));
