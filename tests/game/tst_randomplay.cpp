@@ -251,7 +251,7 @@ void Round::makeTree()
 bool Round::saveAndReload()
 {
     const SaveResult saved = SaveKnowledgeFile(*m, file);
-    CHECK(saved.ok, u"a save failed: "_s + saved.error);
+    CHECK(saved.ok(), u"a save failed: "_s + saved.error);
     ++totals.saves;
     auto loaded = std::make_unique<Module1>();
     const LoadResult result = LoadKnowledgeFile(*loaded, file);
@@ -312,7 +312,7 @@ bool Round::play()
     edits = (!cleanTree && !loopsOnly) || rng.bounded(4) == 0;
     doubter = doubts.bounded(3) == 0;
     const SaveResult saved = SaveKnowledgeFile(*m, file);
-    CHECK(saved.ok, u"the random tree cannot be saved: "_s + saved.error);
+    CHECK(saved.ok(), u"the random tree cannot be saved: "_s + saved.error);
     if (!start())
         return false;
     const int gamesToPlay =

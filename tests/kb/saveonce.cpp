@@ -28,7 +28,7 @@ int main(int argc, char** argv)
         if (file.open(QIODevice::WriteOnly | QIODevice::Append))
             file.write("returned\n");
     }
-    if (saved.ok)
+    if (saved.ok())
         std::printf("ok\n");
     else
         std::printf("failed\n%s\n", saved.message().toUtf8().constData());

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "kb/Charset.h"
 #include "kb/KnowledgeFile.h"
+#include "kb/KnowledgeFileSeam.h"
 #include "kb/Module1.h"
 #include "support/Hangs.h"
 #include "support/OtherUser.h"
@@ -356,7 +357,7 @@ void tst_KnowledgeFile::longestLinesLoadAndSaveBack()
     QCOMPARE(m->QuestionText[1].size(), question.size());
     QCOMPARE(m->YesAnswer[1], QString(yes.size(), QChar(0)));
     QCOMPARE(m->NoAnswer[1][1], QChar(u'\r'));
-    QVERIFY(SaveKnowledgeFile(*m).ok);
+    QVERIFY(SaveKnowledgeFile(*m).ok());
     QVERIFY(dir->read(KnowledgeFileName) == file);
 }
 
@@ -456,7 +457,7 @@ void tst_KnowledgeFile::saveWritesCrLfLinesAndNothingElse()
     dir->write(KnowledgeFileName, QByteArray(5000, 'z')); // a longer old file
 
     const SaveResult saved = SaveKnowledgeFile(*m);
-    QVERIFY2(saved.ok, qPrintable(saved.error));
+    QVERIFY2(saved.ok(), qPrintable(saved.error));
     QCOMPARE(dir->read(KnowledgeFileName),
              "Is it an animal\r\n*2\r\na car\r\nDoes it purr\r\na cat\r\na dog\r\n"_ba);
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{KnowledgeFileName});
@@ -470,7 +471,7 @@ void tst_KnowledgeFile::saveAndLoadGiveBackEveryText()
         m->YesAnswer[p] = p % 2 ? u"*%1"_s.arg(p + 1) : QString();
         m->NoAnswer[p] = u"An Object £%1\t"_s.arg(p);
     }
-    QVERIFY(SaveKnowledgeFile(*m).ok);
+    QVERIFY(SaveKnowledgeFile(*m).ok());
     QCOMPARE(dir->read(KnowledgeFileName).count("\r\n"), qsizetype(3000));
 
     Module1 loaded;
@@ -494,7 +495,7 @@ void tst_KnowledgeFile::everyByteButLineEndsSurvivesLoadAndSave()
     const QByteArray file = question + "\r\n" + yes + "\r\n" + no + "\r\n";
     dir->write(KnowledgeFileName, file);
     QVERIFY(LoadKnowledgeFile(*m).ok());
-    QVERIFY(SaveKnowledgeFile(*m).ok);
+    QVERIFY(SaveKnowledgeFile(*m).ok());
     QCOMPARE(dir->read(KnowledgeFileName), file);
 }
 
@@ -528,7 +529,7 @@ void tst_KnowledgeFile::saveFailureLeavesTheOldFile()
         saved = SaveKnowledgeFile(*m, file);
         QCOMPARE(dir->read(QString(250, u'k')), old);
     }
-    QVERIFY(!saved.ok);
+    QVERIFY(!saved.ok());
     QVERIFY(!saved.error.isEmpty());
     QCOMPARE(m->QuestionText[1], u"new"_s);
 }
@@ -541,7 +542,7 @@ void tst_KnowledgeFile::unstorableCharacterFailsTheSaveAndSaysWhere()
     m->NoAnswer[2] = u"a \u03C0 pie"_s;
 
     const SaveResult saved = SaveKnowledgeFile(*m);
-    QVERIFY(!saved.ok);
+    QVERIFY(!saved.ok());
     QCOMPARE(saved.error, u"position 2 holds the character \"\u03C0\", which the knowledge file "
                           "cannot store."_s);
     QCOMPARE(dir->read(KnowledgeFileName), old);
@@ -577,7 +578,7 @@ void tst_KnowledgeFile::textTheFileCannotHoldFailsTheSave()
     (field == 0 ? m->QuestionText : field == 1 ? m->YesAnswer : m->NoAnswer)[2] = text;
 
     const SaveResult saved = SaveKnowledgeFile(*m);
-    QVERIFY(!saved.ok);
+    QVERIFY(!saved.ok());
     QCOMPARE(saved.error, error);
     QCOMPARE(dir->read(KnowledgeFileName), old);
     QString bytesError;
@@ -604,7 +605,7 @@ void tst_KnowledgeFile::positionCountOutsideTheTablesFailsTheSave()
     m->PositionCount = qint16(count);
 
     const SaveResult saved = SaveKnowledgeFile(*m);
-    QVERIFY(!saved.ok);
+    QVERIFY(!saved.ok());
     QCOMPARE(saved.error, error);
     QCOMPARE(dir->read(KnowledgeFileName), old);
 }
@@ -625,7 +626,7 @@ void tst_KnowledgeFile::shippedFileLoadsAndSavesBackByteForByte()
     dir->write(KnowledgeFileName, bytes);
     QVERIFY(LoadKnowledgeFile(*m).ok());
     QVERIFY(m->PositionCount >= 1);
-    QVERIFY(SaveKnowledgeFile(*m).ok);
+    QVERIFY(SaveKnowledgeFile(*m).ok());
     QCOMPARE(dir->read(KnowledgeFileName), bytes);
 }
 
@@ -639,7 +640,7 @@ void tst_KnowledgeFile::loadAndSaveRememberWhatTheFileHolds()
 
     m->NoAnswer[1] = u"a rock"_s;
     const SaveResult saved = SaveKnowledgeFile(*m);
-    QVERIFY(saved.ok);
+    QVERIFY(saved.ok());
     QVERIFY(saved.written.known);
     QCOMPARE(saved.written.content, dir->read(KnowledgeFileName));
 }
@@ -847,45 +848,45 @@ void tst_KnowledgeFile::changeRightAfterTheLastCheckIsNeverWrittenOver()
 
     QByteArray left = knowledgeBytes(*m); // what the file must hold after the save
     bool changed = false;
-    const SaveResult saved = SaveKnowledgeFile(*m, found, KnowledgeFileName, [&] {
-        changed = true;
-        const QString file = dir->filePath(KnowledgeFileName);
-        switch (LateChange(change)) {
-        case LateChange::Nothing:
-            return;
-        case LateChange::WrittenInPlace:
-        case LateChange::SameBytesAgain: {
-            // Not truncated first, as an editor that writes in place may do.
-            left = LateChange(change) == LateChange::SameBytesAgain ? dir->read(KnowledgeFileName)
-                                                                    : theirs;
-            QFile in(file);
-            if (in.open(QIODevice::ReadWrite))
-                in.write(left);
-            return;
-        }
-        case LateChange::ReplacedByRename:
-            dir->write(u"theirs.tmp"_s, theirs);
-            ::rename(QFile::encodeName(dir->filePath(u"theirs.tmp"_s)).constData(),
-                     QFile::encodeName(file).constData());
-            left = theirs;
-            return;
-        case LateChange::Removed:
-            QFile::remove(file);
-            left.clear();
-            return;
-        case LateChange::Created:
-            dir->write(KnowledgeFileName, theirs);
-            left = theirs;
-            return;
-        }
-    });
+    const SaveResult saved =
+        KnowledgeFileSeam::saveWithWorkAtLastLook(*m, found, KnowledgeFileName, [&] {
+            changed = true;
+            const QString file = dir->filePath(KnowledgeFileName);
+            switch (LateChange(change)) {
+            case LateChange::Nothing:
+                return;
+            case LateChange::WrittenInPlace:
+            case LateChange::SameBytesAgain: {
+                // Not truncated first, as an editor that writes in place may do.
+                left = LateChange(change) == LateChange::SameBytesAgain
+                           ? dir->read(KnowledgeFileName)
+                           : theirs;
+                QFile in(file);
+                if (in.open(QIODevice::ReadWrite))
+                    in.write(left);
+                return;
+            }
+            case LateChange::ReplacedByRename:
+                dir->write(u"theirs.tmp"_s, theirs);
+                ::rename(QFile::encodeName(dir->filePath(u"theirs.tmp"_s)).constData(),
+                         QFile::encodeName(file).constData());
+                left = theirs;
+                return;
+            case LateChange::Removed:
+                QFile::remove(file);
+                left.clear();
+                return;
+            case LateChange::Created:
+                dir->write(KnowledgeFileName, theirs);
+                left = theirs;
+                return;
+            }
+        });
     QVERIFY2(changed, "the save made no last check");
     if (LateChange(change) == LateChange::Nothing) {
-        QVERIFY2(saved.ok, qPrintable(saved.error));
-        QVERIFY(!saved.changedMeanwhile);
+        QCOMPARE(saved.outcome, SaveResult::Saved);
     } else {
-        QVERIFY(!saved.ok && !saved.replaced);
-        QVERIFY(saved.changedMeanwhile);
+        QCOMPARE(saved.outcome, SaveResult::ChangedMeanwhile);
         QCOMPARE(saved.error, u"another program changed it while it was being saved."_s);
     }
     if (LateChange(change) == LateChange::Removed)
@@ -932,7 +933,7 @@ void tst_KnowledgeFile::leftoverTemporaryFilesAreRemovedAndNothingElse()
                         dir->filePath(u"objects.lst.askalot-saving-Lnk123"_s)));
 
     m->PositionCount = 1;
-    QVERIFY(SaveKnowledgeFile(*m).ok);
+    QVERIFY(SaveKnowledgeFile(*m).ok());
     for (const QString& name : ours)
         QVERIFY2(!dir->exists(name), qPrintable(name));
     for (const QString& name : copies + lookAlikes) {
@@ -955,7 +956,7 @@ void tst_KnowledgeFile::leftoversOfALinkedFileAreThoseBesideItsTarget()
 
     QVERIFY(LoadKnowledgeFile(*m).ok());
     m->YesAnswer[1] = u"a cow"_s;
-    QVERIFY(SaveKnowledgeFile(*m).ok);
+    QVERIFY(SaveKnowledgeFile(*m).ok());
     QVERIFY(!dir->exists(u"elsewhere/real.lst.askalot-saving-Qw12Er"_s));
     QVERIFY(dir->exists(u"objects.lst.askalot-saving-Qw12Er"_s));
     QVERIFY(QFileInfo(dir->filePath(KnowledgeFileName)).isSymLink());
@@ -977,7 +978,7 @@ void tst_KnowledgeFile::notSavedMessageSaysWhetherAnythingIsLost()
              "saved stay in the game until it ends, and are saved at the next lesson or the next "
              "closing of the editor, if the file can be written by then."_s);
     SaveResult unsynced;
-    unsynced.replaced = true;
+    unsynced.outcome = SaveResult::NotYetSafe;
     unsynced.error = u"the disk reported an error while writing."_s;
     QCOMPARE(unsynced.message(true),
              u"The knowledge file, Objects.lst, has been written, but the system could not make "

@@ -141,7 +141,7 @@ void tst_SaveFaults::readOnlyFolderKeepsTheOldFileAndSaysSo()
     for (int i = 1; i <= 10; ++i) {
         const SaveResult result =
             SaveKnowledgeFile(*tablesOf(i * 50, i, char(i)), folder.filePath(KnowledgeFileName));
-        QVERIFY(!result.ok);
+        QVERIFY(!result.ok());
         QCOMPARE(result.error, runningAsRoot()
                                    ? u"the disk it is on is read-only."_s
                                    : u"you have no permission to write in its folder."_s);
@@ -159,7 +159,7 @@ void tst_SaveFaults::fullDiskKeepsTheOldFileAndSaysSo()
                             u"no full disk to save onto: "_s + disk.whyNot());
     const QString file = disk.filePath(KnowledgeFileName);
     const QString filler = disk.filePath(u"filler"_s);
-    QVERIFY(SaveKnowledgeFile(*tablesOf(1, 10, 0), file).ok);
+    QVERIFY(SaveKnowledgeFile(*tablesOf(1, 10, 0), file).ok());
     QByteArray onDisk = readFile(file);
 
     QRandomGenerator rng(64);
@@ -175,7 +175,7 @@ void tst_SaveFaults::fullDiskKeepsTheOldFileAndSaysSo()
         const QByteArray wanted = knowledgeBytes(*m);
         const SaveResult result = SaveKnowledgeFile(*m, file);
         const QByteArray now = readFile(file);
-        if (result.ok) {
+        if (result.ok()) {
             QVERIFY2(now == wanted,
                      qPrintable(u"a save reported as done left another file: %1 bytes of %2"_s
                                     .arg(now.size())
@@ -205,12 +205,12 @@ void tst_SaveFaults::noRoomForTheTemporaryFileKeepsTheOldFile()
         SKIP_UNLESS_CAPABLE(TinyDisk::machineCanMount(),
                             u"no disk without room for files: "_s + disk.whyNot());
     const QString file = disk.filePath(KnowledgeFileName);
-    QVERIFY(SaveKnowledgeFile(*tablesOf(1, 10, 0), file).ok);
+    QVERIFY(SaveKnowledgeFile(*tablesOf(1, 10, 0), file).ok());
     const QByteArray old = readFile(file);
 
     for (int i = 1; i <= 5; ++i) {
         const SaveResult result = SaveKnowledgeFile(*tablesOf(i, 20, char(i)), file);
-        QVERIFY(!result.ok);
+        QVERIFY(!result.ok());
         QCOMPARE(result.error, u"there is no room for another file on the disk."_s);
         QVERIFY(readFile(file) == old);
         ++noInodeFaults;
@@ -224,7 +224,7 @@ void tst_SaveFaults::killedWhileSavingLeavesTheOldFileOrTheNew()
     std::array<QByteArray, 3> versions;
     for (int v = 0; v < 3; ++v)
         versions[std::size_t(v)] = knowledgeBytes(*saveLoopContents(v));
-    QVERIFY(SaveKnowledgeFile(*saveLoopContents(0), file).ok);
+    QVERIFY(SaveKnowledgeFile(*saveLoopContents(0), file).ok());
     int version = 0;
     // The player's own copies beside it, which no save may take for its leftovers.
     const QStringList copies = {u"objects.lst.backup"_s, u"objects.lst.123456"_s};
@@ -280,7 +280,7 @@ void tst_SaveFaults::killedWhileSavingLeavesTheOldFileOrTheNew()
             QVERIFY2(name.startsWith(KnowledgeFileName + u".askalot-saving-"_s), qPrintable(name));
         temporaryFilesLeft += left.size();
         if (!left.isEmpty()) {
-            QVERIFY(SaveKnowledgeFile(*saveLoopContents(version), file).ok);
+            QVERIFY(SaveKnowledgeFile(*saveLoopContents(version), file).ok());
             QCOMPARE(othersIn(dir.path(), kept), QStringList());
             QVERIFY(readFile(file) == versions[std::size_t(version % 3)]);
             temporaryFilesRemoved += left.size();
@@ -297,7 +297,7 @@ void tst_SaveFaults::folderIsSyncedAfterTheRenameBeforeTheSaveCounts()
     TestDir dir;
     const QString folder = QFileInfo(dir.path()).canonicalFilePath();
     const QString file = folder + u"/"_s + KnowledgeFileName;
-    QVERIFY(SaveKnowledgeFile(*saveLoopContents(0), file).ok);
+    QVERIFY(SaveKnowledgeFile(*saveLoopContents(0), file).ok());
     for (int i = 0; i < 5; ++i) {
         const ObservedSave save = saveUnderTheShim(file, dir.filePath(u"calls.log"_s));
         QCOMPARE(save.output, "ok\n"_ba);
@@ -328,7 +328,7 @@ void tst_SaveFaults::failedFolderSyncIsNotADoneSave()
     TestDir dir;
     const QString folder = QFileInfo(dir.path()).canonicalFilePath();
     const QString file = folder + u"/"_s + KnowledgeFileName;
-    QVERIFY(SaveKnowledgeFile(*saveLoopContents(0), file).ok);
+    QVERIFY(SaveKnowledgeFile(*saveLoopContents(0), file).ok());
     const ObservedSave save = saveUnderTheShim(file, dir.filePath(u"calls.log"_s), EIO);
     QCOMPARE(QString::fromUtf8(save.output),
              u"failed\nThe knowledge file, Objects.lst, has been written, but the system could "
@@ -357,7 +357,7 @@ void tst_SaveFaults::failedFileSyncKeepsTheOldFile()
     TestDir dir;
     const QString folder = QFileInfo(dir.path()).canonicalFilePath();
     const QString file = folder + u"/"_s + KnowledgeFileName;
-    QVERIFY(SaveKnowledgeFile(*saveLoopContents(0), file).ok);
+    QVERIFY(SaveKnowledgeFile(*saveLoopContents(0), file).ok());
     const QByteArray old = readFile(file);
     const ObservedSave save = saveUnderTheShim(file, dir.filePath(u"calls.log"_s), error,
                                                u"ASKALOT_SHIM_FAIL_FILE_SYNC"_s);
@@ -380,7 +380,7 @@ void tst_SaveFaults::saveOutlivesAPowerCutOnARealDisk()
     if (!disk.isMounted())
         SKIP_UNLESS_CAPABLE(Ext4Image::machineCanMount(), disk.whyNot());
     const QString file = disk.filePath(KnowledgeFileName);
-    QVERIFY(SaveKnowledgeFile(*saveLoopContents(0), file).ok);
+    QVERIFY(SaveKnowledgeFile(*saveLoopContents(0), file).ok());
     const QByteArray first = readFile(file);
 
     // First the fault itself, to show that this disk can show it: a save that syncs its file
@@ -403,7 +403,7 @@ void tst_SaveFaults::saveOutlivesAPowerCutOnARealDisk()
 
     for (int version = 1; version <= 3; ++version) {
         const SaveResult saved = SaveKnowledgeFile(*saveLoopContents(version), file);
-        QVERIFY2(saved.ok, qPrintable(saved.error));
+        QVERIFY2(saved.ok(), qPrintable(saved.error));
         const auto cut = disk.powerCut(dir.filePath(u"cut2.img"_s), dir.filePath(u"cut2"_s));
         QVERIFY(cut && cut->isMounted());
         QVERIFY2(readFile(cut->filePath(KnowledgeFileName)) ==
@@ -466,7 +466,7 @@ void tst_SaveFaults::failuresAreToldInPlainWords()
     const SaveResult result = SaveKnowledgeFile(*saveLoopContents(1), file);
     if (immutable)
         QVERIFY(setImmutable(file, false));
-    QVERIFY(!result.ok);
+    QVERIFY(!result.ok());
     QCOMPARE(result.error, reason);
     const QString message = result.message();
     QVERIFY2(
