@@ -2,12 +2,13 @@
 // SPDX-License-Identifier: MIT
 // Races a save over a checked knowledge file against another program's write, many times, and
 // tells how often that write was lost. For each try, a writer waits until the save's temporary
-// file is closed (its bytes written), then 0 to 400 microseconds, then writes its own bytes into
-// the knowledge file: in place (truncated and written), in place without truncating (bytes of
-// the same length written over the old ones), or by a rename of its own file over it. Whatever
-// the save did, the file must end with the writer's bytes: either the save saw the write and
-// wrote nothing, or the writer wrote after the save. tst_savefaults runs it on tmpfs and ext4.
-// Usage: askalot_saverace FOLDER TRIES in-place|same-size|by-rename [SEED]
+// file is closed (its bytes written), then 0 to 400 microseconds (or as long as given), then writes
+// its own bytes into the knowledge file: in place (truncated and written), in place without
+// truncating (bytes of the same length written over the old ones), or by a rename of its own file
+// over it. Whatever the save did, the file must end with the writer's bytes: either the save saw
+// the write and wrote nothing, or the writer wrote after the save. tst_savefaults runs it on tmpfs
+// and ext4. Usage: askalot_saverace FOLDER TRIES in-place|same-size|by-rename [SEED [LONGEST]]
+// LONGEST is the longest wait in microseconds, 400 unless given.
 // Prints "tries N lost L stopped S" (S: saves that saw the write and stopped).
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
@@ -95,8 +96,9 @@ void writer(int watch, const QByteArray& file, const QByteArray& spare, const QB
 
 int main(int argc, char** argv)
 {
-    if (argc < 4 || argc > 5) {
-        std::fprintf(stderr, "usage: %s FOLDER TRIES in-place|same-size|by-rename [SEED]\n",
+    if (argc < 4 || argc > 6) {
+        std::fprintf(stderr,
+                     "usage: %s FOLDER TRIES in-place|same-size|by-rename [SEED [LONGEST]]\n",
                      argv[0]);
         return 2;
     }
@@ -105,8 +107,8 @@ int main(int argc, char** argv)
     const Kind kind = std::strcmp(argv[3], "in-place") == 0    ? Kind::InPlace
                       : std::strcmp(argv[3], "same-size") == 0 ? Kind::SameSize
                                                                : Kind::ByRename;
-    std::mt19937 random(argc == 5 ? unsigned(std::atoi(argv[4])) : 1u);
-    std::uniform_int_distribution<int> microseconds(0, 400);
+    std::mt19937 random(argc >= 5 ? unsigned(std::atoi(argv[4])) : 1u);
+    std::uniform_int_distribution<int> microseconds(0, argc == 6 ? std::atoi(argv[5]) : 400);
 
     const QString file = folder.filePath(KnowledgeFileName);
     const QByteArray filePath = QFile::encodeName(file);
