@@ -17,9 +17,11 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -69,6 +71,7 @@ private slots:
     void changeRightAfterTheLastCheckIsNeverWrittenOver();
     void leftoverTemporaryFilesAreRemovedAndNothingElse();
     void leftoversOfALinkedFileAreThoseBesideItsTarget();
+    void leftoverNamedFileOfAnotherUserIsKept();
     void notSavedMessageSaysWhetherAnythingIsLost();
     void shippedFileLoadsAndSavesBackByteForByte();
 
@@ -793,7 +796,22 @@ void tst_KnowledgeFile::fileCheckQuestionsSayWhatHappened()
 
 namespace {
 
-// What another program does to the file right after a save's last look at its bytes.
+// Whether the file system of folder can exchange two names in one step, which a save needs to
+// see a change made right after its last look.
+bool canExchangeNamesIn(const QString& folder)
+{
+    const QByteArray a = QFile::encodeName(folder + u"/exchange-a"_s);
+    const QByteArray b = QFile::encodeName(folder + u"/exchange-b"_s);
+    for (const QByteArray& name : {a, b})
+        QFile(QFile::decodeName(name)).open(QIODevice::WriteOnly);
+    const bool exchanged =
+        ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) == 0;
+    ::unlink(a.constData());
+    ::unlink(b.constData());
+    return exchanged;
+}
+
+// What another program does to the file right after a save's last look at it.
 enum class LateChange {
     Nothing,
     WrittenInPlace, // the same size, so that only the bytes differ
@@ -829,6 +847,9 @@ void tst_KnowledgeFile::changeRightAfterTheLastCheckIsNeverWrittenOver()
 {
     QFETCH(int, change);
     QFETCH(bool, agreed);
+    if (LateChange(change) != LateChange::Nothing && !canExchangeNamesIn(dir->path()))
+        SKIP_UNLESS_CAPABLE(false, u"the test folder's file system cannot exchange two names, "
+                                   "so a change right after the last look goes unseen"_s);
     const QByteArray first = "Is it alive\r\na cow\r\na rock\r\n"_ba;
     const QByteArray theirs = "Is it alive\r\na cat\r\na rock\r\n"_ba; // as long as first
     const bool none = LateChange(change) == LateChange::Created;
@@ -961,6 +982,26 @@ void tst_KnowledgeFile::leftoversOfALinkedFileAreThoseBesideItsTarget()
     QVERIFY(dir->exists(u"objects.lst.askalot-saving-Qw12Er"_s));
     QVERIFY(QFileInfo(dir->filePath(KnowledgeFileName)).isSymLink());
     QCOMPARE(dir->read(u"elsewhere/real.lst"_s), "q\r\na cow\r\nn\r\n"_ba);
+}
+
+void tst_KnowledgeFile::leftoverNamedFileOfAnotherUserIsKept()
+{
+    // Beside a knowledge file in a shared folder, a file of our naming may be another user's:
+    // a save run as root must not delete it.
+    if (!runningAsRoot())
+        SKIP_UNLESS_CAPABLE(false, u"only root can give a file to another user"_s);
+    const QString theirs = u"objects.lst.askalot-saving-Nb0dy1"_s;
+    const QString ours = u"objects.lst.askalot-saving-R00t12"_s;
+    dir->write(theirs, "another user's\r\n"_ba);
+    dir->write(ours, "left by a killed save\r\n"_ba);
+    QVERIFY(::chown(QFile::encodeName(dir->filePath(theirs)).constData(), 65534, 65534) == 0);
+
+    m->PositionCount = 1;
+    QVERIFY(SaveKnowledgeFile(*m).ok());
+    QVERIFY(!dir->exists(ours));
+    QVERIFY(dir->exists(theirs));
+    QCOMPARE(dir->read(theirs), "another user's\r\n"_ba);
+    QCOMPARE(QFileInfo(dir->filePath(theirs)).ownerId(), 65534u);
 }
 
 void tst_KnowledgeFile::notSavedMessageSaysWhetherAnythingIsLost()
