@@ -173,12 +173,13 @@ void tst_KnowledgeFile::whatIsNoPlainFileIsRefusedUnopened_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("what");
-    // A named pipe made START wait in the open for ever, and /dev/zero read on without end.
+    // A named pipe made START wait in the open for ever, and a device such as /dev/zero read
+    // on without end.
     QTest::newRow("a folder") << int(NotAFile::Folder) << u"a folder"_s;
     QTest::newRow("a named pipe") << int(NotAFile::Pipe) << u"a named pipe (FIFO)"_s;
     QTest::newRow("a link to a named pipe")
         << int(NotAFile::LinkToPipe) << u"a named pipe (FIFO)"_s;
-    QTest::newRow("a link to /dev/zero") << int(NotAFile::LinkToDevice) << u"a device"_s;
+    QTest::newRow("a link to a device") << int(NotAFile::LinkToDevice) << u"a device"_s;
     QTest::newRow("a socket") << int(NotAFile::Socket) << u"a socket"_s;
 }
 
@@ -199,9 +200,13 @@ void tst_KnowledgeFile::whatIsNoPlainFileIsRefusedUnopened()
         pipe = std::make_unique<FifoGuard>(dir->filePath(u"pipe"_s));
         QVERIFY(QFile::link(dir->filePath(u"pipe"_s), file));
         break;
-    case NotAFile::LinkToDevice:
-        QVERIFY(QFile::link(u"/dev/zero"_s, file));
+    case NotAFile::LinkToDevice: {
+        QString why;
+        if (!makeDeviceFile(dir->filePath(u"zero"_s), &why))
+            SKIP_UNLESS_CAPABLE(false, why);
+        QVERIFY(QFile::link(dir->filePath(u"zero"_s), file));
         break;
+    }
     case NotAFile::Socket:
         QVERIFY(makeSocket(file));
         break;
@@ -687,7 +692,7 @@ void tst_KnowledgeFile::fileCheckTellsWhatBecameOfTheFile_data()
                                   << u"a folder"_s;
     QTest::newRow("a named pipe now")
         << int(Became::Pipe) << int(FileCheck::NotAFile) << u"a named pipe (FIFO)"_s;
-    QTest::newRow("a link to /dev/zero now")
+    QTest::newRow("a link to a device now")
         << int(Became::LinkToDevice) << int(FileCheck::NotAFile) << u"a device"_s;
     QTest::newRow("never read, and there")
         << int(Became::NeverReadAndThere) << int(FileCheck::Changed) << QString();
@@ -745,10 +750,14 @@ void tst_KnowledgeFile::fileCheckTellsWhatBecameOfTheFile()
         pipe = std::make_unique<FifoGuard>(path);
         QVERIFY(pipe->isValid());
         break;
-    case Became::LinkToDevice:
+    case Became::LinkToDevice: {
         QVERIFY(QFile::remove(path));
-        QVERIFY(QFile::link(u"/dev/zero"_s, path));
+        QString why;
+        if (!makeDeviceFile(dir->filePath(u"zero"_s), &why))
+            SKIP_UNLESS_CAPABLE(false, why);
+        QVERIFY(QFile::link(dir->filePath(u"zero"_s), path));
         break;
+    }
     }
 
     FileCheck check;
