@@ -84,6 +84,14 @@ constexpr qsizetype MaxLineLength = 4096;
 LoadResult LoadKnowledgeFile(Module1& m, const QString& fileName = KnowledgeFileName);
 LoadResult readKnowledge(QIODevice& device, Module1& m);
 
+// Saving the tables. The windows save through KnowledgeSave::saveTables (src/ui), which checks
+// the file first, asks "File changed" when another program has changed it, and tells a failure;
+// code without windows that saves on the player's behalf checks the file with
+// checkKnowledgeFile and calls the second SaveKnowledgeFile below with what the check found. The
+// first writes over whatever is there, for tools and tests. Neither changes the tables: for
+// Saved and NotYetSafe, the caller puts the result's written into m.fileStamp, so that the next
+// check knows the file as this run wrote it.
+
 // Writes positions 1 to PositionCount. The old file is replaced only once the new one is
 // complete, and the save counts as done once its folder is synced too, so that the new file
 // outlives a power cut; a failure leaves the old file as it was. Temporary files of an earlier
