@@ -114,8 +114,9 @@ int createTemporaryFile(const QString& target, QByteArray& path)
 
 // The permissions the new file is to have: those of the file it replaces, without the set-user,
 // set-group and sticky bits, which a copy must not gain; or, where there is none, those that a
-// new file gets under the process's umask. (The umask can only be read by setting it, so it is
-// set back at once.)
+// new file gets under the process's umask. (The umask can only be read by setting it: it is
+// set back at once, and meanwhile to one that lets a file made by another thread be narrower
+// only, never wider.)
 mode_t permissionsFor(const QByteArray& target)
 {
     struct stat old;
@@ -126,8 +127,9 @@ mode_t permissionsFor(const QByteArray& target)
     return 0666 & ~mask;
 }
 
-// Renames with flags where the system can, and says whether it could: false (ENOSYS, EINVAL)
-// where the kernel or the file system has no such rename.
+// Renames with flags, and says whether the system has such a rename: false (ENOSYS, EINVAL)
+// where the kernel or the file system has none; otherwise true, with error 0 when renamed and
+// the reason when not.
 bool renameWithFlags(const QByteArray& from, const QByteArray& to, unsigned flags, int& error)
 {
     error = 0;
