@@ -124,6 +124,7 @@ private slots:
     void noRoomForTheTemporaryFileKeepsTheOldFile();
     void killedWhileSavingLeavesTheOldFileOrTheNew();
     void folderIsSyncedAfterTheRenameBeforeTheSaveCounts();
+    void failedFolderSyncIsNotADoneSave_data();
     void failedFolderSyncIsNotADoneSave();
     void failedFileSyncKeepsTheOldFile_data();
     void failedFileSyncKeepsTheOldFile();
@@ -352,13 +353,25 @@ void tst_SaveFaults::folderIsSyncedAfterTheRenameBeforeTheSaveCounts()
     }
 }
 
+void tst_SaveFaults::failedFolderSyncIsNotADoneSave_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("renamed over the old file") << QString();
+    // The old file leaves by the temporary name, and is removed all the same.
+    QTest::newRow("exchanged with the old file, as the windows save") << u"checked"_s;
+}
+
 void tst_SaveFaults::failedFolderSyncIsNotADoneSave()
 {
+    QFETCH(QString, kind);
     TestDir dir;
     const QString folder = QFileInfo(dir.path()).canonicalFilePath();
     const QString file = folder + u"/"_s + KnowledgeFileName;
     QVERIFY(SaveKnowledgeFile(*saveLoopContents(0), file).ok());
-    const ObservedSave save = saveUnderTheShim(file, dir.filePath(u"calls.log"_s), EIO);
+    const ObservedSave save =
+        saveUnderTheShim(file, dir.filePath(u"calls.log"_s),
+                         {{u"ASKALOT_SHIM_FAIL_FOLDER_SYNC"_s, QString::number(EIO)}},
+                         kind.isEmpty() ? QStringList() : QStringList{kind});
     QCOMPARE(QString::fromUtf8(save.output),
              u"failed\nThe knowledge file, Objects.lst, has been written, but the system could "
              "not make sure that the disk keeps it: the disk reported an error while writing."
@@ -366,6 +379,11 @@ void tst_SaveFaults::failedFolderSyncIsNotADoneSave()
              "back as it was before. The game keeps what it knows until it ends, and saves it "
              "again at the next lesson or the next closing of the editor.\n"_s);
     QVERIFY(indexOf(save.calls, u"fsync folder "_s + folder) >= 0);
+    auto m = std::make_unique<Module1>();
+    QVERIFY(LoadKnowledgeFile(*m, file).ok());
+    QCOMPARE(m->PositionCount, kind.isEmpty() ? 1000 : 1);
+    QCOMPARE(m->NoAnswer[1] == u"an object this save brings"_s, !kind.isEmpty());
+    QCOMPARE(othersIn(folder, {KnowledgeFileName}), QStringList());
     ++folderSyncFaults;
 }
 
@@ -699,6 +717,9 @@ void tst_SaveFaults::writeRightAfterTheLastLookIsSeen()
         QVERIFY(written);
         QCOMPARE(saved.outcome, SaveResult::ChangedMeanwhile);
         QVERIFY(readFile(file) == theirs);
+        // Written in place, it is the very file that was there, put back.
+        if (writer != Writer::ByRename)
+            QCOMPARE(identityAt(file).inode, found.found.inode);
         QCOMPARE(othersIn(folder, {KnowledgeFileName}), QStringList());
         ++lateWritesSeen;
     }
