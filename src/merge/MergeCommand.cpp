@@ -75,13 +75,13 @@ Result run(const QString& folder, const QString& file)
                               "Nothing was changed.")
                               .arg(QDir::toNativeSeparators(own)));
         const SaveResult saved = SaveKnowledgeFile(*a, check, own);
-        if (saved.replaced && !saved.ok)
+        if (saved.outcome == SaveResult::NotYetSafe)
             return failed(QCoreApplication::translate(
                               "MergeCommand", "The knowledge file %1 has been merged and written, "
                                               "but the system could not make sure that the disk "
                                               "keeps it: %2")
                               .arg(QDir::toNativeSeparators(own), saved.error));
-        if (!saved.ok)
+        if (!saved.ok())
             return failed(QCoreApplication::translate("MergeCommand",
                                                       "The knowledge file %1 could not be saved: "
                                                       "%2 Nothing was changed.")

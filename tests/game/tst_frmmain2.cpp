@@ -634,7 +634,7 @@ void tst_frmMain2::undoTakesTheLessonBack()
     QFETCH(bool, takeBack);
     // The file holds the tables, as if the run had read it.
     SaveResult saved = SaveKnowledgeFile(*m);
-    QVERIFY(saved.ok);
+    QVERIFY(saved.ok());
     m->fileStamp = saved.written;
     const QByteArray beforeLesson = dir->read(KnowledgeFileName);
     teachAGlass();
@@ -708,7 +708,7 @@ void tst_frmMain2::undoAfterTheEditor()
     QFETCH(QString, toolTip);
     // The file holds the tables, as if the run had read it.
     SaveResult saved = SaveKnowledgeFile(*m);
-    QVERIFY(saved.ok);
+    QVERIFY(saved.ok());
     m->fileStamp = saved.written;
     auto expected = std::make_unique<Module1>(*m); // what the undo gives, the edit kept
     teachAGlass();
@@ -765,7 +765,7 @@ void tst_frmMain2::undoAfterTheEditor()
 void tst_frmMain2::undoAfterTheEditorOpenedFromTheTree()
 {
     SaveResult saved = SaveKnowledgeFile(*m);
-    QVERIFY(saved.ok);
+    QVERIFY(saved.ok());
     m->fileStamp = saved.written;
     teachAGlass();
     if (QTest::currentTestFailed())
@@ -1071,7 +1071,7 @@ void tst_frmMain2::wrongGuessAfterNotSureGoesOnFromTheOtherSide()
 void tst_frmMain2::bothSidesWrongTeachesAtTheLastGuess()
 {
     SaveResult saved = SaveKnowledgeFile(*m);
-    QVERIFY(saved.ok);
+    QVERIFY(saved.ok());
     m->fileStamp = saved.written;
     open();
     QTest::mouseClick(no(1), Qt::LeftButton);

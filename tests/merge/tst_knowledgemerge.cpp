@@ -380,8 +380,8 @@ void tst_KnowledgeMerge::fullMemoryStopsTheMergeAndSavesWhatCameIn()
     QCOMPARE(unsoundness(*merged), QString());
 
     // The command line saves what came in, and says what did not.
-    QVERIFY(SaveKnowledgeFile(*mine.m, dir.filePath(u"objects.lst"_s)).ok);
-    QVERIFY(SaveKnowledgeFile(*friends.m, dir.filePath(u"friend.lst"_s)).ok);
+    QVERIFY(SaveKnowledgeFile(*mine.m, dir.filePath(u"objects.lst"_s)).ok());
+    QVERIFY(SaveKnowledgeFile(*friends.m, dir.filePath(u"friend.lst"_s)).ok());
     const auto result = MergeCommand::run(dir.path(), dir.filePath(u"friend.lst"_s));
     QCOMPARE(result.status, 0);
     QVERIFY2(result.output.contains(u"Left out, as the memory is full: "_s),
@@ -466,7 +466,7 @@ void tst_KnowledgeMerge::badFilesAreRefusedBeforeAnythingChanges()
     TestDir dir;
     const auto base = loaded(shipped());
     Grown mine(*base, 41, 0, 5);
-    QVERIFY(SaveKnowledgeFile(*mine.m, dir.filePath(u"objects.lst"_s)).ok);
+    QVERIFY(SaveKnowledgeFile(*mine.m, dir.filePath(u"objects.lst"_s)).ok());
     const QByteArray before = dir.read(u"objects.lst"_s);
     const QString path = make(dir);
 
@@ -507,7 +507,7 @@ void tst_KnowledgeMerge::undoOfAMergeRestoresTheFileByteForByte()
     Grown one(*base, 51, 0, 12);
     Grown two(*base, 52, 12, 12);
     const QString file = dir.filePath(u"objects.lst"_s);
-    QVERIFY(SaveKnowledgeFile(*one.m, file).ok);
+    QVERIFY(SaveKnowledgeFile(*one.m, file).ok());
     const QByteArray before = dir.read(u"objects.lst"_s);
     auto a = loaded(file);
 
@@ -519,7 +519,7 @@ void tst_KnowledgeMerge::undoOfAMergeRestoresTheFileByteForByte()
     QCOMPARE(a->lastMerge->objects, two.taught.size());
     QCOMPARE(KnowledgeMerge::undoDescription(*a->lastMerge),
              u"Undo merge of %1 objects from friend.lst"_s.arg(two.taught.size()));
-    QVERIFY(SaveKnowledgeFile(*a, file).ok);
+    QVERIFY(SaveKnowledgeFile(*a, file).ok());
     const QByteArray merged = dir.read(u"objects.lst"_s);
     QVERIFY(merged != before);
 
@@ -527,7 +527,7 @@ void tst_KnowledgeMerge::undoOfAMergeRestoresTheFileByteForByte()
     const auto undone = KnowledgeMerge::undoMerge(*a);
     QVERIFY(undone);
     QVERIFY(!a->lastMerge);
-    QVERIFY(SaveKnowledgeFile(*a, file).ok);
+    QVERIFY(SaveKnowledgeFile(*a, file).ok());
     QCOMPARE(dir.read(u"objects.lst"_s), before);
     QCOMPARE(KnowledgeMerge::undoRefusal(*a), KnowledgeMerge::UndoRefusal::NoMerge);
 
@@ -567,8 +567,8 @@ void tst_KnowledgeMerge::commandLineLinesAndRefusalWhileAGameRuns()
     const auto base = loaded(shipped());
     Grown one(*base, 71, 0, 10);
     Grown two(*base, 72, 10, 10);
-    QVERIFY(SaveKnowledgeFile(*one.m, dir.filePath(u"objects.lst"_s)).ok);
-    QVERIFY(SaveKnowledgeFile(*two.m, dir.filePath(u"friend.lst"_s)).ok);
+    QVERIFY(SaveKnowledgeFile(*one.m, dir.filePath(u"objects.lst"_s)).ok());
+    QVERIFY(SaveKnowledgeFile(*two.m, dir.filePath(u"friend.lst"_s)).ok());
     const QByteArray before = dir.read(u"objects.lst"_s);
 
     {

@@ -73,7 +73,7 @@ void tst_MergeWindow::cleanup()
 
 void tst_MergeWindow::open()
 {
-    QVERIFY(SaveKnowledgeFile(*m, KnowledgeFileName).ok);
+    QVERIFY(SaveKnowledgeFile(*m, KnowledgeFileName).ok());
     m = std::make_unique<Module1>();
     QVERIFY(LoadKnowledgeFile(*m).ok());
     fileBefore = dir->read(KnowledgeFileName);
@@ -104,7 +104,7 @@ void tst_MergeWindow::previewCountsComeBeforeAnythingChanges()
     }
     m = std::move(shipped);
     m->lastLesson.reset();
-    QVERIFY(SaveKnowledgeFile(*other, dir->filePath(u"friend.lst"_s)).ok);
+    QVERIFY(SaveKnowledgeFile(*other, dir->filePath(u"friend.lst"_s)).ok());
     open();
     const auto expected = KnowledgeMerge::preview(*m, *other);
 
