@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSysInfo>
 #include <QTest>
 #include <QWidget>
@@ -45,6 +46,7 @@ using Answer = UiServices::Answer;
 namespace {
 
 const QByteArray SmallFile = "Is it alive\r\na cow\r\na rock\r\n"_ba;
+const QString LinkProblem = u"is a symbolic link, which a lock file never is."_s;
 
 // A process that holds the folder's lock as the program does, until it is killed.
 class LockHolder
@@ -73,20 +75,26 @@ private:
     QByteArray said;
 };
 
+// The address of a socket from SingleCopy::socketAddress().
+socklen_t addressOf(const QByteArray& bytes, sockaddr_un& address)
+{
+    address = sockaddr_un{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, bytes.constData(), std::size_t(bytes.size()));
+    return socklen_t(offsetof(sockaddr_un, sun_path) + bytes.size() +
+                     (bytes.startsWith('\0') ? 0 : 1));
+}
+
 // A caller on the first copy's socket that is no copy of the program: it says what the test
 // gives it, and keeps what comes back.
 class RawCaller
 {
 public:
-    explicit RawCaller(const QString& name)
+    explicit RawCaller(const QString& folder)
         : fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0))
     {
-        // The name in the abstract namespace: a zero byte first, and no terminator.
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray bytes = name.toUtf8();
-        std::memcpy(address.sun_path + 1, bytes.constData(), std::size_t(bytes.size()));
-        const auto size = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + bytes.size());
+        sockaddr_un address;
+        const socklen_t size = addressOf(SingleCopy::socketAddress(folder), address);
         connected = fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), size) == 0;
     }
     ~RawCaller()
@@ -171,10 +179,8 @@ QString callAndListen(const QByteArray& name, int floodBefore)
 {
     auto connectTo = [&name] {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path + 1, name.constData(), std::size_t(name.size()));
-        const auto size = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        sockaddr_un address;
+        const socklen_t size = addressOf(name, address);
         if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), size) != 0) {
             ::close(fd);
             return -1;
@@ -349,7 +355,7 @@ void tst_SingleCopy::firstCopyAnswersOnlyTheRequestAndNoCallerHoldsItUp()
     game->setAttribute(Qt::WA_DeleteOnClose);
     game->show();
 
-    RawCaller caller(SingleCopy::serverName(dir->path()));
+    RawCaller caller(dir->path());
     QVERIFY(caller.isConnected());
     if (!said.isEmpty())
         QVERIFY(caller.say(said));
@@ -445,7 +451,7 @@ void tst_SingleCopy::callerOfAnotherUserGetsNoAnswerEvenInAFlood()
     auto first = startProgram(dir->path());
     QVERIFY(first->waitForStarted());
     QTRY_COMPARE_WITH_TIMEOUT(lockHolderPid(dir->path()), first->processId(), 20000);
-    const QByteArray name = SingleCopy::serverName(dir->path()).toUtf8();
+    const QByteArray name = SingleCopy::socketAddress(dir->path());
 
     // The start window is up: this user's call brings it forward.
     QCOMPARE(callAndListen(name, 0), u"raised\n|hung up"_s);
@@ -507,8 +513,10 @@ void tst_SingleCopy::lockFileThatCannotServeIsToldAndThePlayerChooses_data()
     for (const auto& [kind, problem] :
          {std::pair{u"folder"_s, u"is a folder."_s},
           std::pair{u"fifo"_s, u"is a named pipe (FIFO)."_s},
-          std::pair{u"/dev/zero"_s, u"is a device."_s},
-          std::pair{u"nowhere"_s, u"is a link to a file that is not there."_s}}) {
+          std::pair{u"socket"_s, u"is a socket."_s},
+          std::pair{u"nowhere"_s, u"is a link to a file that is not there."_s},
+          std::pair{u"link to the knowledge file"_s, LinkProblem},
+          std::pair{u"link to another file"_s, LinkProblem}}) {
         QTest::addRow("%s, ended", qPrintable(kind))
             << kind << problem << Answer::Yes << SingleCopy::Claim::Refused;
         QTest::addRow("%s, played on", qPrintable(kind))
@@ -516,9 +524,10 @@ void tst_SingleCopy::lockFileThatCannotServeIsToldAndThePlayerChooses_data()
     }
 }
 
-// A named pipe would block the start for ever and /dev/zero be read without end; a folder can
-// be neither taken nor removed. None of them is a lock of ours, and none is opened: the player
-// is told what is wrong and where, and chooses, Yes (the default) ending.
+// A named pipe would block the start for ever; a folder can be neither taken nor removed; a
+// link's lock record would be written into the file it points to (a knowledge file became the
+// 17 bytes of a record). None of them is a lock of ours, and none is opened: the player is told
+// what is wrong and where, and chooses, Yes (the default) ending.
 void tst_SingleCopy::lockFileThatCannotServeIsToldAndThePlayerChooses()
 {
     QFETCH(QString, kind);
@@ -527,7 +536,15 @@ void tst_SingleCopy::lockFileThatCannotServeIsToldAndThePlayerChooses()
     QFETCH(SingleCopy::Claim, claim);
 
     const QString lockPath = dir->filePath(KnowledgeFolderLock::LockFileName);
+    const QByteArray notes = "my own notes\n"_ba;
+    dir->write(KnowledgeFileName, SmallFile);
+    dir->write(u"notes.txt"_s, notes);
     std::unique_ptr<FifoGuard> fifo;
+    int socketFile = -1;
+    auto closeSocket = qScopeGuard([&] {
+        if (socketFile >= 0)
+            ::close(socketFile);
+    });
     if (kind == u"folder"_s) {
         QVERIFY(QDir().mkdir(lockPath));
     } else if (kind == u"fifo"_s) {
@@ -536,8 +553,15 @@ void tst_SingleCopy::lockFileThatCannotServeIsToldAndThePlayerChooses()
     } else if (kind == u"nowhere"_s) {
         // Made through the link, the lock would land wherever it points.
         QVERIFY(QFile::link(dir->filePath(u"elsewhere"_s), lockPath));
+    } else if (kind == u"socket"_s) {
+        socketFile = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address;
+        const socklen_t size = addressOf(QFile::encodeName(lockPath), address);
+        QVERIFY(::bind(socketFile, reinterpret_cast<sockaddr*>(&address), size) == 0);
+    } else if (kind == u"link to the knowledge file"_s) {
+        QVERIFY(QFile::link(KnowledgeFileName, lockPath));
     } else {
-        QVERIFY(QFile::link(kind, lockPath));
+        QVERIFY(QFile::link(u"notes.txt"_s, lockPath));
     }
 
     Deadline deadline(20000, u"the claim of a folder whose lock is "_s + kind);
@@ -554,7 +578,10 @@ void tst_SingleCopy::lockFileThatCannotServeIsToldAndThePlayerChooses()
     QFileInfo left(lockPath);
     QVERIFY(left.exists() || left.isSymLink());
     QCOMPARE(left.isDir(), kind == u"folder"_s);
+    QCOMPARE(left.isSymLink(), kind.startsWith(u"link"_s) || kind == u"nowhere"_s);
     QVERIFY(!QFileInfo::exists(dir->filePath(u"elsewhere"_s)));
+    QCOMPARE(dir->read(KnowledgeFileName), SmallFile);
+    QCOMPARE(dir->read(u"notes.txt"_s), notes);
 }
 
 // The lock file only speaks for a copy; the copy itself answers as well, so a later start
