@@ -23,19 +23,25 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -65,6 +71,12 @@ public:
     }
     bool holds() const { return said == "taken\n"; }
     qint64 pid() const { return process.processId(); }
+    // Ends it as a copy ends, letting the lock go.
+    bool letGo()
+    {
+        process.closeWriteChannel();
+        return process.waitForFinished(10000) && process.exitCode() == 0;
+    }
     bool killHard()
     {
         return ::kill(pid_t(process.processId()), SIGKILL) == 0 && process.waitForFinished(10000);
@@ -131,6 +143,62 @@ public:
 private:
     int fd;
     bool connected = false;
+};
+
+// A child process of the user nobody that does setUp (with the system's calls alone, as after
+// a fork) and then stays, holding what it made, until the object goes.
+class Nobody
+{
+public:
+    explicit Nobody(const std::function<bool()>& setUp)
+    {
+        int ends[2];
+        if (::pipe(ends) != 0)
+            return;
+        child = ::fork();
+        if (child == 0) {
+            const gid_t nobody = 65534;
+            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                ::_exit(2);
+            const char done = setUp() ? '1' : '0';
+            [[maybe_unused]] const ssize_t written = ::write(ends[1], &done, 1);
+            ::close(ends[1]);
+            char byte;
+            while (::read(ends[0], &byte, 1) > 0) {
+            }
+            ::_exit(0);
+        }
+        char done = 0;
+        if (child > 0) {
+            ::close(ends[1]);
+            ends[1] = -1;
+            ready = ::read(ends[0], &done, 1) == 1 && done == '1';
+            // The child waits until this end closes.
+            keep = ::dup(ends[0]);
+        }
+        ::close(ends[0]);
+        if (ends[1] >= 0)
+            ::close(ends[1]);
+    }
+    ~Nobody()
+    {
+        if (child <= 0)
+            return;
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        if (keep >= 0)
+            ::close(keep);
+    }
+    Nobody(const Nobody&) = delete;
+    Nobody& operator=(const Nobody&) = delete;
+
+    bool isReady() const { return ready; }
+    pid_t pid() const { return child; }
+
+private:
+    pid_t child = -1;
+    int keep = -1;
+    bool ready = false;
 };
 
 QString refusal(const QString& folder)
@@ -244,9 +312,25 @@ private slots:
     void lockFileThatCannotBeOpenedIsToldOnce();
     void endingSignalTakesTheLockAway_data();
     void endingSignalTakesTheLockAway();
+    void endingCopyLeavesTheLockThatTookTheNameOfItsOwn();
+    void takerThatOpenedTheLockAsItsHolderLetGoHoldsTheOneInTheFolder();
+    void floodOfAnotherUserLeavesTurnsForTheWindows();
+    void lockOfAnotherUserIsAnOddLock_data();
+    void lockOfAnotherUserIsAnOddLock();
+    void twoCopiesOverALockThatCannotServeRunOnce_data();
+    void twoCopiesOverALockThatCannotServeRunOnce();
+    void socketIsInTheRuntimeFolderWhereNoOtherUserCanTakeIt_data();
+    void socketIsInTheRuntimeFolderWhereNoOtherUserCanTakeIt();
+    void raiseCarriesTheActivationToken();
+    void raiseThatTheDesktopRefusesIsTold();
 
 private:
+    void useRuntimeFolder(bool use);
+
     std::unique_ptr<TestDir> dir;
+    std::unique_ptr<QTemporaryDir> runtime;
+    QByteArray previousRuntime;
+    bool hadRuntime = false;
     std::unique_ptr<ScriptedUi> ui;
 };
 
@@ -255,6 +339,22 @@ void tst_SingleCopy::init()
     dir.reset();
     dir = std::make_unique<TestDir>();
     ui = std::make_unique<ScriptedUi>();
+    hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    previousRuntime = qgetenv("XDG_RUNTIME_DIR");
+    useRuntimeFolder(true);
+}
+
+// A runtime folder of the test's own, closed to others as a desktop's is; or none.
+void tst_SingleCopy::useRuntimeFolder(bool use)
+{
+    runtime.reset();
+    if (!use) {
+        qunsetenv("XDG_RUNTIME_DIR");
+        return;
+    }
+    runtime = std::make_unique<QTemporaryDir>();
+    QVERIFY(runtime->isValid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
 }
 
 void tst_SingleCopy::cleanup()
@@ -264,6 +364,11 @@ void tst_SingleCopy::cleanup()
     const QString report = ui->report();
     ui.reset();
     dir.reset();
+    if (hadRuntime)
+        qputenv("XDG_RUNTIME_DIR", previousRuntime);
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
+    runtime.reset();
     QVERIFY2(done, qPrintable(report));
     QVERIFY2(left.isEmpty(), qPrintable(u"windows left open: "_s + left.join(u", "_s)));
 }
@@ -448,6 +553,8 @@ void tst_SingleCopy::callerOfAnotherUserGetsNoAnswerEvenInAFlood()
 {
     if (!runningAsRoot())
         QSKIP("only root can call as another user");
+    // Without a runtime folder, where the socket has a name that anyone can reach.
+    useRuntimeFolder(false);
     auto first = startProgram(dir->path());
     QVERIFY(first->waitForStarted());
     QTRY_COMPARE_WITH_TIMEOUT(lockHolderPid(dir->path()), first->processId(), 20000);
@@ -495,6 +602,12 @@ void tst_SingleCopy::lockThatNoCopyHoldsIsTakenOverWhateverItSays()
     QCOMPARE(copy->claim(*ui), SingleCopy::Claim::First);
     QCOMPARE(ui->shownCount(), 0);
     QCOMPARE(lockHolderPid(dir->path()), QCoreApplication::applicationPid());
+    // For its owner's eyes alone, so that no other user can hold it.
+    struct stat status;
+    QCOMPARE(::stat(QFile::encodeName(dir->filePath(KnowledgeFolderLock::LockFileName)).constData(),
+                    &status),
+             0);
+    QCOMPARE(status.st_mode & 07777, mode_t(0600));
 
     // Held now: the next copy is kept out, and when this one ends the lock goes with it.
     LockHolder other(dir->path());
@@ -677,6 +790,361 @@ void tst_SingleCopy::endingSignalTakesTheLockAway()
     QCOMPARE(program->exitCode(), signal);
     QVERIFY(!dir->exists(KnowledgeFolderLock::LockFileName));
     QCOMPARE(dir->read(KnowledgeFileName), SmallFile);
+}
+
+// A lock file removed under a running copy: a later copy makes and holds a new one. The first
+// copy's end used to remove that one too, and a third copy then ran beside the second.
+void tst_SingleCopy::endingCopyLeavesTheLockThatTookTheNameOfItsOwn()
+{
+    const QString lockPath = dir->filePath(KnowledgeFolderLock::LockFileName);
+    auto first = std::make_unique<KnowledgeFolderLock>(dir->path());
+    QCOMPARE(first->take(), KnowledgeFolderLock::Outcome::Taken);
+    QVERIFY(QFile::remove(lockPath));
+    LockHolder second(dir->path());
+    QVERIFY(second.holds());
+
+    first.reset();
+    QVERIFY(QFile::exists(lockPath));
+    KnowledgeFolderLock third(dir->path());
+    QCOMPARE(third.take(), KnowledgeFolderLock::Outcome::HeldByAnother);
+    QCOMPARE(third.holder(), second.pid());
+}
+
+// A copy that opens the lock file just as its holder ends locks a file that is no longer in
+// the folder; unless it looks again, it runs with a lock that keeps no one out. The taker is
+// held by the system call shim between its open() and its flock().
+void tst_SingleCopy::takerThatOpenedTheLockAsItsHolderLetGoHoldsTheOneInTheFolder()
+{
+    const QString lockPath = dir->filePath(KnowledgeFolderLock::LockFileName);
+    const QString signalFolder = dir->filePath(u"signals"_s);
+    QVERIFY(QDir().mkdir(signalFolder));
+    LockHolder holder(dir->path());
+    QVERIFY(holder.holds());
+
+    QProcess taker;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    preloadLibrary(environment, QStringLiteral(ASKALOT_SYSCALLSHIM));
+    environment.insert(u"ASKALOT_SHIM_PAUSE_FLOCK"_s, signalFolder);
+    taker.setProcessEnvironment(environment);
+    taker.start(QStringLiteral(ASKALOT_LOCKHOLDER), {dir->path()});
+    QVERIFY(taker.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(signalFolder + u"/paused"_s), 20000);
+
+    QVERIFY(holder.letGo());
+    QVERIFY(!QFile::exists(lockPath));
+    QFile go(signalFolder + u"/go"_s);
+    QVERIFY(go.open(QIODevice::WriteOnly));
+    go.close();
+
+    QVERIFY(taker.waitForReadyRead(20000));
+    QCOMPARE(taker.readAllStandardOutput(), "taken\n"_ba);
+    QVERIFY(QFile::exists(lockPath));
+    KnowledgeFolderLock next(dir->path());
+    QCOMPARE(next.take(), KnowledgeFolderLock::Outcome::HeldByAnother);
+    QCOMPARE(next.holder(), taker.processId());
+    taker.kill();
+    QVERIFY(taker.waitForFinished(10000));
+}
+
+// However many calls another user has queued, the first copy takes a few of them a turn, and
+// the windows' own events (here a zero timer) come between: the number of callers hung up on
+// between two ticks of the timer stays small.
+void tst_SingleCopy::floodOfAnotherUserLeavesTurnsForTheWindows()
+{
+    if (!runningAsRoot())
+        QSKIP("only root can call as another user");
+    // Without a runtime folder, where the socket has a name that anyone can reach.
+    useRuntimeFolder(false);
+    SingleCopy first(dir->path());
+    QCOMPARE(first.claim(*ui), SingleCopy::Claim::First);
+    const QByteArray address = SingleCopy::socketAddress(dir->path());
+
+    constexpr int Callers = 400;
+    int toChild[2], fromChild[2];
+    QVERIFY(::pipe(toChild) == 0 && ::pipe(fromChild) == 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(toChild[1]);
+        ::close(fromChild[0]);
+        const gid_t nobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+            ::_exit(2);
+        std::vector<int> callers;
+        for (int i = 0; i < Callers; ++i) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un to;
+            const socklen_t size = addressOf(address, to);
+            if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&to), size) == 0)
+                callers.push_back(fd);
+        }
+        int count = int(callers.size());
+        [[maybe_unused]] ssize_t n = ::write(fromChild[1], &count, sizeof count);
+        std::vector<bool> gone(callers.size());
+        for (char byte; ::read(toChild[0], &byte, 1) == 1;) {
+            count = 0;
+            for (std::size_t i = 0; i < callers.size(); ++i) {
+                char b;
+                if (!gone[i]) {
+                    const ssize_t got = ::recv(callers[i], &b, 1, MSG_DONTWAIT);
+                    gone[i] = got == 0 || (got < 0 && errno != EAGAIN);
+                }
+                count += gone[i] ? 1 : 0;
+            }
+            n = ::write(fromChild[1], &count, sizeof count);
+        }
+        ::_exit(0);
+    }
+    ::close(toChild[0]);
+    ::close(fromChild[1]);
+    auto endChild = qScopeGuard([&] {
+        ::close(toChild[1]);
+        ::close(fromChild[0]);
+        ::waitpid(child, nullptr, 0);
+    });
+    int connected = 0;
+    QCOMPARE(::read(fromChild[0], &connected, sizeof connected), ssize_t(sizeof connected));
+    QCOMPARE(connected, Callers);
+
+    int goneSoFar = 0;
+    int largestStep = 0;
+    QEventLoop loop;
+    QTimer tick;
+    tick.setInterval(0);
+    connect(&tick, &QTimer::timeout, &loop, [&] {
+        int now = 0;
+        if (::write(toChild[1], "l", 1) != 1 ||
+            ::read(fromChild[0], &now, sizeof now) != ssize_t(sizeof now))
+            return loop.quit();
+        largestStep = std::max(largestStep, now - goneSoFar);
+        goneSoFar = now;
+        if (now == Callers)
+            loop.quit();
+    });
+    tick.start();
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QCOMPARE(goneSoFar, Callers);
+    QVERIFY2(largestStep <= 2 * SingleCopy::CallsPerTurn,
+             qPrintable(u"%1 callers were hung up on in one turn"_s.arg(largestStep)));
+}
+
+void tst_SingleCopy::lockOfAnotherUserIsAnOddLock_data()
+{
+    QTest::addColumn<bool>("held"); // by a process of the other user, or only owned
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<SingleCopy::Claim>("claim");
+
+    QTest::newRow("held, played on") << true << u"is held by a process of another user."_s
+                                     << Answer::No << SingleCopy::Claim::First;
+    QTest::newRow("held, ended") << true << u"is held by a process of another user."_s
+                                 << Answer::Yes << SingleCopy::Claim::Refused;
+    QTest::newRow("owned, played on") << false << u"belongs to another user, not to you."_s
+                                      << Answer::No << SingleCopy::Claim::First;
+}
+
+// Another user who could open the lock file (one that an older copy made readable by all)
+// and hold it used to lock the player out: "already running", and the end. Another user's
+// lock says nothing of the player's copies: the player is told, and chooses.
+void tst_SingleCopy::lockOfAnotherUserIsAnOddLock()
+{
+    QFETCH(bool, held);
+    QFETCH(QString, problem);
+    QFETCH(Answer, answer);
+    QFETCH(SingleCopy::Claim, claim);
+    if (!runningAsRoot())
+        QSKIP("only root can hold a lock as another user");
+
+    const QByteArray folder = QFile::encodeName(dir->path());
+    const QByteArray lockPath = QFile::encodeName(dir->filePath(KnowledgeFolderLock::LockFileName));
+    QVERIFY(::chmod(folder.constData(), 0755) == 0);
+    dir->write(KnowledgeFolderLock::LockFileName, "1\naskalot\nold\n"_ba);
+    QVERIFY(::chmod(lockPath.constData(), 0644) == 0);
+    if (!held)
+        QVERIFY(::chown(lockPath.constData(), 65534, 65534) == 0);
+    std::unique_ptr<Nobody> other;
+    if (held) {
+        other = std::make_unique<Nobody>([&lockPath] {
+            const int fd = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC);
+            return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        });
+        QVERIFY(other->isReady());
+    }
+
+    ui->expectMessage(u"Askalot"_s, cannotTell(dir->path(), problem), Buttons::YesNo,
+                      Icon::Exclamation, answer);
+    SingleCopy copy(dir->path());
+    QCOMPARE(copy.claim(*ui), claim);
+    QVERIFY2(ui->done(), qPrintable(ui->report()));
+}
+
+void tst_SingleCopy::twoCopiesOverALockThatCannotServeRunOnce_data()
+{
+    QTest::addColumn<bool>("runtimeFolder");
+    QTest::addColumn<bool>("window"); // the first copy has one to bring forward
+
+    QTest::newRow("socket in the runtime folder") << true << false;
+    QTest::newRow("socket in the runtime folder, window raised") << true << true;
+    QTest::newRow("abstract socket name") << false << false;
+}
+
+// Over a lock file that cannot serve (a named pipe), each copy used to ask and play on after
+// No: two copies on one folder. The socket's name is the second lock: the copy that has it
+// asks, and the other is a later copy, told so, or raises the first.
+void tst_SingleCopy::twoCopiesOverALockThatCannotServeRunOnce()
+{
+    QFETCH(bool, runtimeFolder);
+    QFETCH(bool, window);
+    useRuntimeFolder(runtimeFolder);
+    FifoGuard fifo(dir->filePath(KnowledgeFolderLock::LockFileName));
+    QVERIFY(fifo.isValid());
+
+    // Started together: both find the lock file unusable before either claims the name.
+    KnowledgeFolderLock look(dir->path());
+    QCOMPARE(look.take(), KnowledgeFolderLock::Outcome::Unusable);
+    ui->expectMessage(u"Askalot"_s, cannotTell(dir->path(), u"is a named pipe (FIFO)."_s),
+                      Buttons::YesNo, Icon::Exclamation, Answer::No);
+    SingleCopy first(dir->path());
+    QCOMPARE(first.claim(*ui), SingleCopy::Claim::First);
+    QVERIFY2(ui->done(), qPrintable(ui->report()));
+    QWidget* game = nullptr;
+    if (window) {
+        game = new QWidget;
+        game->setObjectName(u"frmMain2"_s);
+        game->setAttribute(Qt::WA_DeleteOnClose);
+        game->show();
+        QVERIFY(QTest::qWaitForWindowExposed(game));
+    } else {
+        ui->expectMessage(u"Askalot"_s, refusal(QDir::toNativeSeparators(dir->path())), Buttons::Ok,
+                          Icon::Information);
+    }
+    SingleCopy second(dir->path());
+    QCOMPARE(second.claim(*ui), window ? SingleCopy::Claim::Raised : SingleCopy::Claim::Refused);
+    QVERIFY2(ui->done(), qPrintable(ui->report()));
+    QVERIFY(!fifo.wasOpened());
+    if (game)
+        game->close();
+}
+
+void tst_SingleCopy::socketIsInTheRuntimeFolderWhereNoOtherUserCanTakeIt_data()
+{
+    QTest::addColumn<QString>("runtimeFolder");
+    QTest::addColumn<bool>("inFolder");
+
+    QTest::newRow("the player's own") << u"own"_s << true;
+    QTest::newRow("open to others") << u"open"_s << false;
+    QTest::newRow("none") << QString() << false;
+}
+
+// In a runtime folder only the player can enter, no other user can take the socket's name
+// first; elsewhere the name is the abstract one, which anyone can bind.
+void tst_SingleCopy::socketIsInTheRuntimeFolderWhereNoOtherUserCanTakeIt()
+{
+    QFETCH(QString, runtimeFolder);
+    QFETCH(bool, inFolder);
+    useRuntimeFolder(!runtimeFolder.isEmpty());
+    if (runtimeFolder == u"open"_s)
+        QVERIFY(::chmod(QFile::encodeName(runtime->path()).constData(), 0755) == 0);
+
+    // Another user holds the abstract name, as one who wanted to keep the game from its
+    // windows could.
+    std::unique_ptr<Nobody> squatter;
+    const QByteArray abstract = '\0' + SingleCopy::serverName(dir->path()).toUtf8();
+    if (inFolder && runningAsRoot()) {
+        squatter = std::make_unique<Nobody>([&abstract] {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un at;
+            const socklen_t size = addressOf(abstract, at);
+            return fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&at), size) == 0 &&
+                   ::listen(fd, 4) == 0;
+        });
+        QVERIFY(squatter->isReady());
+    }
+
+    const QByteArray address = SingleCopy::socketAddress(dir->path());
+    QCOMPARE(!address.startsWith('\0'), inFolder);
+    if (inFolder)
+        QVERIFY(address.startsWith(QByteArray(QFile::encodeName(runtime->path()) + '/')));
+    else
+        QCOMPARE(address, abstract);
+
+    auto first = std::make_unique<SingleCopy>(dir->path());
+    QCOMPARE(first->claim(*ui), SingleCopy::Claim::First);
+    if (inFolder) {
+        struct stat status;
+        QCOMPARE(::lstat(address.constData(), &status), 0);
+        QVERIFY(S_ISSOCK(status.st_mode));
+    }
+    auto* game = new QWidget;
+    game->setObjectName(u"frmMain2"_s);
+    game->setAttribute(Qt::WA_DeleteOnClose);
+    game->show();
+    QVERIFY(QTest::qWaitForWindowExposed(game));
+    SingleCopy second(dir->path());
+    QCOMPARE(second.claim(*ui), SingleCopy::Claim::Raised);
+    QCOMPARE(ui->shownCount(), 0);
+    game->close();
+
+    // The socket goes with its copy.
+    first.reset();
+    if (inFolder)
+        QVERIFY(!QFileInfo::exists(QFile::decodeName(address)));
+}
+
+// Where the desktop brings a window forward only with the token of the start that asked for
+// it, the later copy's token must reach the first copy's windows as they ask to be activated.
+void tst_SingleCopy::raiseCarriesTheActivationToken()
+{
+    SingleCopy first(dir->path());
+    QCOMPARE(first.claim(*ui), SingleCopy::Claim::First);
+    auto* game = new QWidget;
+    game->setObjectName(u"frmMain2"_s);
+    game->setAttribute(Qt::WA_DeleteOnClose);
+    game->show();
+    QVERIFY(QTest::qWaitForWindowExposed(game));
+    game->showMinimized();
+    QWindow other;
+    other.show();
+    other.requestActivate();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), &other);
+
+    QByteArrayList seen;
+    const auto watch = connect(qApp, &QGuiApplication::focusWindowChanged, this,
+                               [&seen] { seen.append(qgetenv("XDG_ACTIVATION_TOKEN")); });
+    qputenv("XDG_ACTIVATION_TOKEN", "launcher-token_42");
+    SingleCopy second(dir->path());
+    qunsetenv("XDG_ACTIVATION_TOKEN"); // the later copy keeps the one it was started with
+    QCOMPARE(second.claim(*ui), SingleCopy::Claim::Raised);
+    disconnect(watch);
+    QVERIFY2(seen.contains("launcher-token_42"), seen.join(", ").constData());
+    // Used for this raise alone.
+    QVERIFY(!qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"));
+    game->close();
+}
+
+// A raise that leaves no window of the first copy active is no raise: the later copy says in
+// its box that the game runs, and where.
+void tst_SingleCopy::raiseThatTheDesktopRefusesIsTold()
+{
+    SingleCopy first(dir->path());
+    QCOMPARE(first.claim(*ui), SingleCopy::Claim::First);
+    auto* game = new QWidget;
+    game->setObjectName(u"frmMain2"_s);
+    game->setAttribute(Qt::WA_DeleteOnClose);
+    game->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    game->show();
+    QVERIFY(QTest::qWaitForWindowExposed(game));
+    QWindow other;
+    other.show();
+    other.requestActivate();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), &other);
+
+    ui->expectMessage(u"Askalot"_s, refusal(QDir::toNativeSeparators(dir->path())), Buttons::Ok,
+                      Icon::Information);
+    SingleCopy second(dir->path());
+    QCOMPARE(second.claim(*ui), SingleCopy::Claim::Refused);
+    QVERIFY(QApplication::activeWindow() != game);
+    game->close();
 }
 
 QTEST_MAIN(tst_SingleCopy)
