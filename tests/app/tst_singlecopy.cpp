@@ -29,15 +29,18 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -321,6 +324,7 @@ private slots:
     void twoCopiesOverALockThatCannotServeRunOnce();
     void socketIsInTheRuntimeFolderWhereNoOtherUserCanTakeIt_data();
     void socketIsInTheRuntimeFolderWhereNoOtherUserCanTakeIt();
+    void floodOfThisUsersCallsLeavesNothingBehind();
     void raiseCarriesTheActivationToken();
     void raiseThatTheDesktopRefusesIsTold();
 
@@ -1089,6 +1093,75 @@ void tst_SingleCopy::socketIsInTheRuntimeFolderWhereNoOtherUserCanTakeIt()
     first.reset();
     if (inFolder)
         QVERIFY(!QFileInfo::exists(QFile::decodeName(address)));
+}
+
+// The player's own processes can call as often as they like and hold as many calls open: a
+// flood of them used to keep the memory it took, and a thousand held calls took every
+// descriptor, after which the next window the game opened blocked for ever. The first copy
+// holds a few callers at once, and keeps nothing of them once they are gone.
+void tst_SingleCopy::floodOfThisUsersCallsLeavesNothingBehind()
+{
+    dir->write(KnowledgeFileName, SmallFile);
+    auto program = startProgram(dir->path());
+    QVERIFY(program->waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(lockHolderPid(dir->path()), program->processId(), 20000);
+    const QByteArray name = SingleCopy::socketAddress(dir->path());
+    QCOMPARE(callAndListen(name, 0), u"raised\n|hung up"_s);
+    const QString proc = u"/proc/%1/"_s.arg(program->processId());
+    auto descriptors = [&] {
+        return QDir(proc + u"fd"_s).entryList(QDir::Files | QDir::System).size();
+    };
+    auto residentKiB = [&] {
+        QFile status(proc + u"status"_s);
+        if (!status.open(QIODevice::ReadOnly))
+            return qint64(-1);
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmRSS:"))
+                return line.mid(6).trimmed().split(' ').constFirst().toLongLong();
+        return qint64(-1);
+    };
+    // Settled: the call above is gone.
+    QTest::qWait(200);
+    const qsizetype descriptorsBefore = descriptors();
+    const qint64 memoryBefore = residentKiB();
+    QVERIFY(descriptorsBefore > 0 && memoryBefore > 0);
+
+    // Calls that hang up at once.
+    QCOMPARE(callAndListen(name, 20000), u"raised\n|hung up"_s);
+
+    // A thousand calls held open at once, more than a desktop's usual 1024 descriptors allow
+    // beside the game's own.
+    rlimit limit{};
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const rlimit previous = limit;
+    limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 1200);
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+    auto restoreLimit = qScopeGuard([&] { ::setrlimit(RLIMIT_NOFILE, &previous); });
+    const int wanted = int(std::min<rlim_t>(limit.rlim_cur - 100, 1000));
+    std::vector<std::unique_ptr<RawCaller>> held;
+    for (int i = 0; i < wanted; ++i) {
+        held.push_back(std::make_unique<RawCaller>(dir->path()));
+        QVERIFY(held.back()->isConnected());
+    }
+    // The first copy keeps a few, and hangs up on the rest at once, long before it would hang
+    // up on callers that say nothing.
+    QTRY_VERIFY_WITH_TIMEOUT(std::count_if(held.begin(), held.end(),
+                                           [](const auto& caller) { return caller->hungUp(); }) >=
+                                 wanted - SingleCopy::CallsHeld,
+                             SingleCopy::AnswerWaitMs / 2);
+    QVERIFY(descriptors() <= descriptorsBefore + SingleCopy::CallsHeld + 2);
+    held.clear();
+
+    // Once they have gone, the key is answered, and nothing of them is left.
+    QTRY_COMPARE_WITH_TIMEOUT(callAndListen(name, 0), u"raised\n|hung up"_s, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(descriptors(), descriptorsBefore, 10000);
+    const qint64 memoryAfter = residentKiB();
+    QVERIFY2(memoryAfter - memoryBefore < 4096,
+             qPrintable(
+                 u"%1 KiB before the flood, %2 KiB after it"_s.arg(memoryBefore).arg(memoryAfter)));
+    QCOMPARE(program->state(), QProcess::Running);
+    program->kill();
+    QVERIFY(program->waitForFinished(10000));
 }
 
 // Where the desktop brings a window forward only with the token of the start that asked for
