@@ -610,7 +610,9 @@ void SingleCopy::forget(Call* call)
 
 // The desktop may refuse to bring a window forward unless it is given the token of the start
 // that asked for it: Qt's Wayland windows take it from the environment when they ask to be
-// activated, so it stays there until the raise is over.
+// activated, so it stays there until the raise is over. An X11 start id travels the same way,
+// though Qt's X11 windows cannot take one once the program runs; there, as everywhere, the
+// answer waits until a window has really become active.
 bool SingleCopy::beginRaise(const QByteArray& callerToken)
 {
     if (raisers++ == 0) {

@@ -322,6 +322,7 @@ private slots:
     void lockOfAnotherUserIsAnOddLock();
     void twoCopiesOverALockThatCannotServeRunOnce_data();
     void twoCopiesOverALockThatCannotServeRunOnce();
+    void programStartedTwiceOverAPipeForALockRunsOnce();
     void socketIsInTheRuntimeFolderWhereNoOtherUserCanTakeIt_data();
     void socketIsInTheRuntimeFolderWhereNoOtherUserCanTakeIt();
     void floodOfThisUsersCallsLeavesNothingBehind();
@@ -1028,6 +1029,29 @@ void tst_SingleCopy::twoCopiesOverALockThatCannotServeRunOnce()
     QVERIFY(!fifo.wasOpened());
     if (game)
         game->close();
+}
+
+// The same with the program itself, two copies started at once: the one that has the name asks
+// the player about the lock file; the other brings that box forward and ends.
+void tst_SingleCopy::programStartedTwiceOverAPipeForALockRunsOnce()
+{
+    dir->write(KnowledgeFileName, SmallFile);
+    FifoGuard fifo(dir->filePath(KnowledgeFolderLock::LockFileName));
+    QVERIFY(fifo.isValid());
+    auto one = startProgram(dir->path());
+    auto other = startProgram(dir->path());
+    QVERIFY(one->waitForStarted() && other->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        one->state() != QProcess::Running || other->state() != QProcess::Running, 20000);
+    QProcess* ended = one->state() != QProcess::Running ? one.get() : other.get();
+    QProcess* playing = ended == one.get() ? other.get() : one.get();
+    QCOMPARE(ended->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(ended->exitCode(), 0);
+    QVERIFY(!playing->waitForFinished(1000));
+    playing->kill();
+    QVERIFY(playing->waitForFinished(10000));
+    QVERIFY(!fifo.wasOpened());
+    QCOMPARE(dir->read(KnowledgeFileName), SmallFile);
 }
 
 void tst_SingleCopy::socketIsInTheRuntimeFolderWhereNoOtherUserCanTakeIt_data()
