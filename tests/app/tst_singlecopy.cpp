@@ -36,6 +36,7 @@
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
 #include <signal.h>
@@ -155,53 +156,58 @@ class Nobody
 public:
     explicit Nobody(const std::function<bool()>& setUp)
     {
-        int ends[2];
-        if (::pipe(ends) != 0)
+        int ready[2], hold[2];
+        if (::pipe2(ready, O_CLOEXEC) != 0)
             return;
+        if (::pipe2(hold, O_CLOEXEC) != 0) {
+            ::close(ready[0]);
+            ::close(ready[1]);
+            return;
+        }
         child = ::fork();
         if (child == 0) {
+            ::close(ready[0]);
+            ::close(hold[1]);
             const gid_t nobody = 65534;
-            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
-                ::_exit(2);
-            const char done = setUp() ? '1' : '0';
-            [[maybe_unused]] const ssize_t written = ::write(ends[1], &done, 1);
-            ::close(ends[1]);
+            char done = '0';
+            if (::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0 &&
+                setUp())
+                done = '1';
+            [[maybe_unused]] const ssize_t written = ::write(ready[1], &done, 1);
+            ::close(ready[1]);
+            // Until the test closes its end.
             char byte;
-            while (::read(ends[0], &byte, 1) > 0) {
+            while (::read(hold[0], &byte, 1) != 0 && errno == EINTR) {
             }
             ::_exit(0);
         }
+        ::close(ready[1]);
+        ::close(hold[0]);
         char done = 0;
-        if (child > 0) {
-            ::close(ends[1]);
-            ends[1] = -1;
-            ready = ::read(ends[0], &done, 1) == 1 && done == '1';
-            // The child waits until this end closes.
-            keep = ::dup(ends[0]);
-        }
-        ::close(ends[0]);
-        if (ends[1] >= 0)
-            ::close(ends[1]);
+        ssize_t got;
+        do
+            got = ::read(ready[0], &done, 1);
+        while (got < 0 && errno == EINTR);
+        ready_ = child > 0 && got == 1 && done == '1';
+        ::close(ready[0]);
+        keep = hold[1];
     }
     ~Nobody()
     {
-        if (child <= 0)
-            return;
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
         if (keep >= 0)
             ::close(keep);
+        if (child > 0)
+            ::waitpid(child, nullptr, 0);
     }
     Nobody(const Nobody&) = delete;
     Nobody& operator=(const Nobody&) = delete;
 
-    bool isReady() const { return ready; }
-    pid_t pid() const { return child; }
+    bool isReady() const { return ready_; }
 
 private:
     pid_t child = -1;
     int keep = -1;
-    bool ready = false;
+    bool ready_ = false;
 };
 
 QString refusal(const QString& folder)
