@@ -1132,7 +1132,12 @@ void tst_SingleCopy::socketIsInTheRuntimeFolderWhereNoOtherUserCanTakeIt()
 void tst_SingleCopy::floodOfThisUsersCallsLeavesNothingBehind()
 {
     dir->write(KnowledgeFileName, SmallFile);
-    auto program = startProgram(dir->path());
+    // Under the address sanitizer, freed memory is kept back for a while to catch its use.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (environment.contains(u"ASAN_OPTIONS"_s))
+        environment.insert(u"ASAN_OPTIONS"_s,
+                           environment.value(u"ASAN_OPTIONS"_s) + u":quarantine_size_mb=0"_s);
+    auto program = startProgram(dir->path(), environment);
     QVERIFY(program->waitForStarted());
     QTRY_COMPARE_WITH_TIMEOUT(lockHolderPid(dir->path()), program->processId(), 20000);
     const QByteArray name = SingleCopy::socketAddress(dir->path());
@@ -1156,11 +1161,6 @@ void tst_SingleCopy::floodOfThisUsersCallsLeavesNothingBehind()
     const qint64 memoryBefore = residentKiB();
     QVERIFY(descriptorsBefore > 0 && memoryBefore > 0);
 
-    // Calls that hang up at once.
-    QCOMPARE(callAndListen(name, 20000), u"raised\n|hung up"_s);
-
-    // A thousand calls held open at once, more than a desktop's usual 1024 descriptors allow
-    // beside the game's own.
     rlimit limit{};
     QCOMPARE(::getrlimit(RLIMIT_NOFILE, &limit), 0);
     const rlimit previous = limit;
@@ -1168,27 +1168,44 @@ void tst_SingleCopy::floodOfThisUsersCallsLeavesNothingBehind()
     QCOMPARE(::setrlimit(RLIMIT_NOFILE, &limit), 0);
     auto restoreLimit = qScopeGuard([&] { ::setrlimit(RLIMIT_NOFILE, &previous); });
     const int wanted = int(std::min<rlim_t>(limit.rlim_cur - 100, 1000));
-    std::vector<std::unique_ptr<RawCaller>> held;
-    for (int i = 0; i < wanted; ++i) {
-        held.push_back(std::make_unique<RawCaller>(dir->path()));
-        QVERIFY(held.back()->isConnected());
-    }
-    // The first copy keeps a few, and hangs up on the rest at once, long before it would hang
-    // up on callers that say nothing.
-    QTRY_VERIFY_WITH_TIMEOUT(std::count_if(held.begin(), held.end(),
-                                           [](const auto& caller) { return caller->hungUp(); }) >=
-                                 wanted - SingleCopy::CallsHeld,
-                             SingleCopy::AnswerWaitMs / 2);
-    QVERIFY(descriptors() <= descriptorsBefore + SingleCopy::CallsHeld + 2);
-    held.clear();
 
-    // Once they have gone, the key is answered, and nothing of them is left.
-    QTRY_COMPARE_WITH_TIMEOUT(callAndListen(name, 0), u"raised\n|hung up"_s, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(descriptors(), descriptorsBefore, 10000);
-    const qint64 memoryAfter = residentKiB();
-    QVERIFY2(memoryAfter - memoryBefore < 4096,
-             qPrintable(
-                 u"%1 KiB before the flood, %2 KiB after it"_s.arg(memoryBefore).arg(memoryAfter)));
+    // The same flood three times: what the first leaves (the allocator's own pools, pages first
+    // touched) the next ones only reuse.
+    QList<qint64> memoryAfter;
+    for (int round = 0; round < 3; ++round) {
+        // Calls that hang up at once.
+        QCOMPARE(callAndListen(name, 20000), u"raised\n|hung up"_s);
+
+        // A thousand calls held open at once, more than a desktop's usual 1024 descriptors
+        // allow beside the game's own.
+        std::vector<std::unique_ptr<RawCaller>> held;
+        for (int i = 0; i < wanted; ++i) {
+            held.push_back(std::make_unique<RawCaller>(dir->path()));
+            QVERIFY(held.back()->isConnected());
+        }
+        // The first copy keeps a few, and hangs up on the rest at once, long before it would
+        // hang up on callers that say nothing.
+        QTRY_VERIFY_WITH_TIMEOUT(std::count_if(held.begin(), held.end(),
+                                               [](const auto& caller) {
+                                                   return caller->hungUp();
+                                               }) >= wanted - SingleCopy::CallsHeld,
+                                 SingleCopy::AnswerWaitMs / 2);
+        QVERIFY(descriptors() <= descriptorsBefore + SingleCopy::CallsHeld + 2);
+        held.clear();
+
+        // Once they have gone, the key is answered, and nothing of them is left.
+        QTRY_COMPARE_WITH_TIMEOUT(callAndListen(name, 0), u"raised\n|hung up"_s, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(descriptors(), descriptorsBefore, 10000);
+        memoryAfter.append(residentKiB());
+    }
+    const QString figures =
+        u"%1 KiB before the floods, %2 KiB after each"_s.arg(memoryBefore)
+            .arg(QStringList{QString::number(memoryAfter[0]), QString::number(memoryAfter[1]),
+                             QString::number(memoryAfter[2])}
+                     .join(u", "_s));
+    qInfo("%s", qPrintable(figures));
+    QVERIFY2(memoryAfter[0] - memoryBefore < 16384, qPrintable(figures));
+    QVERIFY2(memoryAfter[2] - memoryAfter[0] < 2048, qPrintable(figures));
     QCOMPARE(program->state(), QProcess::Running);
     program->kill();
     QVERIFY(program->waitForFinished(10000));
