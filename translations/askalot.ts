@@ -488,6 +488,18 @@ Replace it with what the game knows now? </source>
         <source>is a link to a file that is not there.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>is a symbolic link, which a lock file never is.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>belongs to another user, not to you.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is held by a process of another user.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>KnowledgeTree</name>
@@ -860,6 +872,40 @@ Only one copy at a time can use its knowledge file, so this one ends. Please go 
 Two copies in one folder write the knowledge file over each other&apos;s lessons. Is another copy running here?<byte value="xd"/>
 <byte value="xd"/>
 Yes ends this copy. No plays on; remove or mend the lock file to be asked no more.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StartFolder</name>
+    <message>
+        <source>Askalot cannot start: the folder for its knowledge file<byte value="xd"/>
+%1<byte value="xd"/>
+could not be made: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a file that is not a folder stands in its way.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot cannot start: the knowledge file it comes with<byte value="xd"/>
+%1<byte value="xd"/>
+could not be read, to be copied into its folder<byte value="xd"/>
+%2<byte value="xd"/>
+%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot cannot start: its knowledge file could not be copied into its folder<byte value="xd"/>
+%1<byte value="xd"/>
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot cannot use the folder it was started in, as its name is not valid text for this system:<byte value="xd"/>
+%1<byte value="xd"/>
+<byte value="xd"/>
+Please rename the folder (or the folder that holds it) and start Askalot again.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

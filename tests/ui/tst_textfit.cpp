@@ -6,6 +6,7 @@
 
 #include "app/frmStart.h"
 #include "app/SingleCopy.h"
+#include "app/StartFolder.h"
 #include "app/WindowFlow.h"
 #include "editor/frmView.h"
 #include "game/frmMain2.h"
@@ -43,6 +44,9 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -535,6 +539,21 @@ void tst_TextFit::boxesOfFilesThatCannotBeUsed()
                        SaveFailedTitle);
     ui->messageBox(nullptr, unsynced.message(), UiServices::Buttons::Ok,
                    UiServices::Icon::Exclamation, unsynced.title());
+
+    // The player's folder that cannot be made or seeded, and one whose name is not text.
+    const qsizetype before = ui->titles.size();
+    dir->write(u"in the way"_s, QByteArray());
+    QVERIFY(
+        !StartFolder::prepare(*ui, QFile::encodeName(dir->filePath(u"in the way/askalot"_s)), {}));
+    QVERIFY(!StartFolder::prepare(*ui, QFile::encodeName(dir->filePath(u"a folder to seed"_s)),
+                                  QFile::encodeName(dir->filePath(u"no knowledge file.lst"_s))));
+    const QByteArray notText = QFile::encodeName(dir->path()) + "/caf\xe9-\xff";
+    QVERIFY(::mkdir(notText.constData(), 0700) == 0);
+    QVERIFY(::chdir(notText.constData()) == 0);
+    QVERIFY(!StartFolder::checkWorkingFolder(*ui));
+    QVERIFY(QDir::setCurrent(dir->path()));
+    QVERIFY(::rmdir(notText.constData()) == 0);
+    QCOMPARE(ui->titles.size(), before + 3);
 }
 
 void tst_TextFit::promptsTooLongForTheirRowAreShrunkThenCutShort()
