@@ -36,7 +36,7 @@ void showGuide(QWidget* game, UiServices& ui)
                       QCoreApplication::translate("WindowFlow", "Askalot"));
         return;
     }
-    AppWindows::showModal(GuideWindow::create(guide, ui), game);
+    AppWindows::showModal(GuideWindow::create(guide, ui, game), game);
 }
 
 void showAbout(QWidget* game, Module1& m, UiServices& ui)
@@ -63,11 +63,11 @@ frmMain2* gameWindow(Module1& m, UiServices& ui)
     QObject::connect(game, &frmMain2::learningWanted, game,
                      [&m, &ui] { AppWindows::showModeless(learningWindow(m, ui)); });
     QObject::connect(game, &frmMain2::editorWanted, game,
-                     [&m, &ui, game] { AppWindows::showModal(new frmView(m, ui), game); });
+                     [&m, &ui, game] { AppWindows::showModal(new frmView(m, ui, game), game); });
     QObject::connect(game, &frmMain2::listWanted, game,
-                     [&m, game] { AppWindows::showModal(new Form1(m), game); });
+                     [&m, game] { AppWindows::showModal(new Form1(m, game), game); });
     QObject::connect(game, &frmMain2::treeWanted, game,
-                     [&m, &ui, game] { AppWindows::showModal(treeWindow(m, ui), game); });
+                     [&m, &ui, game] { AppWindows::showModal(treeWindow(m, ui, game), game); });
     QObject::connect(game, &frmMain2::guideWanted, game, [&ui, game] { showGuide(game, ui); });
     QObject::connect(game, &frmMain2::aboutWanted, game,
                      [&m, &ui, game] { showAbout(game, m, ui); });
@@ -82,13 +82,17 @@ frmAdd* learningWindow(Module1& m, UiServices& ui)
     return learning;
 }
 
-KnowledgeTreeWindow* treeWindow(Module1& m, UiServices& ui)
+KnowledgeTreeWindow* treeWindow(Module1& m, UiServices& ui, QWidget* owner)
 {
-    auto* tree = new KnowledgeTreeWindow(m, ui);
+    auto* tree = new KnowledgeTreeWindow(m, ui, owner);
     QObject::connect(tree, &KnowledgeTreeWindow::editorWanted, tree,
                      [&m, &ui, tree](qint16 position) {
-                         auto* editor = new frmView(m, ui);
+                         auto* editor = new frmView(m, ui, tree);
                          editor->showAt(position);
+                         // The editor saved the tables as it closed: the tree shows them as
+                         // they now are.
+                         QObject::connect(editor, &QDialog::finished, tree,
+                                          [tree, position] { tree->showKnowledge(position); });
                          AppWindows::showModal(editor, tree);
                      });
     return tree;

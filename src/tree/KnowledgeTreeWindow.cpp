@@ -58,8 +58,8 @@ const QString OutlineWidthKey = QStringLiteral("Outline width");
 } // namespace
 
 KnowledgeTreeWindow::KnowledgeTreeWindow(Module1& module, UiServices& services, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
+    : AppDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
     , m(module)
     , ui(services)
 {
@@ -69,13 +69,11 @@ KnowledgeTreeWindow::KnowledgeTreeWindow(Module1& module, UiServices& services, 
     setFont(Design::font(Design::SansSerif, 8.25));
     createControls();
     createActions();
-    AppWindows::closeWithEscape(this);
-    AppWindows::pressButtonsWithEnter(this);
 
-    // A map wants room: most of the screen, at least as large as the design asks, but never
-    // larger than the screen.
+    // A map wants room: most of the screen of the window it belongs to, at least as large as the
+    // design asks, but never larger than that screen.
     QSize wanted = Design::twipsSize(12600, 8400);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
         const QSize room = screen->availableGeometry().size();
         wanted = wanted.expandedTo(room * 0.85).boundedTo(room * 0.9);
     }
@@ -125,12 +123,12 @@ bool KnowledgeTreeWindow::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == outline->viewport() && event->type() == QEvent::Resize)
         fitOutlineWidth();
-    return QWidget::eventFilter(watched, event);
+    return AppDialog::eventFilter(watched, event);
 }
 
 void KnowledgeTreeWindow::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
+    AppDialog::showEvent(event);
     if (!firstShow)
         return;
     firstShow = false;
@@ -147,13 +145,13 @@ void KnowledgeTreeWindow::showEvent(QShowEvent* event)
     }
 }
 
-void KnowledgeTreeWindow::closeEvent(QCloseEvent* event)
+void KnowledgeTreeWindow::done(int result)
 {
     // A store that cannot be used costs only the width next time.
     if (outlineMoved)
         ui.saveSetting(SettingsApplication, SettingsSection, OutlineWidthKey,
                        QString::number(outline->width()));
-    QWidget::closeEvent(event);
+    AppDialog::done(result);
 }
 
 void KnowledgeTreeWindow::createControls()
@@ -527,13 +525,13 @@ void KnowledgeTreeWindow::activate(int node)
 
 void KnowledgeTreeWindow::openEditor(qint16 position)
 {
-    QPointer<KnowledgeTreeWindow> self(this);
     emit editorWanted(position);
-    if (!self)
-        return;
-    // The editor saved the tables as it closed; show them as they now are.
+}
+
+void KnowledgeTreeWindow::showKnowledge(qint16 keep)
+{
     AppWindows::setWaitCursor(this);
-    rebuild(position);
+    rebuild(keep);
     AppWindows::setArrowCursor(this);
 }
 

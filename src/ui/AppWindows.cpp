@@ -3,8 +3,8 @@
 #include "ui/AppWindows.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QHash>
 #include <QIcon>
@@ -15,7 +15,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QTimer>
 #include <QWidget>
 
@@ -240,22 +239,15 @@ void showModeless(QWidget* window)
     window->show();
 }
 
-void showModal(QWidget* window, QWidget* owner)
+void showModal(QDialog* dialog, QWidget* owner)
 {
-    if (owner) {
-        // A dialog of its owner: only then does the desktop learn whose it is.
-        window->setParent(owner, (window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
-    }
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowModality(Qt::ApplicationModal);
-    placeOver(window, owner);
-
-    QPointer<QWidget> guard(window);
-    QEventLoop loop;
-    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
-    window->show();
-    if (guard)
-        loop.exec(QEventLoop::DialogExec);
+    // A dialog of its owner: only then does the desktop learn whose it is, and QDialog centres
+    // it over it.
+    if (owner && dialog->parentWidget() != owner)
+        dialog->setParent(owner, dialog->windowFlags());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    keepOnScreen(dialog);
+    dialog->exec();
 }
 
 QPoint framePlace(QSize frame, QPoint centre, const QRect& area)
@@ -326,12 +318,6 @@ void pressButtonsWithEnter(QWidget* window)
     auto* presser = new EnterPressesButton(window);
     for (QPushButton* button : window->findChildren<QPushButton*>())
         button->installEventFilter(presser);
-}
-
-void closeWithEscape(QWidget* window)
-{
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
-    QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
 }
 
 bool isRepeat(const QKeyEvent& key)

@@ -7,6 +7,7 @@
 #include "ui/GuideWindow.h"
 
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -64,7 +65,7 @@ private:
 
 QPointer<QWidget> tst_GuideWindow::open(const QString& file)
 {
-    QPointer<QWidget> window = GuideWindow::create(file, *ui);
+    QPointer<QWidget> window(GuideWindow::create(file, *ui));
     window->show();
     if (!QTest::qWaitForWindowExposed(window))
         return nullptr;

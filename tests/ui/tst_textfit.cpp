@@ -28,6 +28,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFontInfo>
 #include <QInputDialog>
@@ -672,7 +673,7 @@ void tst_TextFit::treeWindowOfLongTexts()
 void tst_TextFit::guideWindowAndItsFindBar()
 {
     dir->write(u"guide.html"_s, "<html><body><h1>Askalot</h1><p>Think of an object.</p>"_ba);
-    QPointer<QWidget> guide = GuideWindow::create(dir->filePath(u"guide.html"_s), *ui);
+    QPointer<QWidget> guide(GuideWindow::create(dir->filePath(u"guide.html"_s), *ui));
     guide->show();
     QVERIFY(QTest::qWaitForWindowActive(guide));
     check(guide, u"the guide"_s);
