@@ -1095,6 +1095,22 @@ A new game begins.</source>
         <source>A guess is answered yes or no.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>New &amp;game</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot now knows %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not that one: Askalot went back to &quot;%1&quot;, which it had answered for you, and takes the other side.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot has forgotten %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>frmStart</name>

@@ -80,6 +80,7 @@ KnowledgeTreeWindow::KnowledgeTreeWindow(Module1& module, UiServices& services, 
     resize(wanted.expandedTo(minimumSizeHint()));
 
     rebuild(0);
+    followedNode = picture->selected();
 }
 
 KnowledgeTreeWindow::~KnowledgeTreeWindow() = default;
@@ -335,7 +336,8 @@ void KnowledgeTreeWindow::rebuild(qint16 keep)
     figures->setText(KnowledgeTree::figuresText(tree.figures()));
     search(searchField->text());
     select(node);
-    picture->showInitially(node);
+    if (!following)
+        picture->showInitially(node);
 }
 
 void KnowledgeTreeWindow::fitOutlineWidth()
@@ -526,6 +528,25 @@ void KnowledgeTreeWindow::activate(int node)
 void KnowledgeTreeWindow::openEditor(qint16 position)
 {
     emit editorWanted(position);
+}
+
+void KnowledgeTreeWindow::followGame()
+{
+    const int selected = picture->selected();
+    const bool own = selected >= 0 && selected < tree.size() && selected != followedNode;
+    const KnowledgeTree::Node was = own ? tree.node(selected) : KnowledgeTree::Node{};
+    following = true;
+    rebuild(0);
+    following = false;
+    followedNode = picture->selected();
+    if (!own)
+        return;
+    // The same question, or the same answer of the same question, in the walk as it now is.
+    int node = tree.fullNode(was.position);
+    if (node >= 0 && was.kind != KnowledgeTree::Kind::Question)
+        node = was.side == KnowledgeTree::Side::Yes ? tree.node(node).yes : tree.node(node).no;
+    if (node >= 0)
+        select(node);
 }
 
 void KnowledgeTreeWindow::showKnowledge(qint16 keep)

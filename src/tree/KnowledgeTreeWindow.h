@@ -34,6 +34,10 @@ public:
     // The tables may have changed (the editor has closed): walks them afresh and shows them,
     // keeping the search and the folds, with the node of position keep selected.
     void showKnowledge(qint16 keep);
+    // The game moved on, or the tables changed with a lesson: shows the game's way as it now
+    // is. The selection follows where the game stands, unless the player has moved it, and
+    // stays in view.
+    void followGame();
 
 signals:
     // The knowledge editor at position, shown modal over the tree window.
@@ -83,6 +87,9 @@ private:
     bool syncing = false;
     bool outlineMoved = false;
     bool firstShow = true;
+    bool following = false;
+    // The node selected where the game stood; another selection is the player's.
+    int followedNode = -1;
     QString lastPicture;
 
     QLineEdit* searchField = nullptr;

@@ -3,8 +3,11 @@
 #include "ui/AppDialog.h"
 
 #include "ui/AppWindows.h"
+#include "ui/UiServices.h"
 
 #include <QAction>
+#include <QByteArray>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -19,6 +22,9 @@ QList<QKeySequence> keysOf(QKeySequence::StandardKey key, QKeySequence usual)
         keys.append(usual);
     return keys;
 }
+
+const QString SettingsApplication = QStringLiteral("Askalot");
+const QString PlaceKey = QStringLiteral("Window");
 
 } // namespace
 
@@ -36,6 +42,40 @@ AppDialog::AppDialog(QWidget* parent, Qt::WindowFlags flags)
     quit->setShortcuts(keysOf(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)));
     connect(quit, &QAction::triggered, this, &AppDialog::quit);
     addAction(quit);
+}
+
+void AppDialog::keepBeside(UiServices& ui, const QString& section)
+{
+    placeStore = &ui;
+    placeSection = section;
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (owner)
+        owner->installEventFilter(this);
+    const QByteArray kept = QByteArray::fromBase64(
+        ui.readSetting(SettingsApplication, section, PlaceKey, QString()).toLatin1());
+    // The screens may have changed since: the place comes back wholly on one of them.
+    if (!kept.isEmpty() && restoreGeometry(kept))
+        AppWindows::moveOnScreen(this);
+    else if (owner)
+        AppWindows::placeBeside(this, owner);
+    AppWindows::keepOnScreen(this);
+}
+
+void AppDialog::done(int result)
+{
+    // A store that cannot be used costs only the place next time.
+    if (placeStore)
+        placeStore->saveSetting(SettingsApplication, placeSection, PlaceKey,
+                                QString::fromLatin1(saveGeometry().toBase64()));
+    QDialog::done(result);
+}
+
+bool AppDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (placeStore && event->type() == QEvent::Close && parentWidget() &&
+        watched == parentWidget()->window() && isVisible())
+        close();
+    return QDialog::eventFilter(watched, event);
 }
 
 void AppDialog::keyPressEvent(QKeyEvent* event)

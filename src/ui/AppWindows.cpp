@@ -279,6 +279,63 @@ void placeOver(QWidget* window, const QWidget* over)
     keepOnScreen(window);
 }
 
+void moveOnScreen(QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen) {
+        // Off every screen: the nearest one.
+        qint64 nearest = -1;
+        for (const QScreen* s : QGuiApplication::screens()) {
+            const QPoint d = s->availableGeometry().center() - frame.center();
+            const qint64 distance = qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
+            if (nearest < 0 || distance < nearest) {
+                nearest = distance;
+                screen = s;
+            }
+        }
+    }
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    QSize size = window->size();
+    const QMargins margins = frameMargins(window);
+    const QSize room = area.marginsRemoved(margins).size();
+    if (size.width() > room.width() || size.height() > room.height()) {
+        size = size.boundedTo(room).expandedTo(window->minimumSize());
+        window->resize(size);
+    }
+    const QPoint place =
+        framePlace(window->frameGeometry().size(), window->frameGeometry().center(), area);
+    if (place != window->frameGeometry().topLeft())
+        window->move(place);
+}
+
+void placeBeside(QWidget* window, const QWidget* owner)
+{
+    const QRect area = availableArea(window, owner);
+    if (area.isEmpty())
+        return;
+    QMargins margins = frameMargins(window);
+    if (margins.isNull())
+        margins = frameMargins(owner->window());
+    const QRect beside = owner->window()->frameGeometry();
+    const int right = area.x() + area.width() - (beside.x() + beside.width());
+    const int left = beside.x() - area.x();
+    const int room = std::max(left, right) - margins.left() - margins.right();
+    QSize size = window->size();
+    const int least = std::max(window->minimumSizeHint().width(), window->minimumWidth());
+    if (size.width() > room && room >= least)
+        size.setWidth(room);
+    size.setHeight(std::min(size.height(), area.height() - margins.top() - margins.bottom()));
+    window->resize(size);
+    const QSize frame = QRect(QPoint(), size).marginsAdded(margins).size();
+    QPoint place(right >= left ? beside.x() + beside.width() : beside.x() - frame.width(),
+                 beside.y());
+    place = framePlace(frame, QRect(place, frame).center(), area);
+    window->move(place);
+}
+
 void keepOnScreen(QWidget* window)
 {
     if (!window->findChild<QObject*>(KeepOnScreenName, Qt::FindDirectChildrenOnly))

@@ -41,6 +41,14 @@ void placeOver(QWidget* window, const QWidget* over);
 // placeOver does this too.
 void keepOnScreen(QWidget* window);
 
+// Moves window wholly into the available area of the screen it is on (the one that holds its
+// centre, or else the nearest); one larger than the area keeps its top left corner on it.
+void moveOnScreen(QWidget* window);
+
+// Places window beside owner, on the side of it with more room, narrower where that lets it
+// stand clear of owner and still be as wide as it needs; wholly on owner's screen.
+void placeBeside(QWidget* window, const QWidget* owner);
+
 // Where a frame of that size goes: centred on centre, then moved wholly into area.
 QPoint framePlace(QSize frame, QPoint centre, const QRect& area);
 
