@@ -282,7 +282,7 @@ void tst_frmMain2::looksAsDesigned()
     QCOMPARE(menus.size(), 2);
     QCOMPARE(menus[0]->text(), u"&Menu"_s);
     const QList<QAction*> items = menus[0]->menu()->actions();
-    QCOMPARE(items.size(), 6);
+    QCOMPARE(items.size(), 7);
     QCOMPARE(items[0]->text(), u"&Edit the Objects / Questions"_s);
     QCOMPARE(items[0]->shortcut(), QKeySequence(Qt::Key_F1));
     QCOMPARE(items[1]->text(), u"&Show all Objects / Questions"_s);
@@ -295,13 +295,17 @@ void tst_frmMain2::looksAsDesigned()
     QVERIFY(!items[3]->isEnabled());
     QCOMPARE(items[3]->toolTip(), NoLesson);
     QVERIFY(menus[0]->menu()->toolTipsVisible());
-    QCOMPARE(items[4]->text(), u"&Not sure"_s);
+    // D and ? are typed on the ladder: the menu shows them beside the item.
+    QCOMPARE(items[4]->text(), u"&Not sure\tD, ?"_s);
     QCOMPARE(items[4]->objectName(), u"mnuNotSure"_s);
-    QVERIFY(items[4]->shortcut().isEmpty()); // D and ? are typed on the ladder
+    QVERIFY(items[4]->shortcut().isEmpty());
     QVERIFY(items[4]->isEnabled());
-    QCOMPARE(items[5]->text(), u"E&xit"_s);
+    QCOMPARE(items[5]->text(), u"New &game"_s);
+    QCOMPARE(items[5]->objectName(), u"mnuNewGame"_s);
+    QCOMPARE(items[5]->shortcut(), QKeySequence(QKeySequence::New));
+    QCOMPARE(items[6]->text(), u"E&xit"_s);
     // The desktop's key for quitting, Ctrl+Q on a Linux desktop and here.
-    QCOMPARE(items[5]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QCOMPARE(items[6]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     // The help comes after the game's menu, and takes no key from it: F1 stays the editor.
     QCOMPARE(menus[1]->text(), u"&Help"_s);
@@ -774,33 +778,32 @@ void tst_frmMain2::undoAfterTheEditorOpenedFromTheTree()
         KnowledgeEdit::editBox(*m, 4, KnowledgeEdit::Field::Question);
     ui->expectInput(box.title, box.prompt, box.defaultText, u"Is it of glass"_s);
     bool edited = false;
-    ModalWatcher tree([&](QWidget* modal) {
-        auto* treeWindow = qobject_cast<KnowledgeTreeWindow*>(modal);
-        if (!treeWindow)
-            return;
-        auto* model = treeWindow->findChild<TreeOutlineModel*>();
-        auto* outline = treeWindow->findChild<QTreeView*>();
-        int node = 0;
-        while (model->indexOf(node).isValid() &&
-               !model->rowText(node).contains(u"4. Is it made of glass?"_s))
-            ++node;
-        if (!model->indexOf(node).isValid())
-            return;
-        outline->setCurrentIndex(model->indexOf(node));
-        outline->setFocus();
-        ModalWatcher editor([&](QWidget* view) {
-            QTest::mouseClick(view->findChild<QPushButton*>(u"Command4"_s), Qt::LeftButton);
-            QTest::mouseClick(view->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
-            edited = true;
-        });
-        editor.skip(treeWindow);
-        QTest::keyClick(outline, Qt::Key_Return); // returns once the editor has closed
-        treeWindow->close();
+    QTest::keyClick(window, Qt::Key_F3); // the tree opens beside the game
+    QPointer<KnowledgeTreeWindow> treeWindow = window->findChild<KnowledgeTreeWindow*>();
+    QVERIFY(treeWindow);
+    auto* model = treeWindow->findChild<TreeOutlineModel*>();
+    auto* outline = treeWindow->findChild<QTreeView*>();
+    int node = 0;
+    while (model->indexOf(node).isValid() &&
+           !model->rowText(node).contains(u"4. Is it made of glass?"_s))
+        ++node;
+    QVERIFY(model->indexOf(node).isValid());
+    outline->setCurrentIndex(model->indexOf(node));
+    outline->setFocus();
+    ModalWatcher editor([&](QWidget* view) {
+        QTest::mouseClick(view->findChild<QPushButton*>(u"Command4"_s), Qt::LeftButton);
+        QTest::mouseClick(view->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+        edited = true;
     });
-    QTest::keyClick(window, Qt::Key_F3); // returns once the tree has closed
-    QVERIFY(tree.ran());
+    QTest::keyClick(outline, Qt::Key_Return); // returns once the editor has closed
+    treeWindow->close();
+    QTRY_VERIFY(!treeWindow);
+    QVERIFY(editor.ran());
     QVERIFY(edited);
     VERIFY_SCRIPT(*ui);
+    // Back in the game, the undo knows of the edit.
+    window->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), window.data());
 
     QVERIFY(!undo()->isEnabled());
     QCOMPARE(undo()->toolTip(), Changed);
@@ -883,22 +886,25 @@ void tst_frmMain2::guideOpensInItsOwnWindow()
     qputenv("ASKALOT_DATA_DIR", data.toLocal8Bit());
     UrlCatcher viewer(u"file"_s);
     open();
-    QString shown;
-    QWidget* owner = nullptr;
-    bool modal = false;
-    ModalWatcher guide([&](QWidget* w) {
-        auto* browser = w->findChild<QTextBrowser*>();
-        shown = browser ? browser->toPlainText() : QString();
-        owner = w->parentWidget();
-        modal = w->isModal();
-        QTest::keyClick(w, Qt::Key_Escape);
-    });
     chooseFromHelp(Qt::Key_G);
-    QTRY_VERIFY(guide.ran());
-    QCOMPARE(shown, u"Askalot"_s);
-    QCOMPARE(owner, window.data());
-    QVERIFY(modal);
-    QTRY_VERIFY(!window->findChild<QWidget*>(u"GuideWindow"_s)); // Esc closed it
+    QPointer<QWidget> guide = window->findChild<QWidget*>(u"GuideWindow"_s);
+    QVERIFY(guide);
+    QVERIFY(QTest::qWaitForWindowExposed(guide));
+    auto* browser = guide->findChild<QTextBrowser*>();
+    QVERIFY(browser);
+    QCOMPARE(browser->toPlainText(), u"Askalot"_s);
+    QVERIFY(guide->isWindow());
+    QVERIFY(!guide->isModal()); // beside the game: the game answers meanwhile
+    QTest::mouseClick(yes(1), Qt::LeftButton);
+    QVERIFY(shown(2));
+    // Help > Player's guide again brings the open one to the front.
+    window->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), window.data());
+    chooseFromHelp(Qt::Key_G);
+    QCOMPARE(window->findChildren<QWidget*>(u"GuideWindow"_s).size(), 1);
+    QTRY_COMPARE(QApplication::activeWindow(), guide.data());
+    QTest::keyClick(browser, Qt::Key_Escape);
+    QTRY_VERIFY(!guide); // Esc closed it
     QVERIFY(viewer.opened.isEmpty());
     VERIFY_SCRIPT(*ui); // no box
     window->close();
@@ -929,15 +935,12 @@ void tst_frmMain2::guideShowsWithoutAViewer()
                "<html><body><p>Think of an object.</p></body></html>"_ba);
     qputenv("ASKALOT_DATA_DIR", dir->filePath(u"data"_s).toLocal8Bit());
     open();
-    QString shown;
-    ModalWatcher guide([&](QWidget* w) {
-        auto* browser = w->findChild<QTextBrowser*>();
-        shown = browser ? browser->toPlainText() : QString();
-        w->close();
-    });
     chooseFromHelp(Qt::Key_G);
-    QTRY_VERIFY(guide.ran());
-    QCOMPARE(shown, u"Think of an object."_s);
+    QPointer<QWidget> guide = window->findChild<QWidget*>(u"GuideWindow"_s);
+    QVERIFY(guide);
+    QCOMPARE(guide->findChild<QTextBrowser*>()->toPlainText(), u"Think of an object."_s);
+    guide->close();
+    QTRY_VERIFY(!guide);
     VERIFY_SCRIPT(*ui);
     window->close();
 }
