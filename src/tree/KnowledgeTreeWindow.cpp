@@ -87,6 +87,13 @@ KnowledgeTreeWindow::~KnowledgeTreeWindow() = default;
 
 bool KnowledgeTreeWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // Esc in the search clears it first; on an empty search it closes the window.
+    if (watched == searchField && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel) &&
+        !searchField->text().isEmpty()) {
+        searchField->clear();
+        return true;
+    }
     if (watched == outline && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QModelIndex current = outline->currentIndex();
@@ -164,6 +171,7 @@ void KnowledgeTreeWindow::createControls()
     searchField->setPlaceholderText(tr("part of a question or an object"));
     searchField->setClearButtonEnabled(true);
     searchLabel->setBuddy(searchField);
+    searchField->installEventFilter(this);
     hitCount = new QLabel(this);
     hitCount->setObjectName(QStringLiteral("hitCount"));
     // Room for the longest count, so that the field does not jump as the count changes: every

@@ -109,6 +109,12 @@ protected:
     {
         if (watched == findText && event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
+            // Esc clears the find first; on an empty field it closes the window.
+            if (key->matches(QKeySequence::Cancel) && !findText->text().isEmpty()) {
+                findText->clear();
+                findStatus->clear();
+                return true;
+            }
             if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
                 (key->modifiers() & Qt::ShiftModifier)) {
                 find(From::Previous);

@@ -100,6 +100,8 @@ private slots:
     void tooLongAGameBeginsAgain();
     void exitEndsTheProgram_data();
     void exitEndsTheProgram();
+    void ctrlQEndsTheProgramFromItsOwnWindows_data();
+    void ctrlQEndsTheProgramFromItsOwnWindows();
     void undoToolTipIsShownOnTheMenu();
     void undoTakesTheLessonBack_data();
     void undoTakesTheLessonBack();
@@ -131,6 +133,8 @@ private:
     QString choice(int row) const;
     void press(QChar key, QWidget* focus = nullptr);
     QAction* undo() const { return window->findChild<QAction*>(u"mnuUndo"_s); }
+    // The note below the ladder.
+    QString note() const { return window->findChild<QLabel*>(u"note"_s)->text(); }
     void pressUndo() { QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier); }
     // Plays to the guess "a cup" and teaches "a glass" in the learning window; window is the
     // game window that opens afterwards.
@@ -607,6 +611,39 @@ void tst_frmMain2::exitEndsTheProgram()
     QVERIFY(!dir->exists(u"objects.lst"_s)); // nothing is written at exit
 }
 
+// Ctrl+Q ends the program from every window of the game's own: the window closes as Esc closes
+// it (the editor rewriting the file), then the game window.
+void tst_frmMain2::ctrlQEndsTheProgramFromItsOwnWindows_data()
+{
+    QTest::addColumn<int>("opening");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("the editor") << int(Qt::Key_F1) << u"frmView"_s;
+    QTest::newRow("the list") << int(Qt::Key_F2) << u"Form1"_s;
+    QTest::newRow("the tree") << int(Qt::Key_F3) << u"KnowledgeTreeWindow"_s;
+}
+
+void tst_frmMain2::ctrlQEndsTheProgramFromItsOwnWindows()
+{
+    QFETCH(int, opening);
+    QFETCH(QString, name);
+    open();
+    QString seen;
+    ModalWatcher watcher([&](QWidget* modal) {
+        seen = modal->objectName();
+        QTest::keyClick(modal, Qt::Key_Q, Qt::ControlModifier);
+    });
+    QTest::keyClick(window, Qt::Key(opening));
+    if (auto* beside = window ? window->findChild<QWidget*>(name) : nullptr) {
+        seen = beside->objectName();
+        QTest::keyClick(beside, Qt::Key_Q, Qt::ControlModifier);
+    }
+    QCOMPARE(seen, name);
+    QTRY_VERIFY(!window);
+    QCOMPARE(takeLeftoverWindows(), QStringList());
+    // The editor rewrote the file as it closed; nothing else writes it.
+    QCOMPARE(dir->exists(u"objects.lst"_s), name == u"frmView"_s);
+}
+
 void tst_frmMain2::undoToolTipIsShownOnTheMenu()
 {
     // The greyed item tells why when the pointer rests on it.
@@ -676,9 +713,12 @@ void tst_frmMain2::undoTakesTheLessonBack()
     QCOMPARE(undo()->toolTip(), NoLesson);
     pressUndo(); // once only
     QCOMPARE(ui->shownCount(), 2);
+    // The new game says what was forgotten, until the first answer.
+    QCOMPARE(note(), u"Askalot has forgotten a glass."_s);
 
     // The game plays on the tables as before: the cup is guessed again.
     QTest::mouseClick(no(1), Qt::LeftButton);
+    QCOMPARE(note(), QString());
     QTest::mouseClick(no(2), Qt::LeftButton);
     QCOMPARE(prompt(3)->text(), u"Is it a cup? "_s);
     window->close();
@@ -1037,9 +1077,13 @@ void tst_frmMain2::wrongGuessAfterNotSureGoesOnFromTheOtherSide()
     QTest::mouseClick(yes(1), Qt::LeftButton);
     press(u'd'); // a Dog and a cat: alike, so yes
     QCOMPARE(prompt(3)->text(), u"Is it a Dog? "_s);
+    QCOMPARE(note(), QString());
 
     // As the player's click on No of row 2 would: no learning window.
     QTest::mouseClick(no(3), Qt::LeftButton);
+    // The note says why the row went, naming its question.
+    QCOMPARE(note(), u"Not that one: Askalot went back to \"Does it bark?\", which it had "
+                     "answered for you, and takes the other side."_s);
     QVERIFY(window && window->isVisible());
     QVERIFY(!openWindow(u"frmAdd"_s));
     QCOMPARE(choice(1), u"Yes"_s);
@@ -1051,6 +1095,11 @@ void tst_frmMain2::wrongGuessAfterNotSureGoesOnFromTheOtherSide()
     QCOMPARE(choice(3), QString());
     QVERIFY(!shown(4));
 
+    // It goes at the next answer.
+    QTest::mouseClick(yes(2), Qt::LeftButton);
+    QCOMPARE(note(), QString());
+    QTest::mouseClick(no(2), Qt::LeftButton);
+    QCOMPARE(prompt(3)->text(), u"Is it a cat? "_s);
     ui->expectMessage(u"Narf"_s, AlreadyKnown, Buttons::Ok, Icon::Exclamation);
     QTest::mouseClick(yes(3), Qt::LeftButton);
     VERIFY_SCRIPT(*ui);
@@ -1090,6 +1139,7 @@ void tst_frmMain2::bothSidesWrongTeachesAtTheLastGuess()
                                            "can you sit on it\r\na chair\r\n*4\r\n"
                                            "Is it made of glass\r\na glass\r\na cup\r\n"_ba);
     QCOMPARE(prompt(1)->text(), u"Is it alive?"_s);
+    QCOMPARE(note(), u"Askalot now knows a glass."_s);
     window->close();
 }
 

@@ -640,9 +640,20 @@ void tst_KnowledgeTreeWindow::everyControlIsNamedAndTheCloseBoxCloses()
     QCOMPARE(order, (QStringList{u"searchField"_s, u"outline"_s, u"picture"_s, u"zoomIn"_s,
                                  u"zoomOut"_s, u"fitToWindow"_s, u"savePicture"_s}));
 
-    // Esc with the focus in the search field closes too, as does the close box.
+    // Esc in the search field clears the search first, and the whole tree shows again; a second
+    // Esc closes the window, as does the close box.
     QTest::keyClicks(searchField(window), u"cat"_s);
+    QCOMPARE(shownRows(window).size(), 4);
     QTest::keyClick(searchField(window), Qt::Key_Escape);
+    QCOMPARE(searchField(window)->text(), QString());
+    QCOMPARE(shownRows(window).size(), 7);
+    QTest::qWait(50);
+    QVERIFY(window && window->isVisible());
+    QTest::keyClick(searchField(window), Qt::Key_Escape);
+    QTRY_VERIFY(!window);
+    // Ctrl+W closes it as Esc does.
+    open();
+    QTest::keyClick(outline(window), Qt::Key_W, Qt::ControlModifier);
     QTRY_VERIFY(!window);
     open();
     window->close();
