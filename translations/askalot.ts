@@ -43,6 +43,14 @@
         <source>Objects: %1 in %2 places</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Website: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Written by the Askalot developers.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Browser</name>
@@ -1109,6 +1117,10 @@ A new game begins.</source>
     </message>
     <message>
         <source>Askalot has forgotten %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About &amp;Qt</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -110,7 +110,7 @@ frmAdd* learningThen(Module1& m, UiServices& ui, Companions open)
 void showAbout(QWidget* game, Module1& m, UiServices& ui)
 {
     ui.messageBox(game, About::aboutText(About::knowledgeFigures(m), About::knowledgeFilePath()),
-                  UiServices::Buttons::Ok, UiServices::Icon::Information, About::aboutTitle());
+                  UiServices::Buttons::Ok, UiServices::Icon::Program, About::aboutTitle());
 }
 
 } // namespace

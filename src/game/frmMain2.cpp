@@ -158,6 +158,10 @@ void frmMain2::createHelpMenu()
     mnuAbout = mnuHelp->addAction(tr("&About Askalot"));
     mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
     mnuAbout->setMenuRole(QAction::AboutRole);
+    mnuAboutQt = mnuHelp->addAction(tr("About &Qt"));
+    mnuAboutQt->setObjectName(QStringLiteral("mnuAboutQt"));
+    mnuAboutQt->setMenuRole(QAction::AboutQtRole);
+    connect(mnuAboutQt, &QAction::triggered, this, [this] { ui.aboutQt(this); });
     connect(mnuGuide, &QAction::triggered, this, &frmMain2::mnuGuide_Click);
     connect(mnuAbout, &QAction::triggered, this, &frmMain2::mnuAbout_Click);
 }

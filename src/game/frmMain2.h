@@ -111,6 +111,7 @@ private:
     QLabel* note = nullptr;
     QAction* mnuGuide = nullptr;
     QAction* mnuAbout = nullptr;
+    QAction* mnuAboutQt = nullptr;
 
     // The key press being passed up from widget to parent, and where it was last seen.
     const QEvent* keyInFlight = nullptr;

@@ -314,13 +314,15 @@ void tst_frmMain2::looksAsDesigned()
     // The help comes after the game's menu, and takes no key from it: F1 stays the editor.
     QCOMPARE(menus[1]->text(), u"&Help"_s);
     const QList<QAction*> help = menus[1]->menu()->actions();
-    QCOMPARE(help.size(), 2);
+    QCOMPARE(help.size(), 3);
     QCOMPARE(help[0]->text(), u"Player's &guide"_s);
     QCOMPARE(help[0]->objectName(), u"mnuGuide"_s);
     QVERIFY(help[0]->shortcut().isEmpty());
     QCOMPARE(help[1]->text(), u"&About Askalot"_s);
     QCOMPARE(help[1]->objectName(), u"mnuAbout"_s);
     QVERIFY(help[1]->shortcut().isEmpty());
+    QCOMPARE(help[2]->text(), u"About &Qt"_s);
+    QCOMPARE(help[2]->objectName(), u"mnuAboutQt"_s);
     window->close();
 }
 
@@ -899,17 +901,23 @@ void tst_frmMain2::aboutTellsWhatTheKnowledgeFileHolds()
                           u"\r\n\r\n"
                           "The guessing game that learns: think of an object, and Askalot asks "
                           "yes/no questions, guesses, and learns from its mistakes.\r\n\r\n"
-                          "Released under the MIT licence.\r\n\r\n"
+                          "Website: https://askalot.github.io/\r\n"
+                          "Released under the MIT licence.\r\n"
+                          "Written by the Askalot developers.\r\n\r\n"
                           "What it knows now:\r\n"
                           "Objects: 5\r\n"
                           "Questions: 4\r\n"
                           "Free positions: 996 of 1000\r\n\r\n"
                           "Knowledge file: "_s +
                           QDir(dir->path()).absoluteFilePath(u"objects.lst"_s),
-                      Buttons::Ok, Icon::Information);
+                      Buttons::Ok, Icon::Program);
     chooseFromHelp(Qt::Key_A);
     VERIFY_SCRIPT(*ui);
     QCOMPARE(ui->owners.value(0), window.data());
+    // Help > About Qt: Qt's own box, over the game window.
+    chooseFromHelp(Qt::Key_Q);
+    QCOMPARE(ui->aboutQtOwners.size(), 1);
+    QCOMPARE(ui->aboutQtOwners.value(0), window.data());
     // Nothing of the game changed.
     QVERIFY(shown(1));
     QCOMPARE(int(m->CurrentRow), 1);

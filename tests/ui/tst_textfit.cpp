@@ -181,6 +181,7 @@ private slots:
 
     void startWindowAndItsBoxes();
     void ladderFullOfLongPrompts();
+    void noteAfterANotSureReturn();
     void everyPromptOfTheShippedKnowledge();
     void gameMenuOpenedByItsAccessKey();
     void helpMenuAndItsBoxes();
@@ -285,6 +286,21 @@ void tst_TextFit::ladderFullOfLongPrompts()
     ui->answers = {Answer::Ok};
     QTest::keyClick(game, Qt::Key_Y);
     QCOMPARE(ui->titles.last(), u"Narf"_s);
+    game->close();
+}
+
+void tst_TextFit::noteAfterANotSureReturn()
+{
+    // "Not sure" on a long question, then a No to the guess: the note below the ladder names
+    // the long question whole.
+    QWidget* game = startGame(chainOfLongQuestions(2, LongObject));
+    QVERIFY(game);
+    QTest::keyClick(game, Qt::Key_D);
+    QTest::keyClick(game, Qt::Key_Y);
+    QTest::keyClick(game, Qt::Key_N);
+    auto* note = game->findChild<QLabel*>(u"note"_s);
+    QVERIFY(note->text().contains(LongQuestions[0]));
+    check(game, u"the game window with a note"_s);
     game->close();
 }
 
