@@ -369,7 +369,10 @@ void frmMain2::ClearLadderPage()
 
 void frmMain2::mnuEdit_Click()
 {
+    QPointer<frmMain2> self(this);
     showOwned(&frmMain2::editorWanted, Cursor::Arrow);
+    if (self)
+        emit gameChanged(); // the ladder stays as it is; the tree shows the edits
 }
 
 void frmMain2::mnuShow_Click()

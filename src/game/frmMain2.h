@@ -41,7 +41,8 @@ signals:
     void treeWanted();
     void guideWanted();
     void aboutWanted();
-    // The game moved on: a reply, an answer changed, a new game.
+    // The game moved on (a reply, an answer changed, a new game), or the tables it plays on may
+    // have changed (the editor has closed).
     void gameChanged();
 
 protected:

@@ -101,6 +101,7 @@ private slots:
 
     void f3FromAGameShowsItsPathAndEscGoesBack();
     void aLessonShowsInTheTreeBesideTheNextGame();
+    void anEditFromTheGameShowsInTheTreeBesideIt();
     void searchFiltersMarksAndSteps();
     void selectingInOneViewSelectsInTheOther();
     void enterOpensTheEditorThereAndTheChangeIsShown();
@@ -309,6 +310,38 @@ void tst_KnowledgeTreeWindow::f3FromAGameShowsItsPathAndEscGoesBack()
     QCOMPARE(row(2), u"Is it a rock? "_s);
     game->close();
     QTRY_VERIFY(!game);
+}
+
+// The editor opened from the game's menu while the tree is open: the tree shows the edit once the
+// editor has closed, and the ladder stays as it was.
+void tst_KnowledgeTreeWindow::anEditFromTheGameShowsInTheTreeBesideIt()
+{
+    load(Animals);
+    QPointer<frmMain2> game = WindowFlow::gameWindow(*m, *ui);
+    game->show();
+    QVERIFY(QTest::qWaitForWindowActive(game));
+    QTest::keyClick(game, Qt::Key_F3);
+    window = game->findChild<KnowledgeTreeWindow*>();
+    QVERIFY(window);
+    game->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), game.data());
+    QTest::keyClick(game, Qt::Key_Y);
+    ui->expectInput(u"Edit question number 2"_s, u"Enter in the new question."_s,
+                    u"Does it bark?"_s, u"does it woof"_s);
+    ModalWatcher editor([&](QWidget* modal) {
+        QTest::mouseClick(modal->findChild<QPushButton*>(u"Command7"_s), Qt::LeftButton);
+        QTest::mouseClick(modal->findChild<QPushButton*>(u"Command4"_s), Qt::LeftButton);
+        QTest::mouseClick(modal->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+    });
+    editor.skip(window);
+    QTest::keyClick(game, Qt::Key_F1); // returns once the editor has closed
+    QVERIFY(editor.ran());
+    VERIFY_SCRIPT(*ui);
+    QCOMPARE(game->findChild<QLabel*>(u"Label12"_s)->text(), u"Does it bark?"_s);
+    QCOMPARE(currentRow(window), u"Yes: 2. Does it woof?  (this game is here)"_s);
+    game->close();
+    QTRY_VERIFY(!game);
+    QTRY_VERIFY(!window);
 }
 
 // The tree open beside the game through a lesson: it closes with the game window as the
