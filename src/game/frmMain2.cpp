@@ -19,10 +19,18 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QRadioButton>
-#include <QStatusBar>
 
 using GameEngine::ReplyResult;
 using GameEngine::Side;
+
+namespace {
+
+// The note below the ladder takes the place of rows NoteRow to 22, in twips.
+constexpr int NoteRow = 21;
+constexpr int NoteTop = 180 + 270 * (NoteRow - 1);
+constexpr int NoteBottom = 180 + 270 * 21 + 195;
+
+} // namespace
 
 frmMain2::frmMain2(Module1& module, UiServices& services, QWidget* parent)
     : QMainWindow(parent, AppWindows::fixedWindowFlags(AppWindows::Minimize::Yes))
@@ -87,19 +95,15 @@ void frmMain2::createLadder()
 
 void frmMain2::createNote()
 {
-    // Below the ladder, always as high as two lines, so that the window never changes its size.
-    auto* bar = new QStatusBar(this);
-    bar->setObjectName(QStringLiteral("statusBar"));
-    bar->setSizeGripEnabled(false);
-    bar->setFont(Design::font(Design::SansSerif, 8.25));
-    auto* label = new FittingLabel(bar);
-    label->setObjectName(QStringLiteral("note"));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFixedHeight(label->fontMetrics().lineSpacing() * 2 + 2);
-    bar->addWidget(label, 1);
-    setStatusBar(bar);
-    note = label;
+    // In the room of the last two rows, which a game seldom reaches: shown only while they are
+    // hidden, so that it never stands over a row.
+    note = new FittingLabel(centralWidget());
+    note->setObjectName(QStringLiteral("note"));
+    note->setTextFormat(Qt::PlainText);
+    note->setWordWrap(true);
+    note->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    note->setGeometry(Design::twipsRect(90, NoteTop, 7485, NoteBottom - NoteTop));
+    note->hide();
 }
 
 void frmMain2::createMenu()
@@ -195,6 +199,7 @@ void frmMain2::setNote(const QString& text)
     note->setText(text);
     note->setToolTip(text);
     note->setAccessibleName(text);
+    note->setVisible(!text.isEmpty() && m.CurrentRow < NoteRow);
 }
 
 bool frmMain2::eventFilter(QObject* watched, QEvent* event)

@@ -323,6 +323,8 @@ void placeBeside(QWidget* window, const QWidget* owner)
     const int right = area.x() + area.width() - (beside.x() + beside.width());
     const int left = beside.x() - area.x();
     const int room = std::max(left, right) - margins.left() - margins.right();
+    // Narrower, down to the least it can be, rather than over its owner, whose rows would be
+    // hidden; only a window that cannot be so narrow stands partly over it.
     QSize size = window->size();
     const int least = std::max(window->minimumSizeHint().width(), window->minimumWidth());
     if (size.width() > room && room >= least)

@@ -46,7 +46,8 @@ void keepOnScreen(QWidget* window);
 void moveOnScreen(QWidget* window);
 
 // Places window beside owner, on the side of it with more room, narrower where that lets it
-// stand clear of owner and still be as wide as it needs; wholly on owner's screen.
+// stand clear of owner; wholly on owner's screen, over part of owner only where it cannot be
+// made narrow enough.
 void placeBeside(QWidget* window, const QWidget* owner);
 
 // Where a frame of that size goes: centred on centre, then moved wholly into area.

@@ -1092,6 +1092,11 @@ void tst_frmMain2::wrongGuessAfterNotSureGoesOnFromTheOtherSide()
     // The note says why the row went, naming its question.
     QCOMPARE(note(), u"Not that one: Askalot went back to \"Does it bark?\", which it had "
                      "answered for you, and takes the other side."_s);
+    // Below the rows shown, in the room of the last two rows.
+    auto* noteLabel = window->findChild<QLabel*>(u"note"_s);
+    QVERIFY(noteLabel->isVisible());
+    QVERIFY(noteLabel->geometry().top() >
+            window->findChild<QFrame*>(u"Frame120"_s)->geometry().bottom());
     QVERIFY(window && window->isVisible());
     QVERIFY(!openWindow(u"frmAdd"_s));
     QCOMPARE(choice(1), u"Yes"_s);
@@ -1106,6 +1111,7 @@ void tst_frmMain2::wrongGuessAfterNotSureGoesOnFromTheOtherSide()
     // It goes at the next answer.
     QTest::mouseClick(yes(2), Qt::LeftButton);
     QCOMPARE(note(), QString());
+    QVERIFY(!noteLabel->isVisible());
     QTest::mouseClick(no(2), Qt::LeftButton);
     QCOMPARE(prompt(3)->text(), u"Is it a cat? "_s);
     ui->expectMessage(u"Narf"_s, AlreadyKnown, Buttons::Ok, Icon::Exclamation);
