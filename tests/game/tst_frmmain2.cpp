@@ -37,6 +37,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolTip>
@@ -951,11 +952,24 @@ void tst_frmMain2::guideOpensInItsOwnWindow()
     chooseFromHelp(Qt::Key_G);
     QCOMPARE(window->findChildren<QWidget*>(u"GuideWindow"_s).size(), 1);
     QTRY_COMPARE(QApplication::activeWindow(), guide.data());
+    // Moved and made smaller, it comes back so when it opens again.
+    const QRect moved(guide->screen()->availableGeometry().topLeft() + QPoint(20, 30),
+                      guide->minimumSizeHint().expandedTo(QSize(300, 200)));
+    guide->setGeometry(moved);
+    QTRY_COMPARE(guide->geometry(), moved);
     QTest::keyClick(browser, Qt::Key_Escape);
     QTRY_VERIFY(!guide); // Esc closed it
+    window->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), window.data());
+    chooseFromHelp(Qt::Key_G);
+    guide = window->findChild<QWidget*>(u"GuideWindow"_s);
+    QVERIFY(guide);
+    QCOMPARE(guide->geometry(), moved);
+    // It closes with the game window.
+    window->close();
+    QTRY_VERIFY(!guide);
     QVERIFY(viewer.opened.isEmpty());
     VERIFY_SCRIPT(*ui); // no box
-    window->close();
 }
 
 void tst_frmMain2::missingGuideIsTold()
