@@ -43,6 +43,14 @@
         <source>Objects: %1 in %2 places</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Website: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Written by the Askalot developers.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Browser</name>
@@ -1139,6 +1147,26 @@ A new game begins.</source>
     </message>
     <message>
         <source>A guess is answered yes or no.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New &amp;game</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot now knows %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not that one: Askalot went back to &quot;%1&quot;, which it had answered for you, and takes the other side.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot has forgotten %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About &amp;Qt</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -29,6 +29,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFontInfo>
 #include <QInputDialog>
@@ -184,6 +185,7 @@ private slots:
 
     void startWindowAndItsBoxes();
     void ladderFullOfLongPrompts();
+    void noteAfterANotSureReturn();
     void everyPromptOfTheShippedKnowledge();
     void gameMenuOpenedByItsAccessKey();
     void helpMenuAndItsBoxes();
@@ -288,6 +290,21 @@ void tst_TextFit::ladderFullOfLongPrompts()
     ui->answers = {Answer::Ok};
     QTest::keyClick(game, Qt::Key_Y);
     QCOMPARE(ui->titles.last(), u"Narf"_s);
+    game->close();
+}
+
+void tst_TextFit::noteAfterANotSureReturn()
+{
+    // "Not sure" on a long question, then a No to the guess: the note below the ladder names
+    // the long question whole.
+    QWidget* game = startGame(chainOfLongQuestions(2, LongObject));
+    QVERIFY(game);
+    QTest::keyClick(game, Qt::Key_D);
+    QTest::keyClick(game, Qt::Key_Y);
+    QTest::keyClick(game, Qt::Key_N);
+    auto* note = game->findChild<QLabel*>(u"note"_s);
+    QVERIFY(note->text().contains(LongQuestions[0]));
+    check(game, u"the game window with a note"_s);
     game->close();
 }
 
@@ -691,7 +708,7 @@ void tst_TextFit::treeWindowOfLongTexts()
 void tst_TextFit::guideWindowAndItsFindBar()
 {
     dir->write(u"guide.html"_s, "<html><body><h1>Askalot</h1><p>Think of an object.</p>"_ba);
-    QPointer<QWidget> guide = GuideWindow::create(dir->filePath(u"guide.html"_s), *ui);
+    QPointer<QWidget> guide(GuideWindow::create(dir->filePath(u"guide.html"_s), *ui));
     guide->show();
     QVERIFY(QTest::qWaitForWindowActive(guide));
     check(guide, u"the guide"_s);

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -528,7 +529,7 @@ void tst_UiServices::modalWindowBlocksUntilClosedAndIsDeleted()
     auto* owner = new QWidget;
     owner->setAttribute(Qt::WA_DeleteOnClose);
     owner->show();
-    QPointer<QWidget> modal = new QWidget;
+    QPointer<QDialog> modal = new QDialog;
     bool modalWhileOpen = false;
     QWidget* parentWhileOpen = nullptr;
     ModalWatcher watcher([&](QWidget* active) {
