@@ -528,32 +528,45 @@ std::vector<std::string_view> printedRows;
 
 // A quick run: every benchmark once, no goal judged; it tells only that each row still runs.
 bool quick = false;
+// The rows whose figures were not measured.
+int rowsNotRun = 0;
 
-// One row of the table. A figure that was not measured (its benchmark left out by a filter)
-// says so, and a goal is judged only on figures measured in this run, and never in a quick one.
-void row(const char* what, std::optional<double> value, const char* unit,
-         std::optional<double> floor, double goal)
+// One row of the table, with a floor (rowAgainst) or without. A figure that was not measured
+// (its benchmark left out by a filter) says so, and a goal is judged only on figures measured in
+// this run, and never in a quick one.
+void printRow(const char* what, std::optional<double> value, const char* unit, bool hasFloor,
+              std::optional<double> floor, double goal)
 {
     printedRows.emplace_back(what);
-    const bool hasFloor = floor.has_value() && *floor != 0;
+    const bool judge = goal > 0 && !quick;
     auto judged = [&](bool met) {
-        return goal <= 0 || quick ? "" : met ? "met" : "MISSED";
+        return !judge ? "" : met ? "met" : "MISSED";
     };
-    if (!value) {
-        std::printf("| %-44s | %14s | %14s | %6s | %s |\n", what, "not run", "", "",
-                    goal > 0 && !quick ? "not run" : "");
-    } else if (hasFloor && *floor > 0) {
+    if (!value || (hasFloor && (!floor || *floor <= 0))) {
+        ++rowsNotRun;
+        const std::string shown =
+            value ? QString::asprintf("%10.3f %-3s", *value, unit).toStdString() : "not run";
+        std::printf("| %-44s | %14s | %14s | %6s | %s |\n", what, shown.c_str(),
+                    hasFloor ? "not run" : "", "", judge ? "not run" : "");
+    } else if (hasFloor) {
         const double ratio = *value / *floor;
         std::printf("| %-44s | %10.3f %-3s | %10.3f %-3s | %6.2f | %s |\n", what, *value, unit,
                     *floor, unit, ratio, judged(ratio <= goal));
-    } else if (floor.has_value()) {
-        // A floor that could not be measured: no ratio to judge.
-        std::printf("| %-44s | %10.3f %-3s | %14s | %6s | %s |\n", what, *value, unit, "not run",
-                    "", goal > 0 && !quick ? "not run" : "");
     } else {
         std::printf("| %-44s | %10.3f %-3s | %14s | %6s | %s |\n", what, *value, unit, "", "",
                     judged(*value <= goal));
     }
+}
+
+void row(const char* what, std::optional<double> value, const char* unit, double goal)
+{
+    printRow(what, value, unit, false, std::nullopt, goal);
+}
+
+void rowAgainst(const char* what, std::optional<double> value, const char* unit,
+                std::optional<double> floor, double goal)
+{
+    printRow(what, value, unit, true, floor, goal);
 }
 
 } // namespace
@@ -589,6 +602,9 @@ int main(int argc, char* argv[])
     // once, and the child processes once each, as the test suite runs it.
     const bool markdown = takeOption(argc, argv, "--markdown");
     quick = takeOption(argc, argv, "--quick");
+    const bool filtered = std::any_of(argv + 1, argv + argc, [](const char* arg) {
+        return std::string_view(arg).starts_with("--benchmark_filter");
+    });
     QApplication app(argc, argv);
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
@@ -764,7 +780,6 @@ int main(int argc, char* argv[])
         return value;
     };
     const double frame = 1000.0 / 60;
-    const std::optional<double> none;
     if (!markdown) {
         std::printf(
             "\nAskalot benchmarks on %d cores (ratios to a floor measured in this run; goal "
@@ -774,93 +789,93 @@ int main(int argc, char* argv[])
     std::printf("| %-44s | %14s | %14s | %6s | %s |\n", "what", "time", "floor", "ratio", "goal");
     std::printf("|%s|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(16, '-').c_str(),
                 std::string(16, '-').c_str(), std::string(8, '-').c_str(), "------");
-    row("load 1000 positions (floor: read, split, decode) [3x]", ms("LoadKnowledgeFile"), "ms",
-        ms("LoadSplitFloor"), 3);
-    row("  (floor: QFile read of the bytes alone)", ms("LoadKnowledgeFile"), "ms", ms("LoadFloor"),
-        0);
-    row("save 1000 positions (floor: QFile write) [3x]", ms("SaveKnowledgeFile"), "ms",
-        ms("SaveFloor"), 3);
-    row("  (floor: the same write, fsyncs and rename) [3x]", ms("SaveKnowledgeFile"), "ms",
-        ms("SaveDurableFloor"), 3);
-    row("  of it: turning the tables into bytes", ms("EncodeKnowledge"), "ms", none, 0);
-    row("refuse a 25 MB file of one line [< 1 frame]", ms("LoadOneLongLine/26214400"), "ms", none,
+    rowAgainst("load 1000 positions (floor: read, split, decode) [3x]", ms("LoadKnowledgeFile"),
+               "ms", ms("LoadSplitFloor"), 3);
+    rowAgainst("  (floor: QFile read of the bytes alone)", ms("LoadKnowledgeFile"), "ms",
+               ms("LoadFloor"), 0);
+    rowAgainst("save 1000 positions (floor: QFile write) [3x]", ms("SaveKnowledgeFile"), "ms",
+               ms("SaveFloor"), 3);
+    rowAgainst("  (floor: the same write, fsyncs and rename) [3x]", ms("SaveKnowledgeFile"), "ms",
+               ms("SaveDurableFloor"), 3);
+    row("  of it: turning the tables into bytes", ms("EncodeKnowledge"), "ms", 0);
+    row("refuse a 25 MB file of one line [< 1 frame]", ms("LoadOneLongLine/26214400"), "ms", frame);
+    row("refuse a 200 MB file of one line [< 1 frame]", ms("LoadOneLongLine/209715200"), "ms",
         frame);
-    row("refuse a 200 MB file of one line [< 1 frame]", ms("LoadOneLongLine/209715200"), "ms", none,
-        frame);
-    row("reply at reply 200, engine [< 1 frame]", ms("ReplyAt200"), "ms", none, frame);
-    row("not sure at the root of 1000, engine [< 1 frame]", ms("NotSureAtTheRoot"), "ms", none,
-        frame);
+    row("reply at reply 200, engine [< 1 frame]", ms("ReplyAt200"), "ms", frame);
+    row("not sure at the root of 1000, engine [< 1 frame]", ms("NotSureAtTheRoot"), "ms", frame);
     const std::optional<double> game200 = ms("LadderGame200");
-    row("200-reply game, ladder window", game200, "ms", none, 0);
+    row("200-reply game, ladder window", game200, "ms", 0);
     row("  one reply of it, with repaint [< 1 frame]",
-        game200 ? std::optional<double>(*game200 / 200) : none, "ms", none, frame);
-    row("open start window [< 1 frame]", ms("Open/frmStart"), "ms", none, frame);
-    row("open game window [< 1 frame]", ms("Open/frmMain2"), "ms", none, frame);
-    row("open learning window [< 1 frame]", ms("Open/frmAdd"), "ms", none, frame);
-    row("open editor [< 1 frame]", ms("Open/frmView"), "ms", none, frame);
-    row("open list, 1000 questions [< 1 frame]", ms("Open/Form1"), "ms", none, frame);
+        game200 ? std::optional<double>(*game200 / 200) : std::nullopt, "ms", frame);
+    row("open start window [< 1 frame]", ms("Open/frmStart"), "ms", frame);
+    row("open game window [< 1 frame]", ms("Open/frmMain2"), "ms", frame);
+    row("open learning window [< 1 frame]", ms("Open/frmAdd"), "ms", frame);
+    row("open editor [< 1 frame]", ms("Open/frmView"), "ms", frame);
+    row("open list, 1000 questions [< 1 frame]", ms("Open/Form1"), "ms", frame);
     row("open knowledge tree, 1000 balanced [< 1 frame]", ms("Open/KnowledgeTree/balanced"), "ms",
-        none, frame);
+        frame);
     row("open knowledge tree, 1000 in a chain [< 1 frame]", ms("Open/KnowledgeTree/deep"), "ms",
-        none, frame);
-    row("tree: search keystroke, balanced [< 1 frame]", ms("TreeSearchKey/balanced"), "ms", none,
         frame);
-    row("tree: search keystroke, chain [< 1 frame]", ms("TreeSearchKey/deep"), "ms", none, frame);
-    row("tree: unfold or fold all, balanced [< 1 frame]", ms("TreeFoldAll/balanced"), "ms", none,
-        frame);
-    row("tree: unfold or fold all, chain [< 1 frame]", ms("TreeFoldAll/deep"), "ms", none, frame);
-    row("tree: zoom step, balanced [< 1 frame]", ms("TreeZoomStep/balanced"), "ms", none, frame);
-    row("tree: zoom step, chain [< 1 frame]", ms("TreeZoomStep/deep"), "ms", none, frame);
-    row("editor: slider to 1000 of 1000 [< 1 frame]", ms("EditorSliderAt1000"), "ms", none, frame);
-    row("editor: up/down one position at 1000 [< 1 frame]", ms("EditorStepAt1000"), "ms", none,
-        frame);
-    row("list: 1000 questions (floor: bare list) [2x]", ms("ListFill/questions"), "ms",
-        ms("ListFloor/questions"), 2);
-    row("  (floor: sorted alike, in one go) [2x]", ms("ListFill/questions"), "ms",
-        ms("ListSortedFloor/questions"), 2);
-    row("  (floor: sorted texts alone, in one go)", ms("ListFill/questions"), "ms",
-        ms("ListStrictFloor/questions"), 0);
-    row("list: 2000 objects (floor: bare list) [2x]", ms("ListFill/objects"), "ms",
-        ms("ListFloor/objects"), 2);
-    row("  (floor: sorted alike, in one go) [2x]", ms("ListFill/objects"), "ms",
-        ms("ListSortedFloor/objects"), 2);
-    row("  (floor: sorted texts alone, in one go)", ms("ListFill/objects"), "ms",
-        ms("ListStrictFloor/objects"), 0);
-    row("start-up to start window (floor: bare Qt) [1.2x]",
-        ifRan("StartUp", median(start.firstMarker)), "ms",
-        ifRan("StartUp", median(floor.firstMarker)), 1.2);
+    row("tree: search keystroke, balanced [< 1 frame]", ms("TreeSearchKey/balanced"), "ms", frame);
+    row("tree: search keystroke, chain [< 1 frame]", ms("TreeSearchKey/deep"), "ms", frame);
+    row("tree: unfold or fold all, balanced [< 1 frame]", ms("TreeFoldAll/balanced"), "ms", frame);
+    row("tree: unfold or fold all, chain [< 1 frame]", ms("TreeFoldAll/deep"), "ms", frame);
+    row("tree: zoom step, balanced [< 1 frame]", ms("TreeZoomStep/balanced"), "ms", frame);
+    row("tree: zoom step, chain [< 1 frame]", ms("TreeZoomStep/deep"), "ms", frame);
+    row("editor: slider to 1000 of 1000 [< 1 frame]", ms("EditorSliderAt1000"), "ms", frame);
+    row("editor: up/down one position at 1000 [< 1 frame]", ms("EditorStepAt1000"), "ms", frame);
+    rowAgainst("list: 1000 questions (floor: bare list) [2x]", ms("ListFill/questions"), "ms",
+               ms("ListFloor/questions"), 2);
+    rowAgainst("  (floor: sorted alike, in one go) [2x]", ms("ListFill/questions"), "ms",
+               ms("ListSortedFloor/questions"), 2);
+    rowAgainst("  (floor: sorted texts alone, in one go)", ms("ListFill/questions"), "ms",
+               ms("ListStrictFloor/questions"), 0);
+    rowAgainst("list: 2000 objects (floor: bare list) [2x]", ms("ListFill/objects"), "ms",
+               ms("ListFloor/objects"), 2);
+    rowAgainst("  (floor: sorted alike, in one go) [2x]", ms("ListFill/objects"), "ms",
+               ms("ListSortedFloor/objects"), 2);
+    rowAgainst("  (floor: sorted texts alone, in one go)", ms("ListFill/objects"), "ms",
+               ms("ListStrictFloor/objects"), 0);
+    rowAgainst("start-up to start window (floor: bare Qt) [1.2x]",
+               ifRan("StartUp", median(start.firstMarker)), "ms",
+               ifRan("StartUp", median(floor.firstMarker)), 1.2);
     const std::optional<double> firstQuestion = ifRan("StartUp", median(start.secondMarker));
-    row("start-up to first question (floor: bare Qt)", firstQuestion, "ms",
-        ifRan("StartUp", median(floor.firstMarker)), 0);
-    row("  (floor: two windows, a menu bar, 22 rows)", firstQuestion, "ms",
-        ifRan("StartUp", median(ladderFloor.secondMarker)), 0);
-    row("  (floor: the same, the start counted, file read) [1.2x]", firstQuestion, "ms",
-        ifRan("StartUp", median(gameFloor.secondMarker)), 1.2);
+    rowAgainst("start-up to first question (floor: bare Qt)", firstQuestion, "ms",
+               ifRan("StartUp", median(floor.firstMarker)), 0);
+    rowAgainst("  (floor: two windows, a menu bar, 22 rows)", firstQuestion, "ms",
+               ifRan("StartUp", median(ladderFloor.secondMarker)), 0);
+    rowAgainst("  (floor: the same, the start counted, file read) [1.2x]", firstQuestion, "ms",
+               ifRan("StartUp", median(gameFloor.secondMarker)), 1.2);
     auto mib = [](long kib) {
         return kib < 0 ? -1.0 : double(kib) / 1024;
     };
     const std::optional<double> played = ifRan("Memory", mib(memory.peakRss));
-    row("peak memory after play (floor: bare Qt)", played, "MiB",
-        ifRan("StartUp", mib(floor.peakRss)), 0);
-    row("  (floor: two windows, a menu bar, 22 rows)", played, "MiB",
-        ifRan("StartUp", mib(ladderFloor.peakRss)), 0);
-    row("  (floor: the same, a sorted list, an editor) [1.2x]", played, "MiB",
-        ifRan("Memory", mib(memoryFloor.peakRss)), 1.2);
+    rowAgainst("peak memory after play (floor: bare Qt)", played, "MiB",
+               ifRan("StartUp", mib(floor.peakRss)), 0);
+    rowAgainst("  (floor: two windows, a menu bar, 22 rows)", played, "MiB",
+               ifRan("StartUp", mib(ladderFloor.peakRss)), 0);
+    rowAgainst("  (floor: the same, a sorted list, an editor) [1.2x]", played, "MiB",
+               ifRan("Memory", mib(memoryFloor.peakRss)), 1.2);
     row(flood.otherUser || !ran("Flood") ? "4 other users' callers in a loop: key [< 1 frame]"
                                          : "4 callers in a loop: key reaches window [< 1 frame]",
-        ifRan("Flood", flood.longestKeyWaitMs), "ms", none, frame);
+        ifRan("Flood", flood.longestKeyWaitMs), "ms", frame);
     // The table's row, whichever of its two labels tells how it was measured.
     printedRows.back() = "4 other users' callers in a loop: key [< 1 frame]";
     row("  longest turn of the event loop [< 1 frame]", ifRan("Flood", flood.longestTurnMs), "ms",
-        none, frame);
+        frame);
     row("  without them: key reaches window [< 1 frame]", ifRan("Flood", quiet.longestKeyWaitMs),
-        "ms", none, frame);
+        "ms", frame);
     row("  calls the callers made, thousands a second", ifRan("Flood", flood.callsPerSecond / 1000),
-        "k/s", none, 0);
+        "k/s", 0);
     if (!std::equal(printedRows.begin(), printedRows.end(), std::begin(BenchmarkRows),
                     std::end(BenchmarkRows))) {
         std::fprintf(stderr,
                      "askalot_bench: the rows printed are not those of bench/BenchRows.h\n");
+        return 1;
+    }
+    // Unfiltered, every row is measured: a benchmark that failed to run fails the run.
+    if (!filtered && rowsNotRun > 0) {
+        std::fprintf(stderr, "askalot_bench: %d rows were not measured\n", rowsNotRun);
         return 1;
     }
     return 0;
