@@ -544,10 +544,12 @@ void printRow(const char* what, std::optional<double> value, const char* unit, b
     };
     if (!value || (hasFloor && (!floor || *floor <= 0))) {
         ++rowsNotRun;
-        const std::string shown =
-            value ? QString::asprintf("%10.3f %-3s", *value, unit).toStdString() : "not run";
-        std::printf("| %-44s | %14s | %14s | %6s | %s |\n", what, shown.c_str(),
-                    hasFloor ? "not run" : "", "", judge ? "not run" : "");
+        auto shown = [unit](std::optional<double> figure) {
+            return figure && *figure > 0 ? QString::asprintf("%10.3f %-3s", *figure, unit)
+                                         : QStringLiteral("not run");
+        };
+        std::printf("| %-44s | %14s | %14s | %6s | %s |\n", what, qPrintable(shown(value)),
+                    hasFloor ? qPrintable(shown(floor)) : "", "", judge ? "not run" : "");
     } else if (hasFloor) {
         const double ratio = *value / *floor;
         std::printf("| %-44s | %10.3f %-3s | %10.3f %-3s | %6.2f | %s |\n", what, *value, unit,
