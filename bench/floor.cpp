@@ -7,8 +7,8 @@
 // once painted as well. With --game-start it also does, between the two windows, what the
 // game cannot start without, in plain Qt calls: it counts the start in a settings store (read,
 // written and flushed to the disk) and reads the knowledge file objects.lst of the current
-// folder into a text for each line. With --memory besides, it then shows the game's other
-// windows' work: a list of the 2000 answers of that file sorted in the locale's order, and a
+// folder into a text for each line. With --memory besides, it then does the work of the game's
+// other windows: a list of the 1000 questions of that file sorted in the locale's order, and a
 // window of labels and buttons as the editor has, before it tells its peak resident set.
 #include "BenchSupport.h"
 
@@ -122,22 +122,20 @@ std::vector<QString> countTheStartAndRead()
     return lines;
 }
 
-// The answers of the file (every line but each third), sorted in the locale's order, in a list
-// window; and a window of labels and buttons, as the editor has.
+// The questions of the file (each third line), sorted in the locale's order, in a list window,
+// as the list window opens; and a window of labels and buttons, as the editor has.
 void showTheOtherWindows(const std::vector<QString>& lines)
 {
-    QStringList answers;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i % 3 != 0)
-            answers.append(lines[i]);
-    }
+    QStringList questions;
+    for (std::size_t i = 0; i < lines.size(); i += 3)
+        questions.append(lines[i]);
     QCollator collator{QLocale(QLocale::English, QLocale::UnitedStates)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(answers.begin(), answers.end(), collator);
+    std::stable_sort(questions.begin(), questions.end(), collator);
     auto* list = new QListWidget;
     list->setAttribute(Qt::WA_DeleteOnClose);
     list->setUniformItemSizes(true);
-    list->addItems(answers);
+    list->addItems(questions);
     list->show();
     auto* editor = new QWidget;
     editor->setAttribute(Qt::WA_DeleteOnClose);
