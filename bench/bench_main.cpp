@@ -62,12 +62,18 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+            // A benchmark repeated gives the median of its repetitions, which a burst of the
+            // machine's other work moves less than their mean.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median))
                 continue;
             const double perIteration = run.GetAdjustedRealTime();
-            // Named without the iteration count that a quick run or a one-off sets.
+            // Named without the iteration count that a quick run or a one-off sets, and
+            // without the repetitions and their time.
             benchmark::BenchmarkName name = run.run_name;
             name.iterations.clear();
+            name.repetitions.clear();
+            name.min_time.clear();
             millis[name.str()] =
                 perIteration / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
         }
@@ -627,21 +633,22 @@ int main(int argc, char* argv[])
     InstantUi ui;
 
     std::vector<benchmark::internal::Benchmark*> registered;
+    std::vector<benchmark::internal::Benchmark*> repeated;
     auto add = [&](const char* name, auto function) {
         benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name, function);
         registered.push_back(b);
         return b;
     };
-    add("LoadKnowledgeFile", loadKnowledge)->Unit(benchmark::kMicrosecond);
-    add("LoadFloor", loadFloor)->Unit(benchmark::kMicrosecond);
-    add("LoadSplitFloor", loadSplitFloor)->Unit(benchmark::kMicrosecond);
+    repeated.push_back(add("LoadKnowledgeFile", loadKnowledge)->Unit(benchmark::kMicrosecond));
+    repeated.push_back(add("LoadFloor", loadFloor)->Unit(benchmark::kMicrosecond));
+    repeated.push_back(add("LoadSplitFloor", loadSplitFloor)->Unit(benchmark::kMicrosecond));
     add("LoadOneLongLine", loadOneLongLine)
         ->Arg(25LL * 1024 * 1024)
         ->Arg(200LL * 1024 * 1024)
         ->Unit(benchmark::kMicrosecond);
-    add("SaveKnowledgeFile", saveKnowledge)->Unit(benchmark::kMicrosecond);
-    add("SaveFloor", saveFloor)->Unit(benchmark::kMicrosecond);
-    add("SaveDurableFloor", saveDurableFloor)->Unit(benchmark::kMicrosecond);
+    repeated.push_back(add("SaveKnowledgeFile", saveKnowledge)->Unit(benchmark::kMicrosecond));
+    repeated.push_back(add("SaveFloor", saveFloor)->Unit(benchmark::kMicrosecond));
+    repeated.push_back(add("SaveDurableFloor", saveDurableFloor)->Unit(benchmark::kMicrosecond));
     add("EncodeKnowledge", encodeKnowledge)->Unit(benchmark::kMicrosecond);
     add("ReplyAt200", replyAt200)->Unit(benchmark::kMicrosecond);
     add("NotSureAtTheRoot", notSureAtTheRoot)->Unit(benchmark::kMicrosecond);
@@ -681,14 +688,20 @@ int main(int argc, char* argv[])
     add("TreeZoomStep/deep", treeZoomStep<true>)->Unit(benchmark::kMillisecond);
     add("EditorSliderAt1000", editorSliderAt1000)->Unit(benchmark::kMillisecond);
     add("EditorStepAt1000", editorStepAt1000)->Unit(benchmark::kMillisecond);
-    add("ListFill/questions", listFill<false>)->Unit(benchmark::kMillisecond);
-    add("ListFloor/questions", listFloor<false, false>)->Unit(benchmark::kMillisecond);
-    add("ListStrictFloor/questions", listFloor<false, true>)->Unit(benchmark::kMillisecond);
-    add("ListSortedFloor/questions", listSortedFloor<false>)->Unit(benchmark::kMillisecond);
-    add("ListFill/objects", listFill<true>)->Unit(benchmark::kMillisecond);
-    add("ListFloor/objects", listFloor<true, false>)->Unit(benchmark::kMillisecond);
-    add("ListStrictFloor/objects", listFloor<true, true>)->Unit(benchmark::kMillisecond);
-    add("ListSortedFloor/objects", listSortedFloor<true>)->Unit(benchmark::kMillisecond);
+    repeated.push_back(add("ListFill/questions", listFill<false>)->Unit(benchmark::kMillisecond));
+    repeated.push_back(
+        add("ListFloor/questions", listFloor<false, false>)->Unit(benchmark::kMillisecond));
+    repeated.push_back(
+        add("ListStrictFloor/questions", listFloor<false, true>)->Unit(benchmark::kMillisecond));
+    repeated.push_back(
+        add("ListSortedFloor/questions", listSortedFloor<false>)->Unit(benchmark::kMillisecond));
+    repeated.push_back(add("ListFill/objects", listFill<true>)->Unit(benchmark::kMillisecond));
+    repeated.push_back(
+        add("ListFloor/objects", listFloor<true, false>)->Unit(benchmark::kMillisecond));
+    repeated.push_back(
+        add("ListStrictFloor/objects", listFloor<true, true>)->Unit(benchmark::kMillisecond));
+    repeated.push_back(
+        add("ListSortedFloor/objects", listSortedFloor<true>)->Unit(benchmark::kMillisecond));
 
     // Start-up, memory and the flood are measured in child processes, each set once, as
     // benchmarks of one iteration so that a filter leaves them out as it does the others.
@@ -751,6 +764,9 @@ int main(int argc, char* argv[])
         })
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
+    // Those measured against a floor, and their floors, are repeated, and the median taken.
+    for (benchmark::internal::Benchmark* b : repeated)
+        b->Repetitions(quick ? 1 : 7)->MinTime(0.1)->ReportAggregatesOnly(true);
     if (quick) {
         for (benchmark::internal::Benchmark* b : registered)
             b->Iterations(1);
