@@ -765,11 +765,12 @@ int main(int argc, char* argv[])
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     // Those measured against a floor, and their floors, are repeated, and the median taken.
-    for (benchmark::internal::Benchmark* b : repeated)
-        b->Repetitions(quick ? 1 : 7)->MinTime(0.1)->ReportAggregatesOnly(true);
     if (quick) {
         for (benchmark::internal::Benchmark* b : registered)
             b->Iterations(1);
+    } else {
+        for (benchmark::internal::Benchmark* b : repeated)
+            b->Repetitions(7)->MinTime(0.1)->ReportAggregatesOnly(true);
     }
 
     benchmark::Initialize(&argc, argv);
