@@ -773,7 +773,15 @@ int main(int argc, char* argv[])
             b->Repetitions(7)->MinTime(0.1)->ReportAggregatesOnly(true);
     }
 
-    benchmark::Initialize(&argc, argv);
+    // The repetitions of all benchmarks in a random order, so that a burst of the machine's other
+    // work falls on a figure and its floor alike.
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    if (!quick)
+        arguments.insert(arguments.begin() + 1, interleave.data());
+    arguments.push_back(nullptr);
+    int count = int(arguments.size()) - 1;
+    benchmark::Initialize(&count, arguments.data());
     Collector collector;
     std::ostream discarded(nullptr);
     if (markdown) {
