@@ -521,12 +521,11 @@ ProcessFigures runChild(const QString& program, const QStringList& args,
     return figures;
 }
 
-double median(std::vector<double> values)
+// The fastest of the starts: what the machine's other work adds to a start is never less than
+// nothing, so the fastest is the least disturbed, for the program and its floors alike.
+double fastest(const std::vector<double>& values)
 {
-    if (values.empty())
-        return -1;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return values.empty() ? -1 : *std::min_element(values.begin(), values.end());
 }
 
 // The labels of the rows printed so far, to be checked against BenchmarkRows.
@@ -864,15 +863,15 @@ int main(int argc, char* argv[])
     rowAgainst("  (floor: sorted texts alone, in one go)", ms("ListFill/objects"), "ms",
                ms("ListStrictFloor/objects"), 0);
     rowAgainst("start-up to start window (floor: bare Qt) [1.2x]",
-               ifRan("StartUp", median(start.firstMarker)), "ms",
-               ifRan("StartUp", median(floor.firstMarker)), 1.2);
-    const std::optional<double> firstQuestion = ifRan("StartUp", median(start.secondMarker));
+               ifRan("StartUp", fastest(start.firstMarker)), "ms",
+               ifRan("StartUp", fastest(floor.firstMarker)), 1.2);
+    const std::optional<double> firstQuestion = ifRan("StartUp", fastest(start.secondMarker));
     rowAgainst("start-up to first question (floor: bare Qt)", firstQuestion, "ms",
-               ifRan("StartUp", median(floor.firstMarker)), 0);
+               ifRan("StartUp", fastest(floor.firstMarker)), 0);
     rowAgainst("  (floor: two windows, a menu bar, 22 rows)", firstQuestion, "ms",
-               ifRan("StartUp", median(ladderFloor.secondMarker)), 0);
+               ifRan("StartUp", fastest(ladderFloor.secondMarker)), 0);
     rowAgainst("  (floor: the same, the start counted, file read) [1.2x]", firstQuestion, "ms",
-               ifRan("StartUp", median(gameFloor.secondMarker)), 1.2);
+               ifRan("StartUp", fastest(gameFloor.secondMarker)), 1.2);
     auto mib = [](long kib) {
         return kib < 0 ? -1.0 : double(kib) / 1024;
     };
