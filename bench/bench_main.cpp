@@ -152,7 +152,7 @@ void saveKnowledge(benchmark::State& state)
     auto m = std::make_unique<Module1>();
     fillFullTables(*m);
     for (auto _ : state)
-        benchmark::DoNotOptimize(SaveKnowledgeFile(*m, u"saved.lst"_s).ok);
+        benchmark::DoNotOptimize(SaveKnowledgeFile(*m, u"saved.lst"_s).ok());
 }
 
 void saveFloor(benchmark::State& state)

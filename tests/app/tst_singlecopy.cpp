@@ -507,7 +507,7 @@ void tst_SingleCopy::lockFileThatCannotServeIsToldAndThePlayerChooses_data()
     for (const auto& [kind, problem] :
          {std::pair{u"folder"_s, u"is a folder."_s},
           std::pair{u"fifo"_s, u"is a named pipe (FIFO)."_s},
-          std::pair{u"/dev/zero"_s, u"is a device."_s},
+          std::pair{u"device"_s, u"is a device."_s},
           std::pair{u"nowhere"_s, u"is a link to a file that is not there."_s}}) {
         QTest::addRow("%s, ended", qPrintable(kind))
             << kind << problem << Answer::Yes << SingleCopy::Claim::Refused;
@@ -516,7 +516,7 @@ void tst_SingleCopy::lockFileThatCannotServeIsToldAndThePlayerChooses_data()
     }
 }
 
-// A named pipe would block the start for ever and /dev/zero be read without end; a folder can
+// A named pipe would block the start for ever and a device be read without end; a folder can
 // be neither taken nor removed. None of them is a lock of ours, and none is opened: the player
 // is told what is wrong and where, and chooses, Yes (the default) ending.
 void tst_SingleCopy::lockFileThatCannotServeIsToldAndThePlayerChooses()
@@ -537,7 +537,10 @@ void tst_SingleCopy::lockFileThatCannotServeIsToldAndThePlayerChooses()
         // Made through the link, the lock would land wherever it points.
         QVERIFY(QFile::link(dir->filePath(u"elsewhere"_s), lockPath));
     } else {
-        QVERIFY(QFile::link(kind, lockPath));
+        QString why;
+        if (!makeDeviceFile(dir->filePath(u"zero"_s), &why))
+            SKIP_UNLESS_CAPABLE(false, why);
+        QVERIFY(QFile::link(dir->filePath(u"zero"_s), lockPath));
     }
 
     Deadline deadline(20000, u"the claim of a folder whose lock is "_s + kind);

@@ -631,7 +631,7 @@ void tst_frmMain2::undoTakesTheLessonBack()
     QFETCH(bool, takeBack);
     // The file holds the tables, as if the run had read it.
     SaveResult saved = SaveKnowledgeFile(*m);
-    QVERIFY(saved.ok);
+    QVERIFY(saved.ok());
     m->fileStamp = saved.written;
     const QByteArray beforeLesson = dir->read(KnowledgeFileName);
     teachAGlass();
@@ -705,7 +705,7 @@ void tst_frmMain2::undoAfterTheEditor()
     QFETCH(QString, toolTip);
     // The file holds the tables, as if the run had read it.
     SaveResult saved = SaveKnowledgeFile(*m);
-    QVERIFY(saved.ok);
+    QVERIFY(saved.ok());
     m->fileStamp = saved.written;
     auto expected = std::make_unique<Module1>(*m); // what the undo gives, the edit kept
     teachAGlass();
@@ -762,7 +762,7 @@ void tst_frmMain2::undoAfterTheEditor()
 void tst_frmMain2::undoAfterTheEditorOpenedFromTheTree()
 {
     SaveResult saved = SaveKnowledgeFile(*m);
-    QVERIFY(saved.ok);
+    QVERIFY(saved.ok());
     m->fileStamp = saved.written;
     teachAGlass();
     if (QTest::currentTestFailed())
@@ -1068,7 +1068,7 @@ void tst_frmMain2::wrongGuessAfterNotSureGoesOnFromTheOtherSide()
 void tst_frmMain2::bothSidesWrongTeachesAtTheLastGuess()
 {
     SaveResult saved = SaveKnowledgeFile(*m);
-    QVERIFY(saved.ok);
+    QVERIFY(saved.ok());
     m->fileStamp = saved.written;
     open();
     QTest::mouseClick(no(1), Qt::LeftButton);

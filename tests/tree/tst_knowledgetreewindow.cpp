@@ -1040,17 +1040,46 @@ void tst_KnowledgeTreeWindow::savedPictureIsWhatWasAskedFor()
     }
 }
 
+namespace {
+
+// A file system of the kernel's mounted on a folder for as long as it lives: a bpf one, which
+// holds no files, and whose every mount is a new one, empty and of no other program's.
+struct KernelFileSystem
+{
+    explicit KernelFileSystem(const QString& folder)
+        : folder(folder)
+    {
+        mounted =
+            QDir().mkpath(folder) && runCommand(u"mount"_s, {u"-t"_s, u"bpf"_s, u"bpf"_s, folder});
+    }
+    ~KernelFileSystem()
+    {
+        if (mounted)
+            runCommand(u"umount"_s, {folder});
+    }
+    KernelFileSystem(const KernelFileSystem&) = delete;
+    KernelFileSystem& operator=(const KernelFileSystem&) = delete;
+
+    QString folder;
+    bool mounted = false;
+};
+
+} // namespace
+
 void tst_KnowledgeTreeWindow::pictureTargetThatIsNoPlainFileIsRefused_data()
 {
-    QTest::addColumn<QString>("target"); // in the test folder unless absolute
+    QTest::addColumn<QString>("target"); // in the test folder
     QTest::addColumn<QString>("kind");   // what stands at it in the test folder
     QTest::addColumn<QString>("refused");
     const QString system =
         u"Its folder belongs to the system and holds no files; choose another folder."_s;
     const QString notPlain = u"It is not a plain file; choose a new name."_s;
-    QTest::newRow("a file under /proc") << u"/proc/self/status"_s << QString() << system;
-    QTest::newRow("a new name under /proc") << u"/proc/self/tree.svg"_s << QString() << system;
-    QTest::newRow("a new name under /sys") << u"/sys/kernel/tree.png"_s << QString() << system;
+    // Such as /proc and /sys, which take writes as commands: one of the kernel's file systems,
+    // empty and the test's own, mounted in the test folder.
+    QTest::newRow("a new name in a file system of the kernel's")
+        << u"kernel/tree.svg"_s << u"kernel"_s << system;
+    QTest::newRow("a new PNG in a file system of the kernel's")
+        << u"kernel/tree.png"_s << u"kernel"_s << system;
     QTest::newRow("a named pipe") << u"pipe.svg"_s << u"pipe"_s << notPlain;
     QTest::newRow("a folder") << u"folder.png"_s << u"folder"_s << notPlain;
     QTest::newRow("a link to a device") << u"null.svg"_s << u"link"_s << notPlain;
@@ -1062,15 +1091,24 @@ void tst_KnowledgeTreeWindow::pictureTargetThatIsNoPlainFileIsRefused()
     QFETCH(QString, kind);
     QFETCH(QString, refused);
     load(Animals);
-    const QString path = target.startsWith(u'/') ? target : dir->filePath(target);
+    const QString path = dir->filePath(target);
     std::unique_ptr<FifoGuard> pipe;
+    std::unique_ptr<KernelFileSystem> kernel;
     if (kind == u"pipe"_s) {
         pipe = std::make_unique<FifoGuard>(path);
         QVERIFY(pipe->isValid());
     } else if (kind == u"folder"_s) {
         QVERIFY(QDir().mkdir(path));
     } else if (kind == u"link"_s) {
-        QVERIFY(QFile::link(u"/dev/null"_s, path));
+        QString why;
+        if (!makeDeviceFile(dir->filePath(u"null"_s), &why))
+            SKIP_UNLESS_CAPABLE(false, why);
+        QVERIFY(QFile::link(dir->filePath(u"null"_s), path));
+    } else if (kind == u"kernel"_s) {
+        kernel = std::make_unique<KernelFileSystem>(dir->filePath(kind));
+        if (!kernel->mounted)
+            SKIP_UNLESS_CAPABLE(TinyDisk::machineCanMount(),
+                                u"no file system of the kernel's can be mounted"_s);
     }
     open();
     Deadline deadline(20000, u"saving a picture as "_s + path);

@@ -416,7 +416,7 @@ void tst_TextFit::boxesOfFilesThatCannotBeUsed()
 
     // The longest texts of the failures that no fixture here can bring about.
     SaveResult unsynced;
-    unsynced.replaced = true;
+    unsynced.outcome = SaveResult::NotYetSafe;
     unsynced.error = u"the disk reported an error while writing."_s;
     SaveResult failed;
     failed.error = u"your share of the disk (your quota) is used up."_s;
