@@ -539,27 +539,14 @@ void KnowledgeTreeWindow::openEditor(qint16 position)
 
 void KnowledgeTreeWindow::savePicture()
 {
-    // What to draw, asked only where there is a choice.
-    bool wholeTree = true;
-    if (folding.anyFolded()) {
-        const UiServices::Answer answer = ui.messageBox(
-            this,
-            tr("Save the tree as it is folded now?\r\nNo saves the whole tree, "
-               "every question unfolded."),
-            UiServices::Buttons::YesNoCancel, UiServices::Icon::Question, tr("Save picture"));
-        if (answer == UiServices::Answer::Cancel)
-            return;
-        wholeTree = answer == UiServices::Answer::No;
-    }
-    bool withPath = false;
-    if (!path.steps.empty()) {
-        const UiServices::Answer answer = ui.messageBox(
-            this, tr("Mark the way of the game in progress in the picture?"),
-            UiServices::Buttons::YesNoCancel, UiServices::Icon::Question, tr("Save picture"));
-        if (answer == UiServices::Answer::Cancel)
-            return;
-        withPath = answer == UiServices::Answer::Yes;
-    }
+    // What to draw, offered in the file box only where there is a choice.
+    QList<UiServices::SaveChoice> choices;
+    const bool askFolded = folding.anyFolded();
+    const bool askPath = !path.steps.empty();
+    if (askFolded)
+        choices.append({tr("Save the tree as it is &folded now, not the whole tree"), true});
+    if (askPath)
+        choices.append({tr("Mark the &way of the game in progress"), true});
 
     QString suggested = lastPicture;
     if (suggested.isEmpty()) {
@@ -570,14 +557,17 @@ void KnowledgeTreeWindow::savePicture()
     }
     const QString svgFilter = tr("SVG picture (*.svg)");
     const QString pngFilter = tr("PNG picture (*.png)");
-    QString chosenFilter;
-    QString name = ui.saveFileName(this, tr("Save picture"), suggested,
-                                   svgFilter + QStringLiteral(";;") + pngFilter, &chosenFilter);
+    // The box starts with the kind of the name it suggests.
+    QString chosenFilter = QFileInfo(suggested).suffix().compare(u"png", Qt::CaseInsensitive) == 0
+                               ? pngFilter
+                               : svgFilter;
+    const QString name =
+        ui.saveFileName(this, tr("Save picture"), suggested,
+                        svgFilter + QStringLiteral(";;") + pngFilter, &chosenFilter, &choices);
     if (name.isEmpty())
         return;
-    // A name without an ending takes that of the kind of picture chosen in the box.
-    if (QFileInfo(name).suffix().isEmpty())
-        name += chosenFilter == pngFilter ? QStringLiteral(".png") : QStringLiteral(".svg");
+    const bool wholeTree = !askFolded || !choices.value(0).checked;
+    const bool withPath = askPath && choices.value(askFolded ? 1 : 0).checked;
     AppWindows::setWaitCursor(this);
     const QString error = writePicture(name, wholeTree, withPath);
     AppWindows::setArrowCursor(this);

@@ -18,7 +18,8 @@ public:
     QString inputBox(QWidget* owner, const QString& prompt, const QString& title,
                      const QString& defaultText) override;
     QString saveFileName(QWidget* owner, const QString& title, const QString& suggested,
-                         const QString& filters, QString* selectedFilter = nullptr) override;
+                         const QString& filters, QString* selectedFilter = nullptr,
+                         QList<SaveChoice>* choices = nullptr) override;
     QString readSetting(const QString& application, const QString& section, const QString& key,
                         const QString& defaultValue, QString* failure = nullptr) override;
     bool saveSetting(const QString& application, const QString& section, const QString& key,

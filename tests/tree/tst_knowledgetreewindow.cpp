@@ -54,6 +54,9 @@ const QStringList Animals{u"is it alive"_s, u"*2"_s,     u"a rock"_s,       u"do
                           u"a dog"_s,       u"*3"_s,     u"does it purr"_s, u"a cat"_s,
                           u"a cheetah"_s,   u"unused"_s, u"*3"_s,           u"a cow"_s};
 
+const QString FoldedChoice = u"Save the tree as it is &folded now, not the whole tree"_s;
+const QString PathChoice = u"Mark the &way of the game in progress"_s;
+
 const QColor PathColour(0x6a, 0x1b, 0x9a);
 const QColor HitFill(0xff, 0xee, 0x58);
 
@@ -961,24 +964,22 @@ void tst_KnowledgeTreeWindow::savedPictureIsWhatWasAskedFor_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("inGame");
-    QTest::addColumn<Answer>("asFolded"); // Yes: as it is folded; No: the whole tree
-    QTest::addColumn<Answer>("withPath");
-    QTest::newRow("PNG as folded, with the game's way")
-        << u"tree.png"_s << true << Answer::Yes << Answer::Yes;
+    QTest::addColumn<bool>("asFolded"); // else the whole tree
+    QTest::addColumn<bool>("withPath");
+    QTest::newRow("PNG as folded, with the game's way") << u"tree.png"_s << true << true << true;
     QTest::newRow("PNG of the whole tree, without the way")
-        << u"tree.png"_s << true << Answer::No << Answer::No;
-    QTest::newRow("SVG as folded") << u"tree.svg"_s << false << Answer::Yes << Answer::No;
-    QTest::newRow("SVG of the whole tree") << u"tree.svg"_s << false << Answer::No << Answer::No;
-    QTest::newRow("cancelled at what to draw") << QString() << true << Answer::Cancel << Answer::No;
-    QTest::newRow("cancelled at the way") << QString() << true << Answer::Yes << Answer::Cancel;
+        << u"tree.png"_s << true << false << false;
+    QTest::newRow("SVG as folded") << u"tree.svg"_s << false << true << false;
+    QTest::newRow("SVG of the whole tree") << u"tree.svg"_s << false << false << false;
+    QTest::newRow("cancelled") << QString() << true << true << true;
 }
 
 void tst_KnowledgeTreeWindow::savedPictureIsWhatWasAskedFor()
 {
     QFETCH(QString, name);
     QFETCH(bool, inGame);
-    QFETCH(Answer, asFolded);
-    QFETCH(Answer, withPath);
+    QFETCH(bool, asFolded);
+    QFETCH(bool, withPath);
     load(balanced(127));
     if (inGame)
         startGame({true, true}); // at position 4
@@ -989,24 +990,22 @@ void tst_KnowledgeTreeWindow::savedPictureIsWhatWasAskedFor()
     QTest::keyClick(searchField(window), Qt::Key_Return);
 
     const QString path = name.isEmpty() ? QString() : dir->filePath(name);
-    ui->expectMessage(u"Save picture"_s,
-                      u"Save the tree as it is folded now?\r\nNo saves the whole tree, every "
-                      "question unfolded."_s,
-                      Buttons::YesNoCancel, Icon::Question, asFolded);
-    if (inGame && asFolded != Answer::Cancel)
-        ui->expectMessage(u"Save picture"_s,
-                          u"Mark the way of the game in progress in the picture?"_s,
-                          Buttons::YesNoCancel, Icon::Question, withPath);
-    if (!name.isEmpty())
-        ui->expectSaveFile(u"Save picture"_s, path);
+    // One box: the name, and what to draw where there is a choice, as folded and with the
+    // game's way unless the player says otherwise.
+    QList<UiServices::SaveChoice> choices{{FoldedChoice, asFolded}};
+    if (inGame)
+        choices.append({PathChoice, withPath});
+    ui->expectSaveFile(u"Save picture"_s, path, QString(), choices);
     QTest::mouseClick(window->findChild<QPushButton*>(u"savePicture"_s), Qt::LeftButton);
     VERIFY_SCRIPT(*ui);
+    for (const UiServices::SaveChoice& offered : ui->offeredChoices.value(0))
+        QVERIFY(offered.checked);
     if (name.isEmpty()) {
         QVERIFY(QDir(dir->path()).entryList({u"*.png"_s, u"*.svg"_s}, QDir::Files).isEmpty());
         return;
     }
 
-    const bool whole = asFolded == Answer::No;
+    const bool whole = !asFolded;
     QVERIFY(pic->renderSize(true).height() > pic->renderSize(false).height());
     const QByteArray bytes = dir->read(name);
     if (name.endsWith(u".png"_s)) {
@@ -1024,7 +1023,7 @@ void tst_KnowledgeTreeWindow::savedPictureIsWhatWasAskedFor()
         }
         QCOMPARE(hit, 0);
         QCOMPARE(chosen, 0);
-        QCOMPARE(way > 0, withPath == Answer::Yes);
+        QCOMPARE(way > 0, withPath);
     } else {
         // The window's own family, which the system has, and the texts as texts.
         const QString family = QFontInfo(pic->pictureFont()).family();
@@ -1112,11 +1111,7 @@ void tst_KnowledgeTreeWindow::fullDiskIsNamedForEitherKind()
     load(balanced(255));
     open();
     const QString path = disk.filePath(name);
-    ui->expectMessage(u"Save picture"_s,
-                      u"Save the tree as it is folded now?\r\nNo saves the whole tree, every "
-                      "question unfolded."_s,
-                      Buttons::YesNoCancel, Icon::Question, Answer::No);
-    ui->expectSaveFile(u"Save picture"_s, path);
+    ui->expectSaveFile(u"Save picture"_s, path, QString(), {{FoldedChoice, false}});
     ui->expectMessage(
         u"Save picture"_s,
         u"The picture could not be saved as %1:\r\nNo space left on device"_s.arg(path),
