@@ -33,6 +33,7 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QSvgGenerator>
@@ -53,7 +54,8 @@ constexpr int OpenLevels = 3;
 // Where the width of the outline is kept between openings.
 const QString SettingsApplication = QStringLiteral("Askalot");
 const QString SettingsSection = QStringLiteral("Knowledge tree");
-const QString OutlineWidthKey = QStringLiteral("Outline width");
+const QString SplitterKey = QStringLiteral("Splitter");
+const QString OutlineWidthKey = QStringLiteral("Outline width"); // read only, from earlier versions
 
 } // namespace
 
@@ -93,13 +95,13 @@ bool KnowledgeTreeWindow::eventFilter(QObject* watched, QEvent* event)
         const QModelIndex current = outline->currentIndex();
         const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier |
                                                  Qt::ShiftModifier | Qt::MetaModifier));
-        const bool question = current.isValid() && model->hasChildren(current);
+        const bool question = current.isValid() && outline->model()->hasChildren(current);
         switch (key->key()) {
         case Qt::Key_Asterisk: // a whole branch unfolds with * and folds with /
         case Qt::Key_Slash:
             if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
                 break;
-            fold(model->nodeAt(current), key->key() == Qt::Key_Asterisk, true);
+            fold(nodeOf(current), key->key() == Qt::Key_Asterisk, true);
             return true;
         // Left folds or goes to the question above, Right unfolds or goes into the answers,
         // as in the picture; the view's own keys would scroll across first.
@@ -117,7 +119,7 @@ bool KnowledgeTreeWindow::eventFilter(QObject* watched, QEvent* event)
             if (question && !outline->isExpanded(current))
                 outline->expand(current);
             else if (question)
-                outline->setCurrentIndex(model->index(0, 0, current));
+                outline->setCurrentIndex(rows->index(0, 0, current));
             return true;
         default:
             break;
@@ -134,7 +136,12 @@ void KnowledgeTreeWindow::showEvent(QShowEvent* event)
     if (!firstShow)
         return;
     firstShow = false;
-    // The outline as wide as the player left it last time.
+    // The outline as wide as the player left it last time: the splitter's own state, or the
+    // width alone that earlier versions kept.
+    const QByteArray state = QByteArray::fromBase64(
+        ui.readSetting(SettingsApplication, SettingsSection, SplitterKey, QString()).toLatin1());
+    if (!state.isEmpty() && splitter->restoreState(state))
+        return;
     bool ok = false;
     const int width =
         ui.readSetting(SettingsApplication, SettingsSection, OutlineWidthKey, QString()).toInt(&ok);
@@ -151,8 +158,8 @@ void KnowledgeTreeWindow::closeEvent(QCloseEvent* event)
 {
     // A store that cannot be used costs only the width next time.
     if (outlineMoved)
-        ui.saveSetting(SettingsApplication, SettingsSection, OutlineWidthKey,
-                       QString::number(outline->width()));
+        ui.saveSetting(SettingsApplication, SettingsSection, SplitterKey,
+                       QString::fromLatin1(splitter->saveState().toBase64()));
     QWidget::closeEvent(event);
 }
 
@@ -178,7 +185,13 @@ void KnowledgeTreeWindow::createControls()
     outline = new QTreeView(this);
     outline->setObjectName(QStringLiteral("outline"));
     outline->setAccessibleName(tr("Outline of the tree"));
-    outline->setModel(model);
+    // The search keeps the hits and the questions that lead to them.
+    rows = new QSortFilterProxyModel(this);
+    rows->setSourceModel(model);
+    rows->setFilterRole(TreeOutlineModel::SearchTextRole);
+    rows->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    rows->setRecursiveFilteringEnabled(true);
+    outline->setModel(rows);
     outline->setHeaderHidden(true);
     outline->setUniformRowHeights(true);
     outline->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -250,21 +263,21 @@ void KnowledgeTreeWindow::createControls()
                 followAcross(current);
                 if (syncing)
                     return;
-                const int node = model->nodeAt(current);
+                const int node = nodeOf(current);
                 picture->setSelected(node);
                 picture->ensureVisible(node);
             });
     connect(outline, &QTreeView::expanded, this, [this](const QModelIndex& index) {
         if (!syncing)
-            fold(model->nodeAt(index), true, false);
+            fold(nodeOf(index), true, false);
     });
     connect(outline, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
         if (!syncing)
-            fold(model->nodeAt(index), false, false);
+            fold(nodeOf(index), false, false);
     });
     connect(splitter, &QSplitter::splitterMoved, this, [this] { outlineMoved = true; });
     connect(outline, &QTreeView::activated, this,
-            [this](const QModelIndex& index) { activate(model->nodeAt(index)); });
+            [this](const QModelIndex& index) { activate(nodeOf(index)); });
     connect(picture, &TreePicture::nodeSelected, this, &KnowledgeTreeWindow::selectInOutline);
     connect(picture, &TreePicture::nodeActivated, this, &KnowledgeTreeWindow::activate);
     connect(picture, &TreePicture::foldRequested, this, &KnowledgeTreeWindow::fold);
@@ -340,6 +353,16 @@ void KnowledgeTreeWindow::rebuild(qint16 keep)
     picture->showInitially(node);
 }
 
+QModelIndex KnowledgeTreeWindow::rowOf(int node) const
+{
+    return rows->mapFromSource(model->indexOf(node));
+}
+
+int KnowledgeTreeWindow::nodeOf(const QModelIndex& row) const
+{
+    return model->nodeAt(rows->mapToSource(row));
+}
+
 void KnowledgeTreeWindow::fitOutlineWidth()
 {
     // Room for the deepest row's indentation, its side and a readable share of its text;
@@ -368,7 +391,7 @@ void KnowledgeTreeWindow::foldOutline()
         // Parents before their answers, as the walk has them.
         for (int i : folding.shownNodes()) {
             if (folding.isQuestion(i) && folding.isOpen(i))
-                outline->expand(model->indexOf(i));
+                outline->expand(rowOf(i));
         }
     }
     syncing = false;
@@ -385,7 +408,7 @@ void KnowledgeTreeWindow::fold(int node, bool unfold, bool below)
         return;
 
     syncing = true;
-    const QModelIndex index = model->indexOf(node);
+    const QModelIndex index = rowOf(node);
     if (below && node == 0 && searchField->text().isEmpty()) {
         if (unfold) {
             outline->expandAll();
@@ -397,7 +420,7 @@ void KnowledgeTreeWindow::fold(int node, bool unfold, bool below)
     } else if (below) {
         for (int i = node; i < folding.subtreeEnd(node); ++i) {
             if (folding.isQuestion(i))
-                outline->collapse(model->indexOf(i));
+                outline->collapse(rowOf(i));
         }
     } else if (index.isValid()) {
         outline->setExpanded(index, unfold);
@@ -423,7 +446,7 @@ void KnowledgeTreeWindow::reveal(int node)
         for (int up = folding.parentOf(node); up >= 0; up = folding.parentOf(up))
             above.push_back(up);
         for (auto up = above.rbegin(); up != above.rend(); ++up) {
-            outline->expand(model->indexOf(*up));
+            outline->expand(rowOf(*up));
             model->foldChanged(*up, false);
         }
         syncing = false;
@@ -451,7 +474,8 @@ void KnowledgeTreeWindow::search(const QString& text)
     hits = tree.search(m, text);
     currentHit = -1;
     const int selected = picture->selected();
-    model->show(&tree, hits, !text.isEmpty(), path);
+    model->show(&tree, hits, text, path);
+    rows->setFilterFixedString(text);
     foldOutline();
     picture->setHits(hits);
     selectInOutline(selected);
@@ -501,7 +525,7 @@ void KnowledgeTreeWindow::select(int node, bool unfoldIt)
 void KnowledgeTreeWindow::selectInOutline(int node)
 {
     syncing = true;
-    const QModelIndex index = model->indexOf(node);
+    const QModelIndex index = rowOf(node);
     if (index.isValid()) {
         outline->setCurrentIndex(index);
         outline->scrollTo(index);

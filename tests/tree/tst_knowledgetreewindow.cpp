@@ -18,6 +18,7 @@
 #include "tree/TreePicture.h"
 
 #include <QAbstractItemModelTester>
+#include <QAbstractProxyModel>
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
@@ -130,6 +131,8 @@ private:
     QPointer<KnowledgeTreeWindow> open();
     static QStringList shownRows(KnowledgeTreeWindow* window);
     static QString currentRow(KnowledgeTreeWindow* window);
+    // The outline's row of node as the view has it; invalid where the search leaves it out.
+    QModelIndex outlineRow(int node) const;
     static TreePicture* picture(QWidget* window);
     static QTreeView* outline(QWidget* window);
     static QLineEdit* searchField(QWidget* window);
@@ -200,6 +203,14 @@ QStringList tst_KnowledgeTreeWindow::shownRows(KnowledgeTreeWindow* w)
     for (QModelIndex i = view->model()->index(0, 0); i.isValid(); i = view->indexBelow(i))
         rows << i.data().toString();
     return rows;
+}
+
+QModelIndex tst_KnowledgeTreeWindow::outlineRow(int node) const
+{
+    auto* model = window->findChild<TreeOutlineModel*>();
+    const QModelIndex source = model->indexOf(node);
+    const auto* proxy = qobject_cast<const QAbstractProxyModel*>(outline(window)->model());
+    return proxy ? proxy->mapFromSource(source) : source;
 }
 
 QString tst_KnowledgeTreeWindow::currentRow(KnowledgeTreeWindow* w)
@@ -577,9 +588,9 @@ void tst_KnowledgeTreeWindow::viewsAgree(const KnowledgeTree& tree)
     QTreeView* view = outline(window);
     TreePicture* pic = picture(window);
     for (int i = 0; i < tree.size(); ++i) {
-        bool inOutline = model->indexOf(i).isValid();
+        bool inOutline = outlineRow(i).isValid();
         for (int up = tree.node(i).parent; inOutline && up >= 0; up = tree.node(up).parent)
-            inOutline = view->isExpanded(model->indexOf(up));
+            inOutline = view->isExpanded(outlineRow(up));
         QVERIFY2(inOutline == pic->isShown(i), qPrintable(model->rowText(i)));
     }
 }
@@ -614,7 +625,7 @@ void tst_KnowledgeTreeWindow::opensAtTheGamesPositionWithWhatLiesNear()
     // lies below.
     auto* model = window->findChild<TreeOutlineModel*>();
     for (int p : {1, 2, 5, 10, 21, 42, 84, 85, 168, 171})
-        QVERIFY2(outline(window)->isExpanded(model->indexOf(tree.fullNode(p))),
+        QVERIFY2(outline(window)->isExpanded(outlineRow(tree.fullNode(p))),
                  qPrintable(u"%1"_s.arg(p)));
     const std::vector<std::pair<int, QString>> folded{
         {3, u"No: 3. Question 3?  (256 objects)"_s},
@@ -623,7 +634,7 @@ void tst_KnowledgeTreeWindow::opensAtTheGamesPositionWithWhatLiesNear()
     };
     for (const auto& [position, row] : folded) {
         const int node = tree.fullNode(qint16(position));
-        QVERIFY(!outline(window)->isExpanded(model->indexOf(node)));
+        QVERIFY(!outline(window)->isExpanded(outlineRow(node)));
         QVERIFY(!pic->isShown(tree.node(node).yes));
         QCOMPARE(model->rowText(node), row);
     }
@@ -645,9 +656,8 @@ void tst_KnowledgeTreeWindow::foldingFromTheKeyboard()
     const KnowledgeTree tree = KnowledgeTree::build(*m);
     QWidget* keys = inPicture ? static_cast<QWidget*>(picture(window)) : outline(window);
     keys->setFocus();
-    auto* model = window->findChild<TreeOutlineModel*>();
     auto isOpen = [&](int position) {
-        return outline(window)->isExpanded(model->indexOf(tree.fullNode(qint16(position))));
+        return outline(window)->isExpanded(outlineRow(tree.fullNode(qint16(position))));
     };
 
     struct Step
@@ -711,20 +721,19 @@ void tst_KnowledgeTreeWindow::aClickOnTheFoldMarkFoldsInBothViews()
     open();
     const KnowledgeTree tree = KnowledgeTree::build(*m);
     TreePicture* pic = picture(window);
-    auto* model = window->findChild<TreeOutlineModel*>();
     const int eight = tree.fullNode(8);
     pic->ensureVisible(eight);
     QTest::mouseClick(pic->viewport(), Qt::LeftButton, {}, pic->foldMarkRect(eight).center());
-    QVERIFY(outline(window)->isExpanded(model->indexOf(eight)));
+    QVERIFY(outline(window)->isExpanded(outlineRow(eight)));
     QVERIFY(pic->isShown(tree.node(eight).yes));
     QCOMPARE(currentRow(window), u"Yes: 8. Question 8?"_s);
     QTest::mouseClick(pic->viewport(), Qt::LeftButton, {}, pic->foldMarkRect(eight).center());
-    QVERIFY(!outline(window)->isExpanded(model->indexOf(eight)));
+    QVERIFY(!outline(window)->isExpanded(outlineRow(eight)));
     viewsAgree(tree);
 
     // The outline's own fold mark, left of the row, folds the picture.
     QTreeView* view = outline(window);
-    const QModelIndex two = model->indexOf(tree.fullNode(2));
+    const QModelIndex two = outlineRow(tree.fullNode(2));
     const QRect row = view->visualRect(two);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                       QPoint(row.left() - view->indentation() / 2, row.center().y()));
@@ -872,7 +881,7 @@ void tst_KnowledgeTreeWindow::outlineCutsLongTextsShowsThemWholeAndFollowsAcross
     open();
     QTreeView* view = outline(window);
     auto* model = window->findChild<TreeOutlineModel*>();
-    const QModelIndex row = model->indexOf(nodeOf(2));
+    const QModelIndex row = outlineRow(nodeOf(2));
     const QString text = model->rowText(nodeOf(2));
     QVERIFY(text.endsWith(u"rather than with legs?"_s));
     // At least as wide as the view, but not as wide as the text, which ends in an ellipsis;
@@ -907,7 +916,10 @@ void tst_KnowledgeTreeWindow::outlineCutsLongTextsShowsThemWholeAndFollowsAcross
 void tst_KnowledgeTreeWindow::outlineWidthIsKeptBetweenOpenings()
 {
     load(Animals);
+    // The width alone, as earlier versions kept it, is what the player had last.
+    ui->saveSetting(u"Askalot"_s, u"Knowledge tree"_s, u"Outline width"_s, u"260"_s);
     open();
+    QCOMPARE(outline(window)->width(), 260);
     auto* splitter = window->findChild<QSplitter*>(u"splitter"_s);
     QWidget* handle = splitter->handle(1);
     const int before = outline(window)->width();
