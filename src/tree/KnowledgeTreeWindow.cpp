@@ -3,6 +3,7 @@
 #include "tree/KnowledgeTreeWindow.h"
 
 #include "kb/Module1.h"
+#include "tree/TreeOutlineDelegate.h"
 #include "tree/TreeOutlineModel.h"
 #include "tree/TreePicture.h"
 #include "ui/AppWindows.h"
@@ -197,12 +198,15 @@ void KnowledgeTreeWindow::createControls()
     outline->setEditTriggers(QAbstractItemView::NoEditTriggers);
     outline->setSelectionMode(QAbstractItemView::SingleSelection);
     // As wide as the view, wider where deep rows need room for their indentation, with a scroll
-    // bar across that follows the selection; a text that does not fit ends in an ellipsis and
-    // shows whole in its tool tip.
+    // bar across that follows the selection; a text that does not fit in what the view shows
+    // ends in an ellipsis and shows whole in its tool tip.
     outline->header()->setStretchLastSection(false);
     outline->header()->setSectionResizeMode(QHeaderView::Fixed);
     outline->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    outline->setTextElideMode(Qt::ElideRight);
+    outline->setItemDelegate(new TreeOutlineDelegate(outline));
+    // The cut of a long row follows the view's edge, so a move across redraws the rows.
+    connect(outline->horizontalScrollBar(), &QScrollBar::valueChanged, outline->viewport(),
+            qOverload<>(&QWidget::update));
     outline->installEventFilter(this);
     outline->viewport()->installEventFilter(this);
 

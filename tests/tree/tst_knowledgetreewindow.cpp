@@ -14,6 +14,7 @@
 #include "support/WindowFixture.h"
 #include "tree/KnowledgeTree.h"
 #include "tree/KnowledgeTreeWindow.h"
+#include "tree/TreeOutlineDelegate.h"
 #include "tree/TreeOutlineModel.h"
 #include "tree/TreePicture.h"
 
@@ -889,6 +890,41 @@ void tst_KnowledgeTreeWindow::outlineCutsLongTextsShowsThemWholeAndFollowsAcross
     QVERIFY(view->header()->sectionSize(0) >= view->viewport()->width());
     QVERIFY(view->fontMetrics().horizontalAdvance(text) > view->visualRect(row).width());
     QVERIFY(row.data(Qt::ToolTipRole).toString().startsWith(text + u"\n"_s));
+    // Cut where the view's visible part ends, after a whole letter, whatever the scroll across:
+    // the start of the text, then the ellipsis.
+    auto* rows = qobject_cast<TreeOutlineDelegate*>(view->itemDelegate());
+    QVERIFY(rows);
+    const QString ellipsis(QChar(0x2026));
+    view->header()->resizeSection(0, view->viewport()->width() * 3);
+    QScrollBar* across = view->horizontalScrollBar();
+    QVERIFY(across->maximum() > 0);
+    for (int value : {0, across->maximum() / 3, across->maximum()}) {
+        across->setValue(value);
+        const TreeOutlineDelegate::Shown shown = rows->shown(row);
+        const QString at = u"scrolled to %1: %2"_s.arg(value).arg(shown.text);
+        QVERIFY2(shown.text.endsWith(ellipsis), qPrintable(at));
+        QVERIFY2(text.startsWith(shown.text.chopped(1)), qPrintable(at));
+        const int right =
+            view->visualRect(row).left() + view->fontMetrics().horizontalAdvance(shown.text);
+        QVERIFY2(right <= view->viewport()->width(), qPrintable(at));
+    }
+    across->setValue(0);
+
+    // A hit beyond the cut: the row shows the part that matches, marked.
+    QTest::keyClicks(searchField(window), u"FINS"_s);
+    const QModelIndex hit = outlineRow(nodeOf(2));
+    QVERIFY(hit.isValid());
+    const TreeOutlineDelegate::Shown found = rows->shown(hit);
+    QVERIFY2(found.markFrom >= 0, qPrintable(found.text));
+    QCOMPARE(found.text.mid(found.markFrom, found.markLength), u"fins"_s);
+    QVERIFY2(
+        found.text.startsWith(u"Yes: 2. Does"_s),
+        qPrintable(
+            u"%1 %2 %3"_s.arg(found.text).arg(found.markFrom).arg(view->visualRect(hit).width())));
+    const QString shortHit = rows->shown(outlineRow(nodeOf(1))).text;
+    QCOMPARE(rows->shown(outlineRow(nodeOf(1))).markFrom, -1); // a question that leads there
+    QCOMPARE(shortHit, u"1. Is it alive?"_s);
+    searchField(window)->clear();
 
     // Deep rows: the view scrolls across to the selected row's start and back.
     load(chain(80));
