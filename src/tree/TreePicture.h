@@ -5,7 +5,9 @@
 #include "tree/KnowledgeTree.h"
 
 #include <QAbstractScrollArea>
+#include <QColor>
 #include <QFont>
+#include <QPolygonF>
 #include <QRectF>
 #include <QString>
 #include <QStringView>
@@ -22,9 +24,12 @@ struct Module1;
 // a folded question tells how many objects lie below it, and its fold mark (the small box at
 // its right end) folds and unfolds it. The shown nodes are laid out (TreeLayout's tidy drawing)
 // whenever the folding changes, and only scaled and scrolled otherwise. Yes and no edges differ
-// in colour and carry a "yes" or "no" label. Zoomed out below a readable size, the boxes are
-// drawn without their texts, and the questions with the most below them keep a label of the
-// normal size where it has room, so the shape of the tree reads with the names of its branches.
+// in colour and carry a "yes" or "no" label; an edge runs in the free room between two columns
+// only, so it never passes under a box or a label. Zoomed out below a readable size, the boxes
+// show their numbers while they are high enough for one, and the questions with the most below
+// them keep a label of the normal size where it has room, so the shape of the tree reads with
+// the names of its branches; a box's tool tip tells its whole text at any zoom. The live picture
+// takes its colours from the palette; a saved one has fixed colours and every text whole.
 class TreePicture : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -77,6 +82,15 @@ public:
     // The width of node's text in the picture's font, before a long one is cut short.
     qreal textWidth(int node) const { return widths[std::size_t(node)]; }
 
+    // Where the shown picture puts node's box, its edge from its question (empty for position
+    // 1) and that edge's "yes" or "no", at full size.
+    QRectF boxRect(int node) const;
+    QPolygonF edgePath(int node) const;
+    QRectF edgeLabelRect(int node) const;
+    // What the tool tip at a point of the viewport tells: a box's whole text where the box does
+    // not show it whole; empty elsewhere.
+    QString toolTipAt(QPoint viewportPoint) const;
+
     // A picture for saving, at full size and every text drawn, without the search's marks or
     // the selection: of the tree as it is folded now or of the whole tree, with the game's way
     // or without it.
@@ -99,6 +113,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
@@ -116,10 +134,19 @@ private:
     struct Layout
     {
         std::vector<QRectF> rects;
-        std::vector<int> shown;    // in walk order
-        std::vector<int> position; // by node: its place in shown, -1 when hidden
-        std::vector<int> labelled; // shown nodes, most shown below them first
+        std::vector<int> shown;         // in walk order
+        std::vector<int> position;      // by node: its place in shown, -1 when hidden
+        std::vector<int> labelled;      // shown nodes, most shown below them first
+        std::vector<qreal> columnRight; // by depth: where its widest box ends
+        qreal gap = 0;                  // between two columns, for the edges and their labels
+        bool folded = false;            // laid out as the folding shows it
+        bool wrapped = false;           // every text whole, a long one on several lines
         QSizeF size;
+    };
+    struct Colours
+    {
+        QColor yes, no, path, hit, hitText, question, object, retired, retiredFill, broken, border,
+            shape, count, text, markFill, labelFill, selection;
     };
     struct Paint
     {
@@ -127,6 +154,7 @@ private:
         bool marks = true;     // the search's hits and the selection
         bool path = true;      // the game's way
         bool foldMarks = true;
+        const Colours* colours = nullptr;
     };
 
     QString label(int node) const;
@@ -135,7 +163,15 @@ private:
     // The width of text in the picture's font, from the widths of its characters: quick enough
     // for every node of a large tree, and within a pixel or two of the shaped text.
     qreal estimatedWidth(QStringView text) const;
-    Layout layOut(const TreeFolding* folding) const;
+    // As folding shows the tree (all of it when null); wrapped, with every text whole.
+    Layout layOut(const TreeFolding* folding, bool wrapped = false) const;
+    QPolygonF edgePath(const Layout& layout, int node) const;
+    QRectF edgeLabelRect(const Layout& layout, int node) const;
+    // The room a box's text has in it, at full size.
+    QRectF textRoom(const Layout& layout, int node) const;
+    bool textCut(int node) const;
+    static Colours fixedColours();
+    Colours paletteColours() const;
     qreal fitScale() const;
     qreal minimumZoom() const;
     bool readable(qreal zoom) const;
@@ -150,6 +186,10 @@ private:
     void paintPicture(QPainter& painter, const Layout& layout, const QRectF& visible, qreal zoom,
                       const Paint& how) const;
     void paintLabels(QPainter& painter) const;
+    // Zoomed out: each box high enough for it shows its number (a question's) or the start of
+    // its text, in pixels of the screen.
+    void paintNumbers(QPainter& painter, const Layout& layout, const QRectF& visible,
+                      const Colours& colours) const;
     void describeSelection();
 
     const Module1& m;

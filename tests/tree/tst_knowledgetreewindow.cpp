@@ -27,6 +27,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +37,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeView>
 #include <QWheelEvent>
 
@@ -126,6 +128,10 @@ private slots:
     void pictureTargetThatIsNoPlainFileIsRefused();
     void fullDiskIsNamedForEitherKind_data();
     void fullDiskIsNamedForEitherKind();
+    void pictureOfTheShippedKnowledgeHasNoEdgeUnderABox();
+    void everyBoxTellsWhatItIsAtEveryZoom();
+    void pictureShowsItsFocusAndTheDesktopsColours();
+    void savedPictureHoldsWholeTexts();
 
 private:
     void load(const QStringList& lines);
@@ -1168,6 +1174,194 @@ void tst_KnowledgeTreeWindow::fullDiskIsNamedForEitherKind()
     VERIFY_SCRIPT(*ui);
     QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
              QStringList{u"filler"_s});
+}
+
+void tst_KnowledgeTreeWindow::pictureOfTheShippedKnowledgeHasNoEdgeUnderABox()
+{
+    QVERIFY(LoadKnowledgeFile(*m, QStringLiteral(ASKALOT_SHIPPED_KNOWLEDGE)).ok());
+    open();
+    TreePicture* pic = picture(window);
+    pic->setFocus();
+    QTest::keyClick(pic, Qt::Key_Home);
+    QTest::keyClick(pic, Qt::Key_Asterisk); // every question unfolded
+    const KnowledgeTree tree = KnowledgeTree::build(*m);
+    QVERIFY(tree.size() > 1000);
+    std::vector<int> shown;
+    for (int i = 0; i < tree.size(); ++i) {
+        if (pic->isShown(i))
+            shown.push_back(i);
+    }
+    QCOMPARE(int(shown.size()), tree.size());
+    auto name = [&](int node) {
+        return window->findChild<TreeOutlineModel*>()->rowText(node);
+    };
+    // Every stretch of every edge, a pen's width either side, and every label.
+    std::vector<std::pair<int, QRectF>> lines, labels;
+    for (int i : shown) {
+        const QPolygonF edge = pic->edgePath(i);
+        if (i == 0) {
+            QVERIFY(edge.isEmpty());
+            continue;
+        }
+        QVERIFY2(edge.size() >= 2, qPrintable(name(i)));
+        for (qsizetype k = 1; k < edge.size(); ++k)
+            lines.emplace_back(i, QRectF(edge[k - 1], edge[k]).normalized().adjusted(-1, -1, 1, 1));
+        labels.emplace_back(i, pic->edgeLabelRect(i));
+    }
+    for (const auto& [node, line] : lines) {
+        const int from = tree.node(node).parent;
+        for (int other : shown) {
+            if (other == node || other == from)
+                continue;
+            if (line.intersects(pic->boxRect(other)))
+                QFAIL(qPrintable(u"the edge to %1 passes under %2"_s.arg(name(node), name(other))));
+        }
+        // Into its own boxes only at their sides.
+        QVERIFY(!line.adjusted(1, 1, -1, -1).intersects(pic->boxRect(node).adjusted(1, 0, 0, 0)));
+        QVERIFY(!line.adjusted(1, 1, -1, -1).intersects(pic->boxRect(from).adjusted(0, 0, -1, 0)));
+    }
+    // Each "yes" and "no" clear of every box, every edge and every other label.
+    const QFontMetricsF small(pic->pictureFont());
+    for (const auto& [node, label] : labels) {
+        QVERIFY2(label.width() >= 1 && label.height() >= small.height() * 0.6,
+                 qPrintable(name(node)));
+        for (int other : shown) {
+            if (label.intersects(pic->boxRect(other)))
+                QFAIL(qPrintable(u"the label of %1 under %2"_s.arg(name(node), name(other))));
+        }
+        for (const auto& [owner, line] : lines) {
+            if (label.intersects(line))
+                QFAIL(qPrintable(
+                    u"the label of %1 crossed by the edge to %2"_s.arg(name(node), name(owner))));
+        }
+    }
+    std::vector<QRectF> sorted;
+    for (const auto& entry : labels)
+        sorted.push_back(entry.second);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
+    for (std::size_t a = 0; a < sorted.size(); ++a) {
+        for (std::size_t b = a + 1; b < sorted.size() && sorted[b].left() <= sorted[a].right(); ++b)
+            QVERIFY(!sorted[a].intersects(sorted[b]));
+    }
+
+    // Fit to window shows the whole picture, across and down.
+    QTest::keyClick(pic, Qt::Key_0, Qt::ControlModifier);
+    QTRY_VERIFY(!pic->horizontalScrollBar()->isVisible() && !pic->verticalScrollBar()->isVisible());
+    for (int i : {shown.front(), shown.back(), int(shown.size() / 2)})
+        QVERIFY(pic->viewport()->rect().contains(pic->viewportRect(i)));
+}
+
+void tst_KnowledgeTreeWindow::everyBoxTellsWhatItIsAtEveryZoom()
+{
+    const QString longQuestion =
+        u"does it live in the sea, in a river, in a lake or in a pond, and does it swim "
+        "with fins rather than with legs"_s;
+    load({u"is it alive"_s, u"*2"_s, u"a rock"_s, longQuestion, u"a fish"_s, u"a frog"_s});
+    open();
+    TreePicture* pic = picture(window);
+    const KnowledgeTree tree = KnowledgeTree::build(*m);
+    const int rock = tree.node(nodeOf(1)).no;
+    QCOMPARE(tree.shownText(*m, rock), u"A rock"_s);
+    const int two = nodeOf(2);
+    auto tipOf = [&](int node) {
+        return pic->toolTipAt(pic->viewportRect(node).center());
+    };
+    // At the normal size: the cut question tells its whole text, a whole one nothing more.
+    QCOMPARE(pic->zoom(), 1.0);
+    QCOMPARE(tipOf(two), u"2. Does it live in the sea, in a river, in a lake or in a pond, and "
+                         "does it swim with fins rather than with legs?"_s);
+    QCOMPARE(tipOf(rock), QString());
+    QCOMPARE(pic->toolTipAt(QPoint(1, 1)), QString());
+    // The event itself shows it.
+    QHelpEvent help(QEvent::ToolTip, pic->viewportRect(two).center(),
+                    pic->viewport()->mapToGlobal(pic->viewportRect(two).center()));
+    QApplication::sendEvent(pic->viewport(), &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), tipOf(two));
+    QToolTip::hideText();
+
+    // Zoomed out below reading size, every box tells in its tool tip, and shows its number
+    // while it is high enough for one.
+    for (int i = 0; i < 4; ++i)
+        QTest::mouseClick(window->findChild<QPushButton*>(u"zoomOut"_s), Qt::LeftButton);
+    QVERIFY(pic->textHeight() < QFontMetricsF(pic->pictureFont()).height() * 0.7);
+    QCOMPARE(tipOf(rock), u"A rock"_s);
+    QVERIFY(tipOf(two).startsWith(u"2. Does it live"_s));
+    const QRect box = pic->viewportRect(two);
+    QVERIFY2(box.height() >= 8, qPrintable(QString::number(box.height())));
+    const QImage shot = pic->viewport()->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    int dark = 0;
+    for (int x = box.left() + 1; x < box.right(); ++x) {
+        for (int y = box.top() + 1; y < box.bottom(); ++y)
+            dark += qGray(shot.pixel(int(x * ratio), int(y * ratio))) < 110 ? 1 : 0;
+    }
+    QVERIFY2(dark > 4, qPrintable(QString::number(dark))); // the "2" in it
+}
+
+void tst_KnowledgeTreeWindow::pictureShowsItsFocusAndTheDesktopsColours()
+{
+    load(Animals);
+    open();
+    TreePicture* pic = picture(window);
+    auto corner = [&] {
+        return pictureColour(window, QPoint(1, pic->viewport()->height() / 2));
+    };
+    searchField(window)->setFocus();
+    const QColor without = corner();
+    pic->setFocus();
+    QTRY_VERIFY(pic->hasFocus());
+    const QColor with = corner();
+    QVERIFY2(near(with, pic->palette().color(QPalette::Highlight)), qPrintable(with.name()));
+    QVERIFY(!near(without, with));
+
+    // A dark theme: the boxes and texts in its colours.
+    QPalette dark = window->palette();
+    dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x24));
+    dark.setColor(QPalette::AlternateBase, QColor(0x2a, 0x2a, 0x30));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x34));
+    window->setPalette(dark);
+    QTest::keyClick(pic, Qt::Key_End); // an object, "No: A rock"
+    searchField(window)->setFocus();
+    const QRect rock = pic->viewportRect(pic->selected());
+    const QImage shot = pic->viewport()->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    const QColor fill =
+        shot.pixelColor(QPoint(int((rock.right() - 3) * ratio), int((rock.top() + 3) * ratio)));
+    QVERIFY2(qGray(fill.rgb()) < 80, qPrintable(fill.name()));
+    int light = 0;
+    for (int x = rock.left() + 2; x < rock.right() - 2; ++x) {
+        for (int y = rock.top() + 2; y < rock.bottom() - 2; ++y)
+            light += qGray(shot.pixel(int(x * ratio), int(y * ratio))) > 180 ? 1 : 0;
+    }
+    QVERIFY2(light > 10, qPrintable(QString::number(light)));
+}
+
+void tst_KnowledgeTreeWindow::savedPictureHoldsWholeTexts()
+{
+    const QString longQuestion =
+        u"does it live in the sea, in a river, in a lake or in a pond, and does it swim "
+        "with fins rather than with legs"_s;
+    load({u"is it alive"_s, u"*2"_s, u"a rock"_s, longQuestion, u"a fish"_s, u"a frog"_s});
+    open();
+    const QString path = dir->filePath(u"whole.svg"_s);
+    ui->expectSaveFile(u"Save picture"_s, path);
+    QTest::mouseClick(window->findChild<QPushButton*>(u"savePicture"_s), Qt::LeftButton);
+    VERIFY_SCRIPT(*ui);
+    const QString svg = QString::fromUtf8(dir->read(u"whole.svg"_s));
+    QVERIFY(!svg.contains(QChar(0x2026)));
+    QVERIFY(!svg.contains(u"..."_s));
+    // Every word of the question, in order, across the lines it is wrapped on.
+    QStringList texts;
+    static const QRegularExpression text(u">([^<>]+)</text>"_s);
+    for (auto it = text.globalMatch(svg); it.hasNext();)
+        texts << it.next().captured(1).trimmed();
+    const QString all = texts.join(u' ');
+    QVERIFY2(all.contains(u"2. Does it live in the sea, in a river, in a lake or in a pond, and "
+                          "does it swim with fins rather than with legs?"_s),
+             qPrintable(all));
 }
 
 QTEST_MAIN(tst_KnowledgeTreeWindow)
