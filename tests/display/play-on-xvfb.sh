@@ -973,8 +973,9 @@ save_picture() {
     box=$(wait_window '^Save picture$' dialog)
     wm_keys "$box" ctrl+a
     xdotool type --delay 10 "$2"
-    [ "$3" = y ] || xdotool key --delay 30 alt+f
-    [ "$4" = y ] || xdotool key --delay 30 alt+w
+    # An access key clicks its check box once the press has shown, 100 ms later.
+    [ "$3" = y ] || { xdotool key --delay 30 alt+f && sleep 0.3; }
+    [ "$4" = y ] || { xdotool key --delay 30 alt+w && sleep 0.3; }
     xdotool key Return
     wait_gone "$box"
     local deadline=$((SECONDS + timeout))

@@ -401,7 +401,14 @@ void tst_UiServices::saveFileDialogShowsItsChoicesWithTheName()
         if (!boxes.isEmpty())
             QTest::mouseClick(boxes.first(), Qt::LeftButton, {},
                               boxes.first()->rect().bottomLeft() + QPoint(8, -4));
-        QTest::keyClick(dialog->findChild<QLineEdit*>(u"fileNameEdit"_s), Qt::Key_Return);
+        // Its access key, typed in the name, takes the other.
+        auto* name = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_W, Qt::AltModifier);
+        // A button's access key clicks it once its press has shown.
+        QTRY_VERIFY_WITH_TIMEOUT(boxes.size() > 1 && boxes[1]->isChecked(), 3000);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
     QList<UiServices::SaveChoice> choices{{u"&Folded"_s, true}, {u"The &way"_s, false}};
     const QString given =
@@ -412,7 +419,7 @@ void tst_UiServices::saveFileDialogShowsItsChoicesWithTheName()
     QVERIFY(oneBox);
     QCOMPARE(given, dir.filePath(u"tree.svg"_s));
     QCOMPARE(choices.value(0).checked, false);
-    QCOMPARE(choices.value(1).checked, false);
+    QCOMPARE(choices.value(1).checked, true);
 }
 
 void tst_UiServices::settingsStoreKeepsTextsPerKey()
