@@ -160,6 +160,9 @@ QVariant TreeOutlineModel::data(const QModelIndex& index, int role) const
             .arg(rowText(node))
             .arg(tree->editPosition(node));
     case Qt::ForegroundRole:
+        // On a hit's own light background, dark text in a dark theme too.
+        if (marked(node, Hit) && !n.retired && n.kind != Kind::BrokenLink)
+            return QBrush(QColor(0x20, 0x20, 0x20));
         if (n.retired)
             return QBrush(QColor(0x80, 0x80, 0x80));
         if (n.kind == Kind::BrokenLink)
