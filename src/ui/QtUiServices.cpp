@@ -174,9 +174,12 @@ QString QtUiServices::saveFileName(QWidget* owner, const QString& title, const Q
                                    QList<SaveChoice>* choices)
 {
     // The dialog asks itself before it replaces a file. It judges files by their names only,
-    // so that no file in the folder shown is read.
+    // so that no file in the folder shown is read. The toolkit's own dialog, which takes the
+    // icons, the choices and the ending of a bare name before it asks; a desktop's dialog may
+    // ask about the name as typed.
     NameIconProvider icons;
     QFileDialog dialog(owner, title, QFileInfo(suggested).absolutePath(), filters);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setIconProvider(&icons);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -196,9 +199,7 @@ QString QtUiServices::saveFileName(QWidget* owner, const QString& title, const Q
     dialog.setDefaultSuffix(firstEnding(dialog.selectedNameFilter()));
     QList<QCheckBox*> boxes;
     if (choices && !choices->isEmpty()) {
-        // The choices below the name and the kind, in the toolkit's own dialog, which takes
-        // widgets of ours.
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        // The choices below the name and the kind.
         auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
         auto* column = new QVBoxLayout;
         for (const SaveChoice& choice : *choices) {
