@@ -787,26 +787,36 @@ void TreePicture::paintPicture(QPainter& painter, const Layout& layout, const QR
 {
     if (!tree || layout.shown.empty())
         return;
+    paintEdges(painter, layout, visible, zoom, how);
+    for (int i : layout.shown) {
+        if (layout.rects[std::size_t(i)].adjusted(-4, -4, 4, 4).intersects(visible))
+            paintBox(painter, layout, i, zoom, how);
+    }
+}
+
+quint8 TreePicture::marksOf(int node, const Paint& how) const
+{
+    quint8 marks = boxes[std::size_t(node)].marks;
+    if (!how.marks)
+        marks &= quint8(~Hit);
+    if (!how.path)
+        marks &= quint8(Hit);
+    return marks;
+}
+
+void TreePicture::paintEdges(QPainter& painter, const Layout& layout, const QRectF& visible,
+                             qreal zoom, const Paint& how) const
+{
+    if (!tree || layout.shown.empty())
+        return;
     const Colours& c = *how.colours;
     const bool texts = how.allTexts || readable(zoom);
     const auto seen = [&](const QRectF& r) {
         return r.intersects(visible);
     };
     const auto marksOf = [&](int node) {
-        quint8 marks = boxes[std::size_t(node)].marks;
-        if (!how.marks)
-            marks &= quint8(~Hit);
-        if (!how.path)
-            marks &= quint8(Hit);
-        return marks;
+        return this->marksOf(node, how);
     };
-    const auto rect = [&](int node) -> const QRectF& {
-        return layout.rects[std::size_t(node)];
-    };
-    const auto isFolded = [&](int node) {
-        return layout.folded && folded(node);
-    };
-
     // Edges first, gathered by how they are drawn.
     QList<QLineF> yes, no, yesTaken, noTaken;
     for (std::size_t k = 1; k < layout.shown.size(); ++k) {
@@ -839,26 +849,8 @@ void TreePicture::paintPicture(QPainter& painter, const Layout& layout, const QR
     painter.setPen(pen(texts ? c.no : c.path, 3));
     painter.drawLines(noTaken);
 
-    if (!texts) {
-        // The shape alone: small blocks, marked ones in their colour and never too small.
-        for (int i : layout.shown) {
-            if (!seen(rect(i)))
-                continue;
-            const quint8 marks = marksOf(i);
-            QColor colour = isFolded(i) ? c.border : c.shape;
-            QRectF r = rect(i);
-            const bool chosen = how.marks && i == selectedNode;
-            if (marks & (Hit | GameHere | OnPath) || chosen) {
-                colour = chosen ? c.selection : marks & Hit ? QColor(0xf9, 0xa8, 0x25) : c.path;
-                const qreal least = 4.0 / zoom;
-                if (r.height() < least)
-                    r.adjust(0, (r.height() - least) / 2, 0, (least - r.height()) / 2);
-            }
-            painter.fillRect(r, colour);
-        }
+    if (!texts)
         return;
-    }
-
     painter.setFont(edgeFont);
     const QString yesText = tr("yes");
     const QString noText = tr("no");
@@ -872,79 +864,102 @@ void TreePicture::paintPicture(QPainter& painter, const Layout& layout, const QR
         painter.drawText(place, Qt::AlignRight | Qt::AlignBottom | Qt::TextDontClip,
                          isYes ? yesText : noText);
     }
+}
 
-    const QFontMetricsF fm(boxFont);
-    for (int i : layout.shown) {
-        const Box& box = boxes[std::size_t(i)];
-        const QRectF& r = rect(i);
-        if (!seen(r.adjusted(-4, -4, 4, 4)))
-            continue;
-        const quint8 marks = marksOf(i);
-        const KnowledgeTree::Node& n = tree->node(i);
-        const bool question = n.kind == Kind::Question;
-        const bool folds = question && isFolded(i);
-        QColor fill = question ? c.question : c.object;
-        if (n.retired)
-            fill = c.retiredFill;
-        if (marks & Hit)
-            fill = c.hit;
-        QPen border(n.kind == Kind::BrokenLink ? c.broken : c.border, 1);
-        if (n.kind == Kind::Reference || n.kind == Kind::BrokenLink)
-            border.setStyle(Qt::DashLine);
-        if (marks & (OnPath | GameHere)) {
-            border.setColor(c.path);
-            border.setWidth(marks & GameHere ? 4 : 3);
+void TreePicture::paintBox(QPainter& painter, const Layout& layout, int i, qreal zoom,
+                           const Paint& how) const
+{
+    const Colours& c = *how.colours;
+    const bool texts = how.allTexts || readable(zoom);
+    const auto rect = [&](int node) -> const QRectF& {
+        return layout.rects[std::size_t(node)];
+    };
+    const auto isFolded = [&](int node) {
+        return layout.folded && folded(node);
+    };
+    if (!texts) {
+        // The shape alone: a small block, a marked one in its colour and never too small.
+        const quint8 marks = marksOf(i, how);
+        QColor colour = isFolded(i) ? c.border : c.shape;
+        QRectF r = rect(i);
+        const bool chosen = how.marks && i == selectedNode;
+        if (marks & (Hit | GameHere | OnPath) || chosen) {
+            colour = chosen ? c.selection : marks & Hit ? QColor(0xf9, 0xa8, 0x25) : c.path;
+            const qreal least = 4.0 / zoom;
+            if (r.height() < least)
+                r.adjust(0, (r.height() - least) / 2, 0, (least - r.height()) / 2);
         }
-        painter.setPen(border);
-        painter.setBrush(fill);
-        const qreal radius = question ? 1.5 : 6.0;
-        painter.drawRoundedRect(r, radius, radius);
-        if (how.marks && i == selectedNode) {
-            QPen focus(c.selection, 3);
-            painter.setPen(focus);
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(r.adjusted(-3, -3, 3, 3), radius + 2, radius + 2);
-        }
-        const QRectF inside = textRoom(layout, i);
-        if (folds) {
-            const QString count = countText(i);
-            const qreal width = std::ceil(QFontMetricsF(countFont).horizontalAdvance(count));
-            const QRectF place(inside.right() + PadX, r.top(), width, r.height());
-            painter.setFont(countFont);
-            painter.setPen(marks & Hit ? c.hitText : c.count);
-            painter.drawText(place, Qt::AlignRight | Qt::AlignVCenter, count);
-        }
-        if (question && how.foldMarks) {
-            // A small square with a plus to unfold, a minus to fold.
-            const qreal side = std::min(r.height() - 2 * PadY, MarkWidth - 4);
-            const QRectF mark(r.right() - MarkWidth / 2 - side / 2 - 1, r.center().y() - side / 2,
-                              side, side);
-            painter.setPen(QPen(c.border, 1));
-            painter.setBrush(c.markFill);
-            painter.drawRect(mark);
-            const QPointF m = mark.center();
-            const qreal arm = side / 2 - 2;
-            painter.setPen(QPen(c.text, 1));
-            painter.drawLine(QPointF(m.x() - arm, m.y()), QPointF(m.x() + arm, m.y()));
-            if (folds)
-                painter.drawLine(QPointF(m.x(), m.y() - arm), QPointF(m.x(), m.y() + arm));
-        }
-        painter.setFont(boxFont);
-        painter.setPen(n.retired                    ? c.retired
-                       : n.kind == Kind::BrokenLink ? c.broken
-                       : marks & Hit                ? c.hitText
-                                                    : c.text);
-        if (layout.wrapped) {
-            // Whole, on as many lines as the box was made for.
-            painter.drawText(inside.adjusted(0, PadY, 0, -PadY),
-                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, box.label);
-            continue;
-        }
-        if (!box.shown)
-            box.shown = fm.elidedText(box.label, Qt::ElideRight,
-                                      std::min(inside.width(), MaxBoxWidth - 2 * PadX - 2));
-        painter.drawText(inside, Qt::AlignLeft | Qt::AlignVCenter, *box.shown);
+        painter.fillRect(r, colour);
+        return;
     }
+    const QFontMetricsF fm(boxFont);
+    const Box& box = boxes[std::size_t(i)];
+    const QRectF& r = rect(i);
+    const quint8 marks = marksOf(i, how);
+    const KnowledgeTree::Node& n = tree->node(i);
+    const bool question = n.kind == Kind::Question;
+    const bool folds = question && isFolded(i);
+    QColor fill = question ? c.question : c.object;
+    if (n.retired)
+        fill = c.retiredFill;
+    if (marks & Hit)
+        fill = c.hit;
+    QPen border(n.kind == Kind::BrokenLink ? c.broken : c.border, 1);
+    if (n.kind == Kind::Reference || n.kind == Kind::BrokenLink)
+        border.setStyle(Qt::DashLine);
+    if (marks & (OnPath | GameHere)) {
+        border.setColor(c.path);
+        border.setWidth(marks & GameHere ? 4 : 3);
+    }
+    painter.setPen(border);
+    painter.setBrush(fill);
+    const qreal radius = question ? 1.5 : 6.0;
+    painter.drawRoundedRect(r, radius, radius);
+    if (how.marks && i == selectedNode) {
+        QPen focus(c.selection, 3);
+        painter.setPen(focus);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(r.adjusted(-3, -3, 3, 3), radius + 2, radius + 2);
+    }
+    const QRectF inside = textRoom(layout, i);
+    if (folds) {
+        const QString count = countText(i);
+        const qreal width = std::ceil(QFontMetricsF(countFont).horizontalAdvance(count));
+        const QRectF place(inside.right() + PadX, r.top(), width, r.height());
+        painter.setFont(countFont);
+        painter.setPen(marks & Hit ? c.hitText : c.count);
+        painter.drawText(place, Qt::AlignRight | Qt::AlignVCenter, count);
+    }
+    if (question && how.foldMarks) {
+        // A small square with a plus to unfold, a minus to fold.
+        const qreal side = std::min(r.height() - 2 * PadY, MarkWidth - 4);
+        const QRectF mark(r.right() - MarkWidth / 2 - side / 2 - 1, r.center().y() - side / 2, side,
+                          side);
+        painter.setPen(QPen(c.border, 1));
+        painter.setBrush(c.markFill);
+        painter.drawRect(mark);
+        const QPointF m = mark.center();
+        const qreal arm = side / 2 - 2;
+        painter.setPen(QPen(c.text, 1));
+        painter.drawLine(QPointF(m.x() - arm, m.y()), QPointF(m.x() + arm, m.y()));
+        if (folds)
+            painter.drawLine(QPointF(m.x(), m.y() - arm), QPointF(m.x(), m.y() + arm));
+    }
+    painter.setFont(boxFont);
+    painter.setPen(n.retired                    ? c.retired
+                   : n.kind == Kind::BrokenLink ? c.broken
+                   : marks & Hit                ? c.hitText
+                                                : c.text);
+    if (layout.wrapped) {
+        // Whole, on as many lines as the box was made for.
+        painter.drawText(inside.adjusted(0, PadY, 0, -PadY),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, box.label);
+        return;
+    }
+    if (!box.shown)
+        box.shown = fm.elidedText(box.label, Qt::ElideRight,
+                                  std::min(inside.width(), MaxBoxWidth - 2 * PadX - 2));
+    painter.drawText(inside, Qt::AlignLeft | Qt::AlignVCenter, *box.shown);
 }
 
 void TreePicture::wheelEvent(QWheelEvent* event)

@@ -185,6 +185,12 @@ private:
     bool inView(int node) const;
     void paintPicture(QPainter& painter, const Layout& layout, const QRectF& visible, qreal zoom,
                       const Paint& how) const;
+    // The edges with their labels, and one box, as paintPicture draws them.
+    void paintEdges(QPainter& painter, const Layout& layout, const QRectF& visible, qreal zoom,
+                    const Paint& how) const;
+    void paintBox(QPainter& painter, const Layout& layout, int node, qreal zoom,
+                  const Paint& how) const;
+    quint8 marksOf(int node, const Paint& how) const;
     void paintLabels(QPainter& painter) const;
     // Zoomed out: each box high enough for it shows its number (a question's) or the start of
     // its text, in pixels of the screen.
