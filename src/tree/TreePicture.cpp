@@ -4,10 +4,12 @@
 
 #include "tree/TreeFolding.h"
 #include "tree/TreeLayout.h"
+#include "tree/TreePictureItems.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGraphicsScene>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -114,9 +116,20 @@ TreePicture::Colours TreePicture::paletteColours() const
 }
 
 TreePicture::TreePicture(const Module1& module, QWidget* parent)
-    : QAbstractScrollArea(parent)
+    : QGraphicsView(parent)
     , m(module)
+    , scene(new QGraphicsScene(this))
 {
+    setScene(scene);
+    // The picture keeps what the player looks at where it stands itself, on a zoom and on a
+    // new size; what stands at the normal size is drawn over it all, so every scroll redraws.
+    setTransformationAnchor(QGraphicsView::NoAnchor);
+    setResizeAnchor(QGraphicsView::NoAnchor);
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    setOptimizationFlag(QGraphicsView::DontAdjustForAntialiasing);
+    // The keys go to the picture, which is named, not to its viewport (whose policy passes on
+    // to its proxy, the picture: so first).
+    viewport()->setFocusPolicy(Qt::NoFocus);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
@@ -184,11 +197,46 @@ void TreePicture::setTree(const KnowledgeTree* shown, const TreeFolding* folds)
         boxes[i].label = label(int(i));
         widths[i] = estimatedWidth(boxes[i].label);
     }
+    scene->clear();
+    edgesItem = new TreePictureEdges(*this);
+    scene->addItem(edgesItem);
+    items.assign(boxes.size(), nullptr);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        items[i] = new TreePictureBox(*this, int(i));
+        scene->addItem(items[i]);
+    }
     live = layOut(folding);
+    placeItems();
     slack = QSize();
     scale = std::clamp(scale, minimumZoom(), MaxZoom);
     updateScrollBars();
     viewport()->update();
+}
+
+void TreePicture::placeItems()
+{
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const bool shown = live.position[i] >= 0;
+        if (shown)
+            items[i]->setRect(live.rects[i]);
+        items[i]->setVisible(shown);
+    }
+    if (edgesItem)
+        edgesItem->setArea(QRectF(QPointF(), live.size));
+}
+
+void TreePicture::paintItemBox(QPainter& painter, int node, qreal lod) const
+{
+    Paint how;
+    how.colours = &liveColours;
+    paintBox(painter, live, node, lod, how);
+}
+
+void TreePicture::paintItemEdges(QPainter& painter, const QRectF& exposed, qreal lod) const
+{
+    Paint how;
+    how.colours = &liveColours;
+    paintEdges(painter, live, exposed, lod, how);
 }
 
 TreePicture::Layout TreePicture::layOut(const TreeFolding* folds, bool wrapped) const
@@ -382,6 +430,7 @@ void TreePicture::relayout(int node)
     const bool keep = isShown(node);
     const QRect before = keep ? viewportRect(node) : QRect();
     live = layOut(folding);
+    placeItems();
     slack = QSize();
     scale = std::clamp(scale, minimumZoom(), MaxZoom);
     updateScrollBars();
@@ -476,32 +525,18 @@ qreal TreePicture::textHeight() const
 
 QPointF TreePicture::origin() const
 {
-    const QSize room = viewport()->size();
-    const qreal x = std::max(0.0, (room.width() - live.size.width() * scale - slack.width()) / 2);
-    const qreal y =
-        std::max(0.0, (room.height() - live.size.height() * scale - slack.height()) / 2);
-    return {x - horizontalScrollBar()->value(), y - verticalScrollBar()->value()};
+    // Centred by the view while it is smaller, scrolled otherwise.
+    return viewportTransform().map(QPointF(0, 0));
 }
 
 void TreePicture::updateScrollBars()
 {
-    // The scroll bars take room from each other: decide them on the room without any.
-    const QSize most = maximumViewportSize();
-    const int width = int(std::ceil(live.size.width() * scale - 1e-6)) + slack.width();
-    const int height = int(std::ceil(live.size.height() * scale - 1e-6)) + slack.height();
-    const int barWidth = verticalScrollBar()->sizeHint().width();
-    const int barHeight = horizontalScrollBar()->sizeHint().height();
-    bool down = height > most.height();
-    const bool across = width > most.width() - (down ? barWidth : 0);
-    if (across && !down)
-        down = height > most.height() - barHeight;
-    const QSize room(most.width() - (down ? barWidth : 0),
-                     most.height() - (across ? barHeight : 0));
-    horizontalScrollBar()->setRange(0, std::max(0, width - room.width()));
-    horizontalScrollBar()->setPageStep(room.width());
+    setTransform(QTransform::fromScale(scale, scale));
+    setRenderHint(QPainter::Antialiasing, scale >= 0.5);
+    // The room kept beyond the end, in pixels of the view, is part of the scene.
+    setSceneRect(QRectF(0, 0, live.size.width() + slack.width() / scale,
+                        live.size.height() + slack.height() / scale));
     horizontalScrollBar()->setSingleStep(20);
-    verticalScrollBar()->setRange(0, std::max(0, height - room.height()));
-    verticalScrollBar()->setPageStep(room.height());
     verticalScrollBar()->setSingleStep(20);
 }
 
@@ -574,11 +609,19 @@ int TreePicture::nodeAt(QPoint point) const
     const QPointF at = (QPointF(point) - origin()) / scale;
     // A box too small to hit takes clicks a few pixels around it.
     const qreal slack = std::max(0.0, 3.0 / scale - 3.0);
-    for (int i : live.shown) {
-        if (live.rects[std::size_t(i)].adjusted(-slack, -slack, slack, slack).contains(at))
-            return i;
+    const QRectF near(at.x() - slack, at.y() - slack, 2 * slack + 1e-6, 2 * slack + 1e-6);
+    int found = -1;
+    for (QGraphicsItem* item : scene->items(near, Qt::IntersectsItemBoundingRect)) {
+        const auto* box = dynamic_cast<const TreePictureBox*>(item);
+        if (!box || !isShown(box->node()))
+            continue;
+        const int node = box->node();
+        // The first in walk order, as boxes never overlap but their margins may.
+        if (live.rects[std::size_t(node)].adjusted(-slack, -slack, slack, slack).contains(at) &&
+            (found < 0 || live.position[std::size_t(node)] < live.position[std::size_t(found)]))
+            found = node;
     }
-    return -1;
+    return found;
 }
 
 void TreePicture::ensureVisible(int node)
@@ -654,7 +697,7 @@ void TreePicture::applyInitialView()
 
 void TreePicture::resizeEvent(QResizeEvent* event)
 {
-    QAbstractScrollArea::resizeEvent(event);
+    QGraphicsView::resizeEvent(event);
     scale = std::clamp(scale, minimumZoom(), MaxZoom);
     updateScrollBars();
     // Until the player moves, the first view follows the size the window settles at.
@@ -663,36 +706,32 @@ void TreePicture::resizeEvent(QResizeEvent* event)
     applyInitialView();
 }
 
-void TreePicture::scrollContentsBy(int, int)
+void TreePicture::drawBackground(QPainter* painter, const QRectF& rect)
 {
-    viewport()->update();
+    // Once for each paint: the desktop's colours as they are now, for every item.
+    liveColours = paletteColours();
+    painter->fillRect(rect, palette().color(QPalette::Base));
 }
 
-void TreePicture::paintEvent(QPaintEvent*)
+void TreePicture::drawForeground(QPainter* painter, const QRectF&)
 {
-    QPainter painter(viewport());
-    const Colours colours = paletteColours();
-    painter.setRenderHint(QPainter::Antialiasing, scale >= 0.5);
-    painter.translate(origin());
-    painter.scale(scale, scale);
+    painter->save();
+    painter->resetTransform();
     const QRectF visible = QRectF(QPointF(-origin()) / scale, QSizeF(viewport()->size()) / scale);
-    Paint how;
-    how.colours = &colours;
-    paintPicture(painter, live, visible, scale, how);
-    painter.resetTransform();
     if (!readable(scale)) {
-        paintNumbers(painter, live, visible, colours);
-        paintLabels(painter);
+        paintNumbers(*painter, live, visible, liveColours);
+        paintLabels(*painter);
     }
     if (hasFocus()) {
         // The keyboard is here: a frame round the picture, in the desktop's colour for it.
-        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter->setRenderHint(QPainter::Antialiasing, false);
         QPen frame(palette().color(QPalette::Highlight), 2);
         frame.setJoinStyle(Qt::MiterJoin);
-        painter.setPen(frame);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1));
+        painter->setPen(frame);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1));
     }
+    painter->restore();
 }
 
 void TreePicture::paintNumbers(QPainter& painter, const Layout& layout, const QRectF& visible,
@@ -1031,19 +1070,19 @@ void TreePicture::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TreePicture::focusInEvent(QFocusEvent* event)
 {
-    QAbstractScrollArea::focusInEvent(event);
+    QGraphicsView::focusInEvent(event);
     viewport()->update();
 }
 
 void TreePicture::focusOutEvent(QFocusEvent* event)
 {
-    QAbstractScrollArea::focusOutEvent(event);
+    QGraphicsView::focusOutEvent(event);
     viewport()->update();
 }
 
 void TreePicture::changeEvent(QEvent* event)
 {
-    QAbstractScrollArea::changeEvent(event);
+    QGraphicsView::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         viewport()->update();
 }
@@ -1062,7 +1101,7 @@ bool TreePicture::viewportEvent(QEvent* event)
         }
         return true;
     }
-    return QAbstractScrollArea::viewportEvent(event);
+    return QGraphicsView::viewportEvent(event);
 }
 
 void TreePicture::chooseByKey(int node)

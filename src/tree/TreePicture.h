@@ -4,9 +4,9 @@
 
 #include "tree/KnowledgeTree.h"
 
-#include <QAbstractScrollArea>
 #include <QColor>
 #include <QFont>
+#include <QGraphicsView>
 #include <QPolygonF>
 #include <QRectF>
 #include <QString>
@@ -15,8 +15,11 @@
 #include <optional>
 #include <vector>
 
+class QGraphicsScene;
 class QPainter;
 class TreeFolding;
+class TreePictureBox;
+class TreePictureEdges;
 struct Module1;
 
 // The knowledge tree drawn sideways: position 1 on the left, each question's yes answer above
@@ -30,12 +33,24 @@ struct Module1;
 // them keep a label of the normal size where it has room, so the shape of the tree reads with
 // the names of its branches; a box's tool tip tells its whole text at any zoom. The live picture
 // takes its colours from the palette; a saved one has fixed colours and every text whole.
-class TreePicture : public QAbstractScrollArea
+//
+// It is a Graphics View: a scene of one item for each node and one for the edges, so that the
+// toolkit scrolls, transforms, culls and hit-tests (through the scene's index), and the items
+// draw as the level of detail of the view's transform asks. What stands at the normal size
+// whatever the zoom (the names of the branches, the numbers, the focus) is the view's
+// foreground. Measured against drawing the same 2000 boxes in one loop of a plain scroll area,
+// the items cost about twice as much to repaint at fit to window (2 ms against 1 ms), and the
+// benchmark's tree rows stay within a frame (a zoom step 7 to 11 ms, unfolding or folding all
+// 9 to 12 ms, on a busy machine).
+class TreePicture : public QGraphicsView
 {
     Q_OBJECT
 
 public:
     explicit TreePicture(const Module1& module, QWidget* parent = nullptr);
+
+    // As a scroll area asks, not as large as the scene: the window shares its room.
+    QSize sizeHint() const override { return QAbstractScrollArea::sizeHint(); }
 
     // Lays tree out as folding shows it (both must outlive the picture or the next call);
     // nothing is selected.
@@ -105,7 +120,9 @@ signals:
     void revealRequested(int node);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    QSize viewportSizeHint() const override { return QAbstractScrollArea::viewportSizeHint(); }
+    void drawBackground(QPainter* painter, const QRectF& rect) override;
+    void drawForeground(QPainter* painter, const QRectF& rect) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -117,9 +134,11 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
-    void scrollContentsBy(int dx, int dy) override;
 
 private:
+    friend class TreePictureBox;
+    friend class TreePictureEdges;
+
     struct Box
     {
         QString label; // the node's whole text
@@ -196,11 +215,21 @@ private:
     // its text, in pixels of the screen.
     void paintNumbers(QPainter& painter, const Layout& layout, const QRectF& visible,
                       const Colours& colours) const;
+    // For the items: the live picture's box of node and its edges, at lod, in the colours of
+    // the paint under way.
+    void paintItemBox(QPainter& painter, int node, qreal lod) const;
+    void paintItemEdges(QPainter& painter, const QRectF& exposed, qreal lod) const;
+    // The items where the layout puts them, and the view's scale and scene as they now are.
+    void placeItems();
     void describeSelection();
 
     const Module1& m;
     const KnowledgeTree* tree = nullptr;
     const TreeFolding* folding = nullptr;
+    QGraphicsScene* scene = nullptr;
+    TreePictureEdges* edgesItem = nullptr;
+    std::vector<TreePictureBox*> items; // by node
+    Colours liveColours;
     QFont boxFont;
     QFont edgeFont;
     QFont countFont;
