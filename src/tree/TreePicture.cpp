@@ -203,6 +203,7 @@ void TreePicture::setTree(const KnowledgeTree* shown, const TreeFolding* folds)
     items.assign(boxes.size(), nullptr);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         items[i] = new TreePictureBox(*this, int(i));
+        items[i]->setFlag(QGraphicsItem::ItemHasNoContents, !boxesDrawn);
         scene->addItem(items[i]);
     }
     live = layOut(folding);
@@ -217,8 +218,12 @@ void TreePicture::placeItems()
 {
     for (std::size_t i = 0; i < items.size(); ++i) {
         const bool shown = live.position[i] >= 0;
-        if (shown)
+        if (shown) {
             items[i]->setRect(live.rects[i]);
+            // From the estimated width, which is quick for every box.
+            const bool cut = widths[i] > textRoom(live, int(i)).width() + 0.5;
+            items[i]->setToolTip(cut ? wholeText(int(i)) : QString());
+        }
         items[i]->setVisible(shown);
     }
     if (edgesItem)
@@ -237,6 +242,14 @@ void TreePicture::paintItemEdges(QPainter& painter, const QRectF& exposed, qreal
     Paint how;
     how.colours = &liveColours;
     paintEdges(painter, live, exposed, lod, how);
+    if (readable(lod))
+        return;
+    // Too small to read, the boxes are blocks of colour drawn here in one go: two thousand
+    // items drawn one by one cost twice the time.
+    for (int i : live.shown) {
+        if (live.rects[std::size_t(i)].adjusted(-4, -4, 4, 4).intersects(exposed))
+            paintBox(painter, live, i, lod, how);
+    }
 }
 
 TreePicture::Layout TreePicture::layOut(const TreeFolding* folds, bool wrapped) const
@@ -402,11 +415,12 @@ QRectF TreePicture::textRoom(const Layout& layout, int node) const
     return inside;
 }
 
-bool TreePicture::textCut(int node) const
+QString TreePicture::wholeText(int node) const
 {
-    const QRectF room = textRoom(live, node);
-    const QFontMetricsF fm(boxFont);
-    return fm.horizontalAdvance(boxes[std::size_t(node)].label) > room.width() + 0.5;
+    QString text = boxes[std::size_t(node)].label;
+    if (folded(node))
+        text = tr("%1 (folded, %2)").arg(text, countText(node));
+    return text;
 }
 
 QString TreePicture::toolTipAt(QPoint point) const
@@ -414,12 +428,8 @@ QString TreePicture::toolTipAt(QPoint point) const
     const int node = nodeAt(point);
     if (node < 0)
         return {};
-    if (readable(scale) && !textCut(node))
-        return {};
-    QString text = boxes[std::size_t(node)].label;
-    if (folded(node))
-        text = tr("%1 (folded, %2)").arg(text, countText(node));
-    return text;
+    // Readable, a box tells in its own tool tip what it cuts short; too small, every box does.
+    return readable(scale) ? items[std::size_t(node)]->toolTip() : wholeText(node);
 }
 
 void TreePicture::relayout(int node)
@@ -531,6 +541,14 @@ QPointF TreePicture::origin() const
 
 void TreePicture::updateScrollBars()
 {
+    // The boxes draw themselves while they can be read; the edges' item draws them smaller.
+    // They stay in the scene's index for the pointer either way.
+    const bool drawn = readable(scale);
+    if (drawn != boxesDrawn) {
+        boxesDrawn = drawn;
+        for (TreePictureBox* item : items)
+            item->setFlag(QGraphicsItem::ItemHasNoContents, !drawn);
+    }
     setTransform(QTransform::fromScale(scale, scale));
     setRenderHint(QPainter::Antialiasing, scale >= 0.5);
     // The room kept beyond the end, in pixels of the view, is part of the scene.
@@ -1089,7 +1107,8 @@ void TreePicture::changeEvent(QEvent* event)
 
 bool TreePicture::viewportEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ToolTip) {
+    // Readable, the items show their own tool tips.
+    if (event->type() == QEvent::ToolTip && !readable(scale)) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const QString text = toolTipAt(help->pos());
         if (text.isEmpty()) {

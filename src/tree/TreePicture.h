@@ -39,9 +39,10 @@ struct Module1;
 // draw as the level of detail of the view's transform asks. What stands at the normal size
 // whatever the zoom (the names of the branches, the numbers, the focus) is the view's
 // foreground. Measured against drawing the same 2000 boxes in one loop of a plain scroll area,
-// the items cost about twice as much to repaint at fit to window (2 ms against 1 ms), and the
-// benchmark's tree rows stay within a frame (a zoom step 7 to 11 ms, unfolding or folding all
-// 9 to 12 ms, on a busy machine).
+// items drawn one by one cost about twice as much to repaint at fit to window (2 ms against
+// 1 ms), so below reading size the boxes, then mere blocks, are drawn by the edges' item in one
+// loop and keep their items for the index only. The benchmark's tree rows stay within a frame
+// (a zoom step 4 to 9 ms, unfolding or folding all 9 to 14 ms, on a machine under load).
 class TreePicture : public QGraphicsView
 {
     Q_OBJECT
@@ -188,7 +189,8 @@ private:
     QRectF edgeLabelRect(const Layout& layout, int node) const;
     // The room a box's text has in it, at full size.
     QRectF textRoom(const Layout& layout, int node) const;
-    bool textCut(int node) const;
+    // node's whole text, and its count when it is folded.
+    QString wholeText(int node) const;
     static Colours fixedColours();
     Colours paletteColours() const;
     qreal fitScale() const;
@@ -230,6 +232,7 @@ private:
     TreePictureEdges* edgesItem = nullptr;
     std::vector<TreePictureBox*> items; // by node
     Colours liveColours;
+    bool boxesDrawn = true; // by their items, at a readable zoom
     QFont boxFont;
     QFont edgeFont;
     QFont countFont;
