@@ -672,15 +672,6 @@ Replace it with what the game knows now? </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Save the tree as it is folded now?<byte value="xd"/>
-No saves the whole tree, every question unfolded.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Mark the way of the game in progress in the picture?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>It is not a plain file; choose a new name.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -690,6 +681,14 @@ No saves the whole tree, every question unfolded.</source>
     </message>
     <message>
         <source>At a readable size the picture would be %1 by %2 pixels, too large for a PNG. Save it as SVG, or fold part of the tree and save it as it is folded.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save the tree as it is &amp;folded now, not the whole tree</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mark the &amp;way of the game in progress</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QModelIndex;
 class QPushButton;
+class QSortFilterProxyModel;
 class QSplitter;
 class QTreeView;
 class TreeOutlineModel;
@@ -56,6 +57,9 @@ private:
     // Walks the tables afresh and shows them, keeping the search; selects the node of position
     // keep where there is one.
     void rebuild(qint16 keep);
+    // The outline's row of node; invalid where the search leaves it out.
+    QModelIndex rowOf(int node) const;
+    int nodeOf(const QModelIndex& row) const;
     void fitOutlineWidth();
     // The outline's rows open and closed as the folding has them.
     void foldOutline();
@@ -97,6 +101,7 @@ private:
     QSplitter* splitter = nullptr;
     QTreeView* outline = nullptr;
     TreeOutlineModel* model = nullptr;
+    QSortFilterProxyModel* rows = nullptr;
     TreePicture* picture = nullptr;
     QLabel* figures = nullptr;
     QPushButton* zoomInButton = nullptr;

@@ -19,7 +19,8 @@ public:
                      const QString& defaultText) override;
     void aboutQt(QWidget* owner) override;
     QString saveFileName(QWidget* owner, const QString& title, const QString& suggested,
-                         const QString& filters, QString* selectedFilter = nullptr) override;
+                         const QString& filters, QString* selectedFilter = nullptr,
+                         QList<SaveChoice>* choices = nullptr) override;
     QString readSetting(const QString& application, const QString& section, const QString& key,
                         const QString& defaultValue, QString* failure = nullptr) override;
     bool saveSetting(const QString& application, const QString& section, const QString& key,

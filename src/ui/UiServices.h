@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QWidget;
@@ -34,11 +35,22 @@ public:
     virtual QString inputBox(QWidget* owner, const QString& prompt, const QString& title,
                              const QString& defaultText) = 0;
 
+    // A choice offered with a file's name: a check box, its state written back.
+    struct SaveChoice
+    {
+        QString text;
+        bool checked = false;
+    };
+
     // Modal; the file the player chose to write, or the empty text when they cancelled. filters
     // are in QFileDialog's form, "SVG picture (*.svg);;PNG picture (*.png)"; selectedFilter,
-    // when given, receives the one the player had chosen, as it stands in filters.
+    // when given, receives the one the player had chosen, as it stands in filters, and names
+    // the one the box starts with. A name typed without an ending is given the chosen filter's
+    // first before the box asks about replacing a file, so that the file asked about is the
+    // file written. choices, when given, are shown in the same box.
     virtual QString saveFileName(QWidget* owner, const QString& title, const QString& suggested,
-                                 const QString& filters, QString* selectedFilter = nullptr) = 0;
+                                 const QString& filters, QString* selectedFilter = nullptr,
+                                 QList<SaveChoice>* choices = nullptr) = 0;
 
     // Qt's own About box, over owner.
     virtual void aboutQt(QWidget* owner) = 0;

@@ -967,20 +967,17 @@ picture_part() {
     convert "$shots/$1.png" -crop "$((w - 14 - w * 27 / 100))x$((h - 72 - 48))+$((w * 27 / 100))+48" \
         +repage "$2"
 }
-# save_picture TREE FILE FOLDED-ANSWER PATH-ANSWER: Ctrl+S, the two questions answered, the
-# file named, and the file there.
+# save_picture TREE FILE FOLDED PATH: Ctrl+S, the file named in the one box with its two
+# choices, each kept (y) or cleared (n), and the file there.
 save_picture() {
     local box
     wm_keys "$1" ctrl+s
     box=$(wait_window '^Save picture$' dialog)
-    wm_keys "$box" "$3"
-    wait_gone "$box"
-    box=$(wait_window '^Save picture$' dialog)
-    wm_keys "$box" "$4"
-    wait_gone "$box"
-    box=$(wait_window '^Save picture$' dialog)
     wm_keys "$box" ctrl+a
     xdotool type --delay 10 "$2"
+    # An access key clicks its check box once the press has shown, 100 ms later.
+    [ "$3" = y ] || { xdotool key --delay 30 alt+f && sleep 0.3; }
+    [ "$4" = y ] || { xdotool key --delay 30 alt+w && sleep 0.3; }
     xdotool key Return
     wait_gone "$box"
     local deadline=$((SECONDS + timeout))

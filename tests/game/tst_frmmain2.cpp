@@ -24,6 +24,7 @@
 #include "tree/TreeOutlineModel.h"
 #include "ui/Design.h"
 
+#include <QAbstractProxyModel>
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
@@ -831,7 +832,10 @@ void tst_frmMain2::undoAfterTheEditorOpenedFromTheTree()
            !model->rowText(node).contains(u"4. Is it made of glass?"_s))
         ++node;
     QVERIFY(model->indexOf(node).isValid());
-    outline->setCurrentIndex(model->indexOf(node));
+    // The view shows the model through the search's filter.
+    const auto* rows = qobject_cast<const QAbstractProxyModel*>(outline->model());
+    outline->setCurrentIndex(rows ? rows->mapFromSource(model->indexOf(node))
+                                  : model->indexOf(node));
     outline->setFocus();
     ModalWatcher editor([&](QWidget* view) {
         QTest::mouseClick(view->findChild<QPushButton*>(u"Command4"_s), Qt::LeftButton);

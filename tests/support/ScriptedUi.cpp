@@ -3,6 +3,7 @@
 #include "support/ScriptedUi.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -110,13 +111,15 @@ ScriptedUi& ScriptedUi::expectInput(const QString& title, const QString& prompt,
 }
 
 ScriptedUi& ScriptedUi::expectSaveFile(const QString& title, const QString& reply,
-                                       const QString& filter, Action during)
+                                       const QString& filter, const QList<SaveChoice>& choices,
+                                       Action during)
 {
     Box box;
     box.file = true;
     box.title = title;
     box.reply = reply;
     box.filter = filter;
+    box.choices = choices;
     box.during = std::move(during);
     script.append(std::move(box));
     return *this;
@@ -217,12 +220,14 @@ QString ScriptedUi::inputBox(QWidget* owner, const QString& prompt, const QStrin
 }
 
 QString ScriptedUi::saveFileName(QWidget* owner, const QString& title, const QString& suggested,
-                                 const QString& filters, QString* selectedFilter)
+                                 const QString& filters, QString* selectedFilter,
+                                 QList<SaveChoice>* choices)
 {
     ++shown;
     owners.append(owner);
     suggestedFiles.append(suggested);
     fileFilters.append(filters);
+    offeredChoices.append(choices ? *choices : QList<SaveChoice>{});
     Box actual;
     actual.file = true;
     actual.title = title;
@@ -236,20 +241,42 @@ QString ScriptedUi::saveFileName(QWidget* owner, const QString& title, const QSt
                         QStringLiteral("\n   but got ") + describe(actual);
         return {};
     }
+    QStringList wanted, offered;
+    for (const SaveChoice& choice : expected.choices)
+        wanted << choice.text;
+    for (const SaveChoice& choice : offeredChoices.last())
+        offered << choice.text;
+    if (wanted != offered)
+        failures << QStringLiteral("the file dialog offered the choices %1, not %2")
+                        .arg(visible(offered.join(u'|')), visible(wanted.join(u'|')));
     if (expected.during)
         expected.during();
-    // As the dialog does, the filter only for a file chosen.
-    if (selectedFilter && !expected.reply.isEmpty()) {
-        const QStringList offered = filters.split(QStringLiteral(";;"));
-        if (expected.filter.isEmpty())
-            *selectedFilter = offered.value(0);
-        else if (offered.contains(expected.filter))
-            *selectedFilter = expected.filter;
-        else
-            failures << QStringLiteral("the filter \"") + expected.filter +
-                            QStringLiteral("\" is not among \"") + filters + u'"';
+    if (expected.reply.isEmpty())
+        return {};
+    // As the dialog does, the filter and the choices only for a file chosen.
+    const QStringList kinds = filters.split(QStringLiteral(";;"));
+    QString kind = expected.filter;
+    if (kind.isEmpty())
+        kind = selectedFilter && !selectedFilter->isEmpty() ? *selectedFilter : kinds.value(0);
+    if (!kinds.contains(kind))
+        failures << QStringLiteral("the filter \"") + kind + QStringLiteral("\" is not among \"") +
+                        filters + u'"';
+    if (selectedFilter)
+        *selectedFilter = kind;
+    if (choices && wanted == offered) {
+        for (qsizetype i = 0; i < choices->size(); ++i)
+            (*choices)[i].checked = expected.choices[i].checked;
     }
-    return expected.reply;
+    // A bare name takes the kind's first ending.
+    QString reply = expected.reply;
+    const qsizetype star = kind.indexOf(QStringLiteral("(*."));
+    if (QFileInfo(reply).suffix().isEmpty() && star >= 0) {
+        qsizetype end = star + 3;
+        while (end < kind.size() && kind.at(end).isLetterOrNumber())
+            ++end;
+        reply += u'.' + kind.mid(star + 3, end - star - 3);
+    }
+    return reply;
 }
 
 QString ScriptedUi::report() const
@@ -268,6 +295,7 @@ void ScriptedUi::clear()
     messageTexts.clear();
     enterAnswers.clear();
     suggestedFiles.clear();
+    offeredChoices.clear();
     fileFilters.clear();
     shown = 0;
 }
