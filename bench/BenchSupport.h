@@ -24,7 +24,7 @@ public:
         return {};
     }
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&,
-                         QString* = nullptr) override
+                         QString* = nullptr, QList<SaveChoice>* = nullptr) override
     {
         ++boxes;
         return {};

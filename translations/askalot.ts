@@ -43,6 +43,14 @@
         <source>Objects: %1 in %2 places</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Website: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Written by the Askalot developers.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Browser</name>
@@ -496,6 +504,18 @@ Replace it with what the game knows now? </source>
         <source>is a link to a file that is not there.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>is a symbolic link, which a lock file never is.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>belongs to another user, not to you.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is held by a process of another user.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>KnowledgeMerge</name>
@@ -781,15 +801,6 @@ Askalot will forget every object and question the merge taught it, and the knowl
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Save the tree as it is folded now?<byte value="xd"/>
-No saves the whole tree, every question unfolded.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Mark the way of the game in progress in the picture?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>It is not a plain file; choose a new name.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -799,6 +810,14 @@ No saves the whole tree, every question unfolded.</source>
     </message>
     <message>
         <source>At a readable size the picture would be %1 by %2 pixels, too large for a PNG. Save it as SVG, or fold part of the tree and save it as it is folded.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save the tree as it is &amp;folded now, not the whole tree</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mark the &amp;way of the game in progress</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -955,6 +974,10 @@ Will need your answer: %5</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Askalot knows every object of %1 already: there is nothing to merge.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Askalot learns every object of %1 that it does not know, where its own questions lead. Nothing changes until you press Merge, and Cancel before the end leaves everything as it was.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1009,10 +1032,6 @@ Will need your answer: %5</source>
     </message>
     <message>
         <source>&quot;Undo last lesson&quot; (Ctrl+Z) in the game window&apos;s menu takes the whole merge back.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Askalot knows every object of %1 already: there is nothing to merge.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1091,6 +1110,40 @@ Only one copy at a time can use its knowledge file, so this one ends. Please go 
 Two copies in one folder write the knowledge file over each other&apos;s lessons. Is another copy running here?<byte value="xd"/>
 <byte value="xd"/>
 Yes ends this copy. No plays on; remove or mend the lock file to be asked no more.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StartFolder</name>
+    <message>
+        <source>Askalot cannot start: the folder for its knowledge file<byte value="xd"/>
+%1<byte value="xd"/>
+could not be made: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a file that is not a folder stands in its way.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot cannot start: the knowledge file it comes with<byte value="xd"/>
+%1<byte value="xd"/>
+could not be read, to be copied into its folder<byte value="xd"/>
+%2<byte value="xd"/>
+%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot cannot start: its knowledge file could not be copied into its folder<byte value="xd"/>
+%1<byte value="xd"/>
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot cannot use the folder it was started in, as its name is not valid text for this system:<byte value="xd"/>
+%1<byte value="xd"/>
+<byte value="xd"/>
+Please rename the folder (or the folder that holds it) and start Askalot again.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1324,6 +1377,26 @@ A new game begins.</source>
     </message>
     <message>
         <source>A guess is answered yes or no.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New &amp;game</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot now knows %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not that one: Askalot went back to &quot;%1&quot;, which it had answered for you, and takes the other side.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot has forgotten %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About &amp;Qt</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

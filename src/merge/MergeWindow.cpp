@@ -8,7 +8,6 @@
 #include "ui/KnowledgeSave.h"
 #include "ui/UiServices.h"
 
-#include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
@@ -27,7 +26,7 @@ constexpr int StepsBetweenLooks = 25;
 
 MergeWindow::MergeWindow(Module1& module, UiServices& services, std::unique_ptr<Module1> from,
                          const QString& name, QWidget* parent)
-    : QWidget(parent, AppWindows::fixedWindowFlags(AppWindows::Minimize::No))
+    : AppDialog(parent, AppWindows::fixedWindowFlags(AppWindows::Minimize::No))
     , m(module)
     , ui(services)
     , source(std::move(from))
@@ -40,8 +39,6 @@ MergeWindow::MergeWindow(Module1& module, UiServices& services, std::unique_ptr<
     setFont(Design::font(Design::SansSerif, 8.25));
     setAttribute(Qt::WA_DeleteOnClose);
     createControls();
-    AppWindows::pressButtonsWithEnter(this);
-    AppWindows::closeWithEscape(this);
 
     const KnowledgeMerge::Preview preview = KnowledgeMerge::preview(m, *source);
     Label2->setText(tr("Objects in %1: %2\nNew to Askalot: %3\nKnown to Askalot already: %4\n"
@@ -114,8 +111,12 @@ void MergeWindow::createControls()
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->setGeometry(twipsRect(4950, 3540, 1560, 375));
 
+    // Enter presses the button with the focus alone (AppDialog), never a default one.
+    for (QPushButton* button : {Yes, No, LeaveOut, Command1, Command2})
+        button->setAutoDefault(false);
+
     connect(Command1, &QPushButton::clicked, this, &MergeWindow::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
     connect(Yes, &QPushButton::clicked, this, [this] { reply(Merge::Reply::Yes); });
     connect(No, &QPushButton::clicked, this, [this] { reply(Merge::Reply::No); });
     connect(LeaveOut, &QPushButton::clicked, this, [this] { reply(Merge::Reply::LeaveOut); });
@@ -141,12 +142,12 @@ bool MergeWindow::mergeFromFile(Module1& module, UiServices& ui, QWidget* owner)
     return changed;
 }
 
-void MergeWindow::closeEvent(QCloseEvent* event)
+void MergeWindow::done(int result)
 {
     if (!ended)
         merge.cancel(); // before the end: nothing has changed
     ended = true;
-    event->accept();
+    AppDialog::done(result);
 }
 
 void MergeWindow::Command1_Click()
@@ -228,5 +229,5 @@ void MergeWindow::finish()
     }
     ui.messageBox(this, text, UiServices::Buttons::Ok, UiServices::Icon::Information,
                   tr("Merge knowledge"));
-    close();
+    accept();
 }

@@ -3,8 +3,7 @@
 #pragma once
 
 #include "merge/KnowledgeMerge.h"
-
-#include <QWidget>
+#include "ui/AppDialog.h"
 
 #include <memory>
 
@@ -17,8 +16,8 @@ struct Module1;
 // The window that merges another player's knowledge file: it shows first what the file holds
 // and what a merge would do, and changes nothing until Merge; then it asks, one at a time, the
 // questions only the player can answer, and saves once at the end. Cancel, Esc or the close box
-// before the end leave the tables and the file as they were.
-class MergeWindow : public QWidget
+// before the end leave the tables and the file as they were, and so do Ctrl+W and Ctrl+Q.
+class MergeWindow : public AppDialog
 {
     Q_OBJECT
 
@@ -31,8 +30,8 @@ public:
     // tables changed.
     static bool mergeFromFile(Module1& module, UiServices& ui, QWidget* owner);
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
+    // Every way the window closes comes here: before the end, the merge is cancelled.
+    void done(int result) override;
 
 private:
     void createControls();

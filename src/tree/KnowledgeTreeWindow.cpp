@@ -3,6 +3,7 @@
 #include "tree/KnowledgeTreeWindow.h"
 
 #include "kb/Module1.h"
+#include "tree/TreeOutlineDelegate.h"
 #include "tree/TreeOutlineModel.h"
 #include "tree/TreePicture.h"
 #include "ui/AppWindows.h"
@@ -33,6 +34,7 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QSvgGenerator>
@@ -53,13 +55,14 @@ constexpr int OpenLevels = 3;
 // Where the width of the outline is kept between openings.
 const QString SettingsApplication = QStringLiteral("Askalot");
 const QString SettingsSection = QStringLiteral("Knowledge tree");
-const QString OutlineWidthKey = QStringLiteral("Outline width");
+const QString SplitterKey = QStringLiteral("Splitter");
+const QString OutlineWidthKey = QStringLiteral("Outline width"); // read only, from earlier versions
 
 } // namespace
 
 KnowledgeTreeWindow::KnowledgeTreeWindow(Module1& module, UiServices& services, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
+    : AppDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
     , m(module)
     , ui(services)
 {
@@ -69,37 +72,43 @@ KnowledgeTreeWindow::KnowledgeTreeWindow(Module1& module, UiServices& services, 
     setFont(Design::font(Design::SansSerif, 8.25));
     createControls();
     createActions();
-    AppWindows::closeWithEscape(this);
-    AppWindows::pressButtonsWithEnter(this);
 
-    // A map wants room: most of the screen, at least as large as the design asks, but never
-    // larger than the screen.
+    // A map wants room: most of the screen of the window it belongs to, at least as large as the
+    // design asks, but never larger than that screen.
     QSize wanted = Design::twipsSize(12600, 8400);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
         const QSize room = screen->availableGeometry().size();
         wanted = wanted.expandedTo(room * 0.85).boundedTo(room * 0.9);
     }
     resize(wanted.expandedTo(minimumSizeHint()));
 
     rebuild(0);
+    followedNode = picture->selected();
 }
 
 KnowledgeTreeWindow::~KnowledgeTreeWindow() = default;
 
 bool KnowledgeTreeWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // Esc in the search clears it first; on an empty search it closes the window.
+    if (watched == searchField && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel) &&
+        !searchField->text().isEmpty()) {
+        searchField->clear();
+        return true;
+    }
     if (watched == outline && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QModelIndex current = outline->currentIndex();
         const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier |
                                                  Qt::ShiftModifier | Qt::MetaModifier));
-        const bool question = current.isValid() && model->hasChildren(current);
+        const bool question = current.isValid() && outline->model()->hasChildren(current);
         switch (key->key()) {
         case Qt::Key_Asterisk: // a whole branch unfolds with * and folds with /
         case Qt::Key_Slash:
             if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
                 break;
-            fold(model->nodeAt(current), key->key() == Qt::Key_Asterisk, true);
+            fold(nodeOf(current), key->key() == Qt::Key_Asterisk, true);
             return true;
         // Left folds or goes to the question above, Right unfolds or goes into the answers,
         // as in the picture; the view's own keys would scroll across first.
@@ -117,7 +126,7 @@ bool KnowledgeTreeWindow::eventFilter(QObject* watched, QEvent* event)
             if (question && !outline->isExpanded(current))
                 outline->expand(current);
             else if (question)
-                outline->setCurrentIndex(model->index(0, 0, current));
+                outline->setCurrentIndex(rows->index(0, 0, current));
             return true;
         default:
             break;
@@ -125,16 +134,21 @@ bool KnowledgeTreeWindow::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == outline->viewport() && event->type() == QEvent::Resize)
         fitOutlineWidth();
-    return QWidget::eventFilter(watched, event);
+    return AppDialog::eventFilter(watched, event);
 }
 
 void KnowledgeTreeWindow::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
+    AppDialog::showEvent(event);
     if (!firstShow)
         return;
     firstShow = false;
-    // The outline as wide as the player left it last time.
+    // The outline as wide as the player left it last time: the splitter's own state, or the
+    // width alone that earlier versions kept.
+    const QByteArray state = QByteArray::fromBase64(
+        ui.readSetting(SettingsApplication, SettingsSection, SplitterKey, QString()).toLatin1());
+    if (!state.isEmpty() && splitter->restoreState(state))
+        return;
     bool ok = false;
     const int width =
         ui.readSetting(SettingsApplication, SettingsSection, OutlineWidthKey, QString()).toInt(&ok);
@@ -147,13 +161,13 @@ void KnowledgeTreeWindow::showEvent(QShowEvent* event)
     }
 }
 
-void KnowledgeTreeWindow::closeEvent(QCloseEvent* event)
+void KnowledgeTreeWindow::done(int result)
 {
     // A store that cannot be used costs only the width next time.
     if (outlineMoved)
-        ui.saveSetting(SettingsApplication, SettingsSection, OutlineWidthKey,
-                       QString::number(outline->width()));
-    QWidget::closeEvent(event);
+        ui.saveSetting(SettingsApplication, SettingsSection, SplitterKey,
+                       QString::fromLatin1(splitter->saveState().toBase64()));
+    AppDialog::done(result);
 }
 
 void KnowledgeTreeWindow::createControls()
@@ -165,6 +179,7 @@ void KnowledgeTreeWindow::createControls()
     searchField->setPlaceholderText(tr("part of a question or an object"));
     searchField->setClearButtonEnabled(true);
     searchLabel->setBuddy(searchField);
+    searchField->installEventFilter(this);
     hitCount = new QLabel(this);
     hitCount->setObjectName(QStringLiteral("hitCount"));
     // Room for the longest count, so that the field does not jump as the count changes: every
@@ -178,18 +193,27 @@ void KnowledgeTreeWindow::createControls()
     outline = new QTreeView(this);
     outline->setObjectName(QStringLiteral("outline"));
     outline->setAccessibleName(tr("Outline of the tree"));
-    outline->setModel(model);
+    // The search keeps the hits and the questions that lead to them.
+    rows = new QSortFilterProxyModel(this);
+    rows->setSourceModel(model);
+    rows->setFilterRole(TreeOutlineModel::SearchTextRole);
+    rows->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    rows->setRecursiveFilteringEnabled(true);
+    outline->setModel(rows);
     outline->setHeaderHidden(true);
     outline->setUniformRowHeights(true);
     outline->setEditTriggers(QAbstractItemView::NoEditTriggers);
     outline->setSelectionMode(QAbstractItemView::SingleSelection);
     // As wide as the view, wider where deep rows need room for their indentation, with a scroll
-    // bar across that follows the selection; a text that does not fit ends in an ellipsis and
-    // shows whole in its tool tip.
+    // bar across that follows the selection; a text that does not fit in what the view shows
+    // ends in an ellipsis and shows whole in its tool tip.
     outline->header()->setStretchLastSection(false);
     outline->header()->setSectionResizeMode(QHeaderView::Fixed);
     outline->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    outline->setTextElideMode(Qt::ElideRight);
+    outline->setItemDelegate(new TreeOutlineDelegate(outline));
+    // The cut of a long row follows the view's edge, so a move across redraws the rows.
+    connect(outline->horizontalScrollBar(), &QScrollBar::valueChanged, outline->viewport(),
+            qOverload<>(&QWidget::update));
     outline->installEventFilter(this);
     outline->viewport()->installEventFilter(this);
 
@@ -250,21 +274,21 @@ void KnowledgeTreeWindow::createControls()
                 followAcross(current);
                 if (syncing)
                     return;
-                const int node = model->nodeAt(current);
+                const int node = nodeOf(current);
                 picture->setSelected(node);
                 picture->ensureVisible(node);
             });
     connect(outline, &QTreeView::expanded, this, [this](const QModelIndex& index) {
         if (!syncing)
-            fold(model->nodeAt(index), true, false);
+            fold(nodeOf(index), true, false);
     });
     connect(outline, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
         if (!syncing)
-            fold(model->nodeAt(index), false, false);
+            fold(nodeOf(index), false, false);
     });
     connect(splitter, &QSplitter::splitterMoved, this, [this] { outlineMoved = true; });
     connect(outline, &QTreeView::activated, this,
-            [this](const QModelIndex& index) { activate(model->nodeAt(index)); });
+            [this](const QModelIndex& index) { activate(nodeOf(index)); });
     connect(picture, &TreePicture::nodeSelected, this, &KnowledgeTreeWindow::selectInOutline);
     connect(picture, &TreePicture::nodeActivated, this, &KnowledgeTreeWindow::activate);
     connect(picture, &TreePicture::foldRequested, this, &KnowledgeTreeWindow::fold);
@@ -337,7 +361,18 @@ void KnowledgeTreeWindow::rebuild(qint16 keep)
     figures->setText(KnowledgeTree::figuresText(tree.figures()));
     search(searchField->text());
     select(node);
-    picture->showInitially(node);
+    if (!following)
+        picture->showInitially(node);
+}
+
+QModelIndex KnowledgeTreeWindow::rowOf(int node) const
+{
+    return rows->mapFromSource(model->indexOf(node));
+}
+
+int KnowledgeTreeWindow::nodeOf(const QModelIndex& row) const
+{
+    return model->nodeAt(rows->mapToSource(row));
 }
 
 void KnowledgeTreeWindow::fitOutlineWidth()
@@ -368,7 +403,7 @@ void KnowledgeTreeWindow::foldOutline()
         // Parents before their answers, as the walk has them.
         for (int i : folding.shownNodes()) {
             if (folding.isQuestion(i) && folding.isOpen(i))
-                outline->expand(model->indexOf(i));
+                outline->expand(rowOf(i));
         }
     }
     syncing = false;
@@ -385,7 +420,7 @@ void KnowledgeTreeWindow::fold(int node, bool unfold, bool below)
         return;
 
     syncing = true;
-    const QModelIndex index = model->indexOf(node);
+    const QModelIndex index = rowOf(node);
     if (below && node == 0 && searchField->text().isEmpty()) {
         if (unfold) {
             outline->expandAll();
@@ -397,7 +432,7 @@ void KnowledgeTreeWindow::fold(int node, bool unfold, bool below)
     } else if (below) {
         for (int i = node; i < folding.subtreeEnd(node); ++i) {
             if (folding.isQuestion(i))
-                outline->collapse(model->indexOf(i));
+                outline->collapse(rowOf(i));
         }
     } else if (index.isValid()) {
         outline->setExpanded(index, unfold);
@@ -423,7 +458,7 @@ void KnowledgeTreeWindow::reveal(int node)
         for (int up = folding.parentOf(node); up >= 0; up = folding.parentOf(up))
             above.push_back(up);
         for (auto up = above.rbegin(); up != above.rend(); ++up) {
-            outline->expand(model->indexOf(*up));
+            outline->expand(rowOf(*up));
             model->foldChanged(*up, false);
         }
         syncing = false;
@@ -451,7 +486,8 @@ void KnowledgeTreeWindow::search(const QString& text)
     hits = tree.search(m, text);
     currentHit = -1;
     const int selected = picture->selected();
-    model->show(&tree, hits, !text.isEmpty(), path);
+    model->show(&tree, hits, text, path);
+    rows->setFilterFixedString(text);
     foldOutline();
     picture->setHits(hits);
     selectInOutline(selected);
@@ -501,7 +537,7 @@ void KnowledgeTreeWindow::select(int node, bool unfoldIt)
 void KnowledgeTreeWindow::selectInOutline(int node)
 {
     syncing = true;
-    const QModelIndex index = model->indexOf(node);
+    const QModelIndex index = rowOf(node);
     if (index.isValid()) {
         outline->setCurrentIndex(index);
         outline->scrollTo(index);
@@ -527,39 +563,45 @@ void KnowledgeTreeWindow::activate(int node)
 
 void KnowledgeTreeWindow::openEditor(qint16 position)
 {
-    QPointer<KnowledgeTreeWindow> self(this);
     emit editorWanted(position);
-    if (!self)
+}
+
+void KnowledgeTreeWindow::followGame()
+{
+    const int selected = picture->selected();
+    const bool own = selected >= 0 && selected < tree.size() && selected != followedNode;
+    const KnowledgeTree::Node was = own ? tree.node(selected) : KnowledgeTree::Node{};
+    following = true;
+    rebuild(0);
+    following = false;
+    followedNode = picture->selected();
+    if (!own)
         return;
-    // The editor saved the tables as it closed; show them as they now are.
+    // The same question, or the same answer of the same question, in the walk as it now is.
+    int node = tree.fullNode(was.position);
+    if (node >= 0 && was.kind != KnowledgeTree::Kind::Question)
+        node = was.side == KnowledgeTree::Side::Yes ? tree.node(node).yes : tree.node(node).no;
+    if (node >= 0)
+        select(node);
+}
+
+void KnowledgeTreeWindow::showKnowledge(qint16 keep)
+{
     AppWindows::setWaitCursor(this);
-    rebuild(position);
+    rebuild(keep);
     AppWindows::setArrowCursor(this);
 }
 
 void KnowledgeTreeWindow::savePicture()
 {
-    // What to draw, asked only where there is a choice.
-    bool wholeTree = true;
-    if (folding.anyFolded()) {
-        const UiServices::Answer answer = ui.messageBox(
-            this,
-            tr("Save the tree as it is folded now?\r\nNo saves the whole tree, "
-               "every question unfolded."),
-            UiServices::Buttons::YesNoCancel, UiServices::Icon::Question, tr("Save picture"));
-        if (answer == UiServices::Answer::Cancel)
-            return;
-        wholeTree = answer == UiServices::Answer::No;
-    }
-    bool withPath = false;
-    if (!path.steps.empty()) {
-        const UiServices::Answer answer = ui.messageBox(
-            this, tr("Mark the way of the game in progress in the picture?"),
-            UiServices::Buttons::YesNoCancel, UiServices::Icon::Question, tr("Save picture"));
-        if (answer == UiServices::Answer::Cancel)
-            return;
-        withPath = answer == UiServices::Answer::Yes;
-    }
+    // What to draw, offered in the file box only where there is a choice.
+    QList<UiServices::SaveChoice> choices;
+    const bool askFolded = folding.anyFolded();
+    const bool askPath = !path.steps.empty();
+    if (askFolded)
+        choices.append({tr("Save the tree as it is &folded now, not the whole tree"), true});
+    if (askPath)
+        choices.append({tr("Mark the &way of the game in progress"), true});
 
     QString suggested = lastPicture;
     if (suggested.isEmpty()) {
@@ -570,14 +612,17 @@ void KnowledgeTreeWindow::savePicture()
     }
     const QString svgFilter = tr("SVG picture (*.svg)");
     const QString pngFilter = tr("PNG picture (*.png)");
-    QString chosenFilter;
-    QString name = ui.saveFileName(this, tr("Save picture"), suggested,
-                                   svgFilter + QStringLiteral(";;") + pngFilter, &chosenFilter);
+    // The box starts with the kind of the name it suggests.
+    QString chosenFilter = QFileInfo(suggested).suffix().compare(u"png", Qt::CaseInsensitive) == 0
+                               ? pngFilter
+                               : svgFilter;
+    const QString name =
+        ui.saveFileName(this, tr("Save picture"), suggested,
+                        svgFilter + QStringLiteral(";;") + pngFilter, &chosenFilter, &choices);
     if (name.isEmpty())
         return;
-    // A name without an ending takes that of the kind of picture chosen in the box.
-    if (QFileInfo(name).suffix().isEmpty())
-        name += chosenFilter == pngFilter ? QStringLiteral(".png") : QStringLiteral(".svg");
+    const bool wholeTree = !askFolded || !choices.value(0).checked;
+    const bool withPath = askPath && choices.value(askFolded ? 1 : 0).checked;
     AppWindows::setWaitCursor(this);
     const QString error = writePicture(name, wholeTree, withPath);
     AppWindows::setArrowCursor(this);

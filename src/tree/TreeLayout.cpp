@@ -16,9 +16,11 @@ namespace {
 class Walker
 {
 public:
-    Walker(const KnowledgeTree& tree, const TreeFolding* folding)
+    Walker(const KnowledgeTree& tree, const TreeFolding* folding,
+           const std::vector<double>* extents = nullptr)
         : t(tree)
         , folds(folding)
+        , sizes(extents)
         , n(std::size_t(tree.size()))
         , prelim(n, 0.0)
         , mod(n, 0.0)
@@ -70,7 +72,13 @@ public:
     }
 
 private:
-    static constexpr double Distance = 1.0;
+    // How far apart the centres of two neighbours of one depth stand at least.
+    double distance(int a, int b) const
+    {
+        if (!sizes)
+            return 1.0;
+        return ((*sizes)[std::size_t(a)] + (*sizes)[std::size_t(b)]) / 2;
+    }
 
     bool isLeaf(int v) const
     {
@@ -87,7 +95,7 @@ private:
         const int first = yes(v);
         const int second = no(v);
         at(prelim, first) = isLeaf(first) ? 0.0 : at(midpoint, first);
-        at(prelim, second) = at(prelim, first) + Distance;
+        at(prelim, second) = at(prelim, first) + distance(first, second);
         if (!isLeaf(second))
             at(mod, second) = at(prelim, second) - at(midpoint, second);
         apportion(second, first, first);
@@ -96,7 +104,7 @@ private:
     }
 
     // Moves the subtree of v (the no answer) away from that of its left sibling until their
-    // contours are Distance apart at every depth, and threads the shorter contour on. With two
+    // contours are distance() apart at every depth, and threads the shorter contour on. With two
     // children there is no later sibling, so the default ancestor it would pass on is not kept.
     void apportion(int v, int leftSibling, int defaultAncestor)
     {
@@ -110,7 +118,8 @@ private:
             vom = nextLeft(vom);
             vop = nextRight(vop);
             ancestor[std::size_t(vop)] = v;
-            const double gap = (at(prelim, vim) + sim) - (at(prelim, vip) + sip) + Distance;
+            const double gap =
+                (at(prelim, vim) + sim) - (at(prelim, vip) + sip) + distance(vim, vip);
             if (gap > 0) {
                 moveSubtree(ancestorOf(vim, v, defaultAncestor), v, gap);
                 sip += gap;
@@ -166,6 +175,7 @@ private:
 
     const KnowledgeTree& t;
     const TreeFolding* folds;
+    const std::vector<double>* sizes;
     std::size_t n;
     std::vector<double> prelim, mod, shift, change, midpoint;
     std::vector<int> thread, ancestor;
@@ -182,6 +192,12 @@ std::vector<double> rows(const KnowledgeTree& tree)
 std::vector<double> rows(const KnowledgeTree& tree, const TreeFolding& folding)
 {
     return Walker(tree, &folding).run();
+}
+
+std::vector<double> rows(const KnowledgeTree& tree, const TreeFolding* folding,
+                         const std::vector<double>& extents)
+{
+    return Walker(tree, folding, &extents).run();
 }
 
 } // namespace TreeLayout

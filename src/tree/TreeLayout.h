@@ -19,5 +19,10 @@ std::vector<double> rows(const KnowledgeTree& tree);
 // The same for the nodes folding shows, a folded question standing as a leaf; the rows of
 // nodes it hides are 0.
 std::vector<double> rows(const KnowledgeTree& tree, const TreeFolding& folding);
+// The same, each node as high as extents gives it in rows (1 for a node of one row, by node
+// number): the centres of two nodes of one depth stand at least half of the sum of their
+// extents apart. folding may be null for the whole tree.
+std::vector<double> rows(const KnowledgeTree& tree, const TreeFolding* folding,
+                         const std::vector<double>& extents);
 
 } // namespace TreeLayout

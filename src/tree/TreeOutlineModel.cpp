@@ -7,6 +7,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QPoint>
 
 namespace {
 
@@ -20,21 +21,15 @@ TreeOutlineModel::TreeOutlineModel(const Module1& module, QObject* parent)
     , m(module)
 {}
 
-void TreeOutlineModel::show(const KnowledgeTree* shown, const std::vector<int>& hits, bool filter,
-                            const KnowledgeTree::GamePath& path)
+void TreeOutlineModel::show(const KnowledgeTree* shown, const std::vector<int>& hits,
+                            const QString& searched, const KnowledgeTree::GamePath& path)
 {
     beginResetModel();
     tree = shown;
-    filtered = filter;
-    const auto count = std::size_t(tree ? tree->size() : 0);
-    rows.assign(count, filter ? 0 : 1);
-    marks.assign(count, 0);
-    for (int hit : hits) {
+    search = searched;
+    marks.assign(std::size_t(tree ? tree->size() : 0), 0);
+    for (int hit : hits)
         marks[std::size_t(hit)] |= Hit;
-        // The questions above a hit, up to one already a row.
-        for (int up = hit; up >= 0 && !rows[std::size_t(up)]; up = tree->node(up).parent)
-            rows[std::size_t(up)] = 1;
-    }
     for (const KnowledgeTree::Step& step : path.steps)
         marks[std::size_t(step.question)] |= step.side == Side::Yes ? PathYes : PathNo;
     if (path.current >= 0)
@@ -60,27 +55,19 @@ void TreeOutlineModel::foldChanged(int node, bool below)
 int TreeOutlineModel::childAt(int node, int row) const
 {
     const KnowledgeTree::Node& n = tree->node(node);
-    if (n.kind != Kind::Question)
+    if (n.kind != Kind::Question || row < 0 || row > 1)
         return -1;
-    for (int child : {n.yes, n.no}) {
-        if (isRow(child) && row-- == 0)
-            return child;
-    }
-    return -1;
+    return row == 0 ? n.yes : n.no;
 }
 
 int TreeOutlineModel::rowOf(int node) const
 {
-    const KnowledgeTree::Node& n = tree->node(node);
-    if (n.parent < 0)
-        return 0;
-    const KnowledgeTree::Node& parent = tree->node(n.parent);
-    return node == parent.no && isRow(parent.yes) ? 1 : 0;
+    return tree->node(node).side == Side::No ? 1 : 0;
 }
 
 QModelIndex TreeOutlineModel::indexOf(int node) const
 {
-    if (!tree || node < 0 || node >= tree->size() || !isRow(node))
+    if (!tree || node < 0 || node >= tree->size())
         return {};
     return createIndex(rowOf(node), 0, quintptr(node));
 }
@@ -95,7 +82,7 @@ QModelIndex TreeOutlineModel::index(int row, int column, const QModelIndex& pare
     if (!tree || tree->isEmpty() || column != 0 || row < 0)
         return {};
     if (!parent.isValid())
-        return row == 0 && isRow(0) ? createIndex(0, 0, quintptr(0)) : QModelIndex();
+        return row == 0 ? createIndex(0, 0, quintptr(0)) : QModelIndex();
     const int child = childAt(nodeAt(parent), row);
     return child >= 0 ? createIndex(row, 0, quintptr(child)) : QModelIndex();
 }
@@ -113,13 +100,10 @@ int TreeOutlineModel::rowCount(const QModelIndex& parent) const
     if (!tree || tree->isEmpty())
         return 0;
     if (!parent.isValid())
-        return isRow(0) ? 1 : 0;
+        return 1;
     if (parent.column() != 0)
         return 0;
-    const KnowledgeTree::Node& n = tree->node(nodeAt(parent));
-    if (n.kind != Kind::Question)
-        return 0;
-    return (isRow(n.yes) ? 1 : 0) + (isRow(n.no) ? 1 : 0);
+    return tree->node(nodeAt(parent)).kind == Kind::Question ? 2 : 0;
 }
 
 int TreeOutlineModel::columnCount(const QModelIndex&) const
@@ -138,7 +122,8 @@ QString TreeOutlineModel::rowText(int node) const
     else if (n.side == Side::No)
         text = tr("No: %1").arg(text);
 
-    if (folding && !filtered && n.kind == Kind::Question && node < folding->size() &&
+    // While searching, every row that leads to a hit shows, folded or not: no count.
+    if (folding && search.isEmpty() && n.kind == Kind::Question && node < folding->size() &&
         !folding->isOpen(node)) {
         const int count = folding->objectsBelow(node);
         text += count == 1 ? tr("  (1 object)") : tr("  (%1 objects)").arg(count);
@@ -175,6 +160,9 @@ QVariant TreeOutlineModel::data(const QModelIndex& index, int role) const
             .arg(rowText(node))
             .arg(tree->editPosition(node));
     case Qt::ForegroundRole:
+        // On a hit's own light background, dark text in a dark theme too.
+        if (marked(node, Hit) && !n.retired && n.kind != Kind::BrokenLink)
+            return QBrush(QColor(0x20, 0x20, 0x20));
         if (n.retired)
             return QBrush(QColor(0x80, 0x80, 0x80));
         if (n.kind == Kind::BrokenLink)
@@ -198,9 +186,29 @@ QVariant TreeOutlineModel::data(const QModelIndex& index, int role) const
         return {};
     case NodeRole:
         return node;
+    case SearchTextRole:
+        if (n.kind == Kind::Question || n.kind == Kind::Object)
+            return tree->shownText(m, node);
+        return QString();
+    case MatchRole:
+        return match(node);
     default:
         return {};
     }
+}
+
+QVariant TreeOutlineModel::match(int node) const
+{
+    if (!marked(node, Hit) || search.isEmpty())
+        return {};
+    // In the node's own text, after what the row puts before it ("Yes: 2. ").
+    const QString row = rowText(node);
+    const QString own = tree->shownText(m, node);
+    const qsizetype at = own.indexOf(search, 0, Qt::CaseInsensitive);
+    const qsizetype start = row.indexOf(own);
+    if (at < 0 || start < 0)
+        return {};
+    return QPoint(int(start + at), int(search.size()));
 }
 
 Qt::ItemFlags TreeOutlineModel::flags(const QModelIndex& index) const

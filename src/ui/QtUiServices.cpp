@@ -7,10 +7,13 @@
 #include "ui/AppWindows.h"
 #include "ui/NameIconProvider.h"
 
+#include <QBoxLayout>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -59,6 +62,8 @@ QMessageBox::Icon boxIcon(UiServices::Icon icon)
         return QMessageBox::Warning;
     case UiServices::Icon::Information:
         return QMessageBox::Information;
+    case UiServices::Icon::Program:
+        return QMessageBox::NoIcon; // its own picture, set on the box
     }
     return QMessageBox::NoIcon;
 }
@@ -117,6 +122,8 @@ UiServices::Answer QtUiServices::messageBox(QWidget* owner, const QString& promp
     PlacedBox<QMessageBox> box(boxIcon(icon), title, displayText(prompt), boxButtons(buttons),
                                owner);
     box.setTextFormat(Qt::PlainText); // texts typed by the player must never become markup
+    if (icon == Icon::Program)
+        box.setIconPixmap(AppWindows::programIcon().pixmap(64));
     if (buttons != Buttons::Ok) {
         box.setDefaultButton(enterAnswer == Answer::No       ? QMessageBox::No
                              : enterAnswer == Answer::Cancel ? QMessageBox::Cancel
@@ -150,23 +157,95 @@ QString QtUiServices::inputBox(QWidget* owner, const QString& prompt, const QStr
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
+namespace {
+
+// The first ending a filter of QFileDialog's form names: "svg" for "SVG picture (*.svg)".
+QString firstEnding(const QString& filter)
+{
+    const qsizetype open = filter.indexOf(QStringLiteral("(*."));
+    if (open < 0)
+        return {};
+    const qsizetype from = open + 3;
+    qsizetype to = from;
+    while (to < filter.size() && filter.at(to).isLetterOrNumber())
+        ++to;
+    return filter.mid(from, to - from);
+}
+
+} // namespace
+
 QString QtUiServices::saveFileName(QWidget* owner, const QString& title, const QString& suggested,
-                                   const QString& filters, QString* selectedFilter)
+                                   const QString& filters, QString* selectedFilter,
+                                   QList<SaveChoice>* choices)
 {
     // The dialog asks itself before it replaces a file. It judges files by their names only,
-    // so that no file in the folder shown is read.
+    // so that no file in the folder shown is read. The toolkit's own dialog, which takes the
+    // icons, the choices and the ending of a bare name before it asks; a desktop's dialog may
+    // ask about the name as typed.
     NameIconProvider icons;
     QFileDialog dialog(owner, title, QFileInfo(suggested).absolutePath(), filters);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setIconProvider(&icons);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    if (selectedFilter && !selectedFilter->isEmpty())
-        dialog.selectNameFilter(*selectedFilter);
+    const QStringList offered = filters.split(QStringLiteral(";;"));
+    QString startFilter = selectedFilter ? *selectedFilter : QString();
+    if (startFilter.isEmpty()) {
+        // The kind the suggested name ends in.
+        const QString ending = QFileInfo(suggested).suffix();
+        for (const QString& filter : offered) {
+            if (!ending.isEmpty() && firstEnding(filter).compare(ending, Qt::CaseInsensitive) == 0)
+                startFilter = filter;
+        }
+    }
+    if (!startFilter.isEmpty())
+        dialog.selectNameFilter(startFilter);
+    // The ending is added to a bare name before the dialog looks for a file of that name.
+    dialog.setDefaultSuffix(firstEnding(dialog.selectedNameFilter()));
+    QList<QCheckBox*> boxes;
+    if (choices && !choices->isEmpty()) {
+        // The choices below the name and the kind.
+        auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+        auto* column = new QVBoxLayout;
+        for (const SaveChoice& choice : *choices) {
+            auto* box = new QCheckBox(choice.text, &dialog);
+            box->setChecked(choice.checked);
+            column->addWidget(box);
+            boxes << box;
+        }
+        if (grid)
+            grid->addLayout(column, grid->rowCount(), 0, 1, grid->columnCount());
+        else if (dialog.layout())
+            dialog.layout()->addItem(column);
+    }
     dialog.selectFile(QFileInfo(suggested).fileName());
+    // The name's ending follows the kind chosen, as the default for a bare name does.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+        const QString ending = firstEnding(filter);
+        dialog.setDefaultSuffix(ending);
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!name || ending.isEmpty())
+            return;
+        const QString typed = name->text();
+        const qsizetype dot = typed.lastIndexOf(u'.');
+        if (dot <= 0)
+            return;
+        const QString old = typed.mid(dot + 1);
+        for (const QString& other : offered) {
+            if (firstEnding(other).compare(old, Qt::CaseInsensitive) == 0) {
+                name->setText(typed.left(dot + 1) + ending);
+                return;
+            }
+        }
+    });
     if (dialog.exec() != QDialog::Accepted)
         return {};
     if (selectedFilter)
         *selectedFilter = dialog.selectedNameFilter();
+    if (choices) {
+        for (qsizetype i = 0; i < boxes.size(); ++i)
+            (*choices)[i].checked = boxes[i]->isChecked();
+    }
     return dialog.selectedFiles().value(0);
 }
 
@@ -194,4 +273,9 @@ bool QtUiServices::saveSetting(const QString& application, const QString& sectio
                                const QString& key, const QString& value, QString* failure)
 {
     return SettingsStore::save(application, section, key, value, failure);
+}
+
+void QtUiServices::aboutQt(QWidget* owner)
+{
+    QMessageBox::aboutQt(owner);
 }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QWidget;
@@ -12,7 +13,8 @@ class UiServices
 {
 public:
     enum class Buttons { Ok, YesNo, YesNoCancel };
-    enum class Icon { Stop, Question, Exclamation, Information };
+    // Program: the program's own icon, as its About box shows it.
+    enum class Icon { Stop, Question, Exclamation, Information, Program };
     enum class Answer { Ok, Yes, No, Cancel };
 
     virtual ~UiServices() = default;
@@ -33,11 +35,25 @@ public:
     virtual QString inputBox(QWidget* owner, const QString& prompt, const QString& title,
                              const QString& defaultText) = 0;
 
+    // A choice offered with a file's name: a check box, its state written back.
+    struct SaveChoice
+    {
+        QString text;
+        bool checked = false;
+    };
+
     // Modal; the file the player chose to write, or the empty text when they cancelled. filters
     // are in QFileDialog's form, "SVG picture (*.svg);;PNG picture (*.png)"; selectedFilter,
-    // when given, receives the one the player had chosen, as it stands in filters.
+    // when given, receives the one the player had chosen, as it stands in filters, and names
+    // the one the box starts with. A name typed without an ending is given the chosen filter's
+    // first before the box asks about replacing a file, so that the file asked about is the
+    // file written. choices, when given, are shown in the same box.
     virtual QString saveFileName(QWidget* owner, const QString& title, const QString& suggested,
-                                 const QString& filters, QString* selectedFilter = nullptr) = 0;
+                                 const QString& filters, QString* selectedFilter = nullptr,
+                                 QList<SaveChoice>* choices = nullptr) = 0;
+
+    // Qt's own About box, over owner.
+    virtual void aboutQt(QWidget* owner) = 0;
 
     // Modal; the existing file the player chose to read, or the empty text when they cancelled.
     // A service without file dialogs answers as if the player had cancelled.

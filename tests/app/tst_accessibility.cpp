@@ -29,6 +29,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -284,7 +285,16 @@ void tst_Accessibility::aWholeLessonWithTheKeyboardAlone()
                 left = shown;
         });
         QVERIFY(PlayerKeys::type(key));
-        QVERIFY(watcher.ran());
+        // The tree opens beside the game, not over it: it has the keyboard all the same.
+        if (auto* beside = game->findChild<QDialog*>(name); beside && !beside->isModal()) {
+            QPointer<QWidget> window(beside);
+            QVERIFY(PlayerKeys::waitForKeyboard(window));
+            QVERIFY(PlayerKeys::type(Qt::Key_Escape));
+            QTRY_VERIFY(!window || !window->isVisible());
+            left = name;
+        } else {
+            QVERIFY(watcher.ran());
+        }
         QCOMPARE(left, name);
         game->activateWindow(); // as the desktop gives the keyboard back
         QVERIFY(QTest::qWaitForWindowActive(game));
@@ -307,6 +317,8 @@ void tst_Accessibility::menuItemsByTheirAccessKeys_data()
     QTest::newRow("tree") << u"mnuTree"_s << int(Qt::Key_T);
     QTest::newRow("undo") << u"mnuUndo"_s << int(Qt::Key_U);
     QTest::newRow("not sure") << u"mnuNotSure"_s << int(Qt::Key_N);
+    QTest::newRow("new game") << u"mnuNewGame"_s << int(Qt::Key_G);
+    QTest::newRow("merge") << u"mnuMerge"_s << int(Qt::Key_M);
     QTest::newRow("exit") << u"mnuExit"_s << int(Qt::Key_X);
 }
 
@@ -325,6 +337,8 @@ void tst_Accessibility::menuItemsByTheirAccessKeys()
         ui->expectMessage(u"Undo last lesson"_s, Learning::undoQuestion(*m->lastLesson),
                           Buttons::YesNo, Icon::Question, Answer::No);
     }
+    if (action == u"mnuMerge"_s)
+        ui->expectOpenFile(u"Merge knowledge from a file"_s, QString()); // cancelled
     auto* game = WindowFlow::gameWindow(*m, *ui);
     game->show();
     QVERIFY(QTest::qWaitForWindowActive(game));

@@ -118,7 +118,7 @@ public:
     // Somewhere in the working folder, in either format or none, in a folder that is not
     // there, the knowledge file itself (which must never be overwritten by a picture), or Cancel.
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&,
-                         QString* = nullptr) override
+                         QString* = nullptr, QList<SaveChoice>* = nullptr) override
     {
         ++boxes;
         static const QStringList names{QString(),       u"tree.svg"_s, u"tree.png"_s,

@@ -9,6 +9,7 @@
 #include "app/BuildConfig.h"
 
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -138,6 +139,7 @@ private slots:
     void programFindsTheGuideFromItsOwnFolder();
     void programCarriesNoRunPath();
     void launcherSeedsThePlayersFolderOnceAndNeverOverwrites();
+    void launcherLeavesItsFailuresToTheProgramsBox();
     void launcherWithoutADisplaySaysSo();
     void launcherMergesIntoThePlayersFolder();
     void commandLineIsAnsweredWithoutADisplay_data();
@@ -304,32 +306,39 @@ void tst_Install::programCarriesNoRunPath()
 
 void tst_Install::launcherSeedsThePlayersFolderOnceAndNeverOverwrites()
 {
-    // A stand-in program that says where it was started.
     QTemporaryDir home;
     QVERIFY(home.isValid());
-    const QString stub = home.filePath(u"program"_s);
-    {
-        QFile file(stub);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\npwd > \"$HOME/started-in\"\n");
-    }
-    QVERIFY(QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"HOME"_s, home.path());
     environment.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
-    environment.insert(u"ASKALOT_PROGRAM"_s, stub);
+    environment.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
     environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    environment.remove(u"ASKALOT_PROGRAM"_s);
     environment.remove(u"ASKALOT_SEED"_s);
     environment.remove(u"ASKALOT_HOME"_s);
+    environment.remove(u"ASKALOT_DATA_DIR"_s);
 
+    // The installed program makes the folder, seeds it and takes its lock there, then waits
+    // at its start window.
     const QString folder = home.filePath(u"data/askalot"_s);
-    const QString launcher = installed(u"bin/askalot"_s);
-    QCOMPARE(run(launcher, environment).exitCode, 0);
+    auto start = [&] {
+        QProcess game;
+        game.setProcessEnvironment(environment);
+        game.start(installed(u"bin/askalot"_s), QStringList());
+        if (!game.waitForStarted())
+            return false;
+        QDeadlineTimer deadline(20000);
+        while (!QFile::exists(folder + u"/.askalot.lock"_s) && !deadline.hasExpired() &&
+               game.state() == QProcess::Running)
+            QTest::qWait(20);
+        if (!QFile::exists(folder + u"/.askalot.lock"_s))
+            return false;
+        game.terminate();
+        return game.waitForFinished(20000);
+    };
+    QVERIFY(start());
     QCOMPARE(readAll(folder + u"/objects.lst"_s),
              readAll(installed(u"share/askalot/objects.lst"_s)));
-    QCOMPARE(readAll(home.filePath(u"started-in"_s)).trimmed(),
-             QDir(folder).canonicalPath().toLocal8Bit());
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{u"objects.lst"_s});
 
@@ -340,13 +349,14 @@ void tst_Install::launcherSeedsThePlayersFolderOnceAndNeverOverwrites()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(mine);
     }
-    QCOMPARE(run(launcher, environment).exitCode, 0);
+    QVERIFY(start());
     QCOMPARE(readAll(folder + u"/objects.lst"_s), mine);
 }
 
-// --merge FILE runs in the player's folder, seeded first, with FILE named from where the command
-// was given, and needs no display.
-void tst_Install::launcherMergesIntoThePlayersFolder()
+// A folder that cannot be made (XDG_DATA_HOME a file, here) used to end the command with
+// mkdir's words in a terminal and no window: the command hands the folder and the knowledge
+// file to seed it with to the program, which shows what went wrong in a box.
+void tst_Install::launcherLeavesItsFailuresToTheProgramsBox()
 {
     QTemporaryDir home;
     QVERIFY(home.isValid());
@@ -354,36 +364,30 @@ void tst_Install::launcherMergesIntoThePlayersFolder()
     {
         QFile file(stub);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\npwd > \"$HOME/started-in\"\necho \"$@\" > \"$HOME/arguments\"\n");
+        file.write("#!/bin/sh\nprintf '%s\\n%s\\n' \"$ASKALOT_PLAYER_FOLDER\" "
+                   "\"$ASKALOT_SEED_FILE\" > \"$HOME/handed\"\n");
     }
     QVERIFY(QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    {
+        QFile file(home.filePath(u"data"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"HOME"_s, home.path());
     environment.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
     environment.insert(u"ASKALOT_PROGRAM"_s, stub);
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     environment.remove(u"ASKALOT_SEED"_s);
     environment.remove(u"ASKALOT_HOME"_s);
-    environment.remove(u"QT_QPA_PLATFORM"_s);
-    environment.remove(u"DISPLAY"_s);
-    environment.remove(u"WAYLAND_DISPLAY"_s);
-    const QString folder = home.filePath(u"data/askalot"_s);
-    const QString launcher = installed(u"bin/askalot"_s);
-
-    for (const QStringList& arguments :
-         {QStringList{u"--merge"_s, u"friend.lst"_s}, QStringList{u"--merge=friend.lst"_s}}) {
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(home.path());
-        process.start(launcher, arguments);
-        QVERIFY(process.waitForFinished(30000));
-        QCOMPARE(process.exitCode(), 0);
-        QCOMPARE(readAll(home.filePath(u"started-in"_s)).trimmed(),
-                 QDir(folder).canonicalPath().toLocal8Bit());
-        QCOMPARE(readAll(home.filePath(u"arguments"_s)).trimmed(),
-                 "--merge " + QDir(home.path()).canonicalPath().toLocal8Bit() + "/friend.lst");
-        QCOMPARE(readAll(folder + u"/objects.lst"_s),
-                 readAll(installed(u"share/askalot/objects.lst"_s)));
-    }
+    const Run result = run(installed(u"bin/askalot"_s), environment);
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.output, QString());
+    const QList<QByteArray> handed = readAll(home.filePath(u"handed"_s)).split('\n');
+    QCOMPARE(handed.size(), 3);
+    QCOMPARE(handed.at(0), QFile::encodeName(home.filePath(u"data/askalot"_s)));
+    QCOMPARE(QFileInfo(QFile::decodeName(handed.at(1))).canonicalFilePath(),
+             QFileInfo(installed(u"share/askalot/objects.lst"_s)).canonicalFilePath());
 }
 
 void tst_Install::launcherWithoutADisplaySaysSo()
@@ -398,6 +402,88 @@ void tst_Install::launcherWithoutADisplaySaysSo()
     QVERIFY2(result.output.contains(u"needs a graphical display"_s), qPrintable(result.output));
     // It ends before it seeds a folder or counts a start.
     QVERIFY(QDir(home.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+// --merge FILE hands the program FILE named from where the command was given, the player's
+// folder and the knowledge file to seed it with, as for a game, and needs no display; the
+// program makes and seeds the folder itself, and tells in the terminal what went wrong there.
+void tst_Install::launcherMergesIntoThePlayersFolder()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString stub = home.filePath(u"program"_s);
+    {
+        QFile file(stub);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            "#!/bin/sh\nprintf '%s\\n%s\\n' \"$ASKALOT_PLAYER_FOLDER\" "
+            "\"$ASKALOT_SEED_FILE\" > \"$HOME/handed\"\necho \"$@\" > \"$HOME/arguments\"\n");
+    }
+    QVERIFY(QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"HOME"_s, home.path());
+    environment.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
+    environment.insert(u"ASKALOT_PROGRAM"_s, stub);
+    environment.remove(u"ASKALOT_SEED"_s);
+    environment.remove(u"ASKALOT_HOME"_s);
+    environment.remove(u"QT_QPA_PLATFORM"_s);
+    environment.remove(u"DISPLAY"_s);
+    environment.remove(u"WAYLAND_DISPLAY"_s);
+    const QString folder = home.filePath(u"data/askalot"_s);
+    const QString launcher = installed(u"bin/askalot"_s);
+    const QString shipped = installed(u"share/askalot/objects.lst"_s);
+
+    for (const QStringList& arguments :
+         {QStringList{u"--merge"_s, u"friend.lst"_s}, QStringList{u"--merge=friend.lst"_s}}) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(home.path());
+        process.start(launcher, arguments);
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(readAll(home.filePath(u"arguments"_s)).trimmed(),
+                 "--merge " + QDir(home.path()).canonicalPath().toLocal8Bit() + "/friend.lst");
+        const QList<QByteArray> handed = readAll(home.filePath(u"handed"_s)).split('\n');
+        QCOMPARE(handed.size(), 3);
+        QCOMPARE(handed.at(0), QFile::encodeName(folder));
+        QCOMPARE(QFileInfo(QFile::decodeName(handed.at(1))).canonicalFilePath(),
+                 QFileInfo(shipped).canonicalFilePath());
+    }
+
+    // The program itself: a fresh folder is made and seeded, and the shipped knowledge merged
+    // into itself adds nothing.
+    environment.remove(u"ASKALOT_PROGRAM"_s);
+    QVERIFY(QFile::copy(shipped, home.filePath(u"friend.lst"_s)));
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(home.path());
+        process.start(launcher, {u"--merge"_s, u"friend.lst"_s});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.readAllStandardError(), QByteArray());
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY(!process.readAllStandardOutput().isEmpty());
+        QCOMPARE(readAll(folder + u"/objects.lst"_s), readAll(shipped));
+    }
+
+    // A folder that cannot be made is told in the terminal, and the command fails.
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(QDir(home.filePath(u"data"_s)).removeRecursively());
+    {
+        QFile file(home.filePath(u"data"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(home.path());
+    process.start(launcher, {u"--merge"_s, u"friend.lst"_s});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    const QString error = QString::fromLocal8Bit(process.readAllStandardError());
+    QVERIFY2(error.contains(QDir::toNativeSeparators(folder)), qPrintable(error));
+    QVERIFY2(error.contains(u"stands in its way"_s), qPrintable(error));
+    QVERIFY(!error.contains(u'\r'));
 }
 
 void tst_Install::commandLineIsAnsweredWithoutADisplay_data()

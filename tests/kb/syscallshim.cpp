@@ -6,11 +6,13 @@
 // folder fails with it, and with ASKALOT_SHIM_FAIL_FILE_SYNC, a sync of anything else (both are
 // read at each call, so a program may set and unset them as it goes); with ASKALOT_SHIM_FAIL_OPEN
 // set to an errno value, a colon and a file name ("5:.askalot.lock"), every open of a file of
-// that name fails with it. With ASKALOT_SHIM_FAIL_RENAMEAT2 set to an errno value, every
-// renameat2() fails with it, as on a kernel or file system that has none. The log also tells the
-// mode each temporary file of a save is made with ("create PATH 600"), each fchmod() ("fchmod
-// PATH 644") and the mode of what is renamed, just before ("renaming PATH 644"). With
-// ASKALOT_SHIM_FREEZE_STAT set to a file name, the first stat() of a file of that name is what
+// that name fails with it; with ASKALOT_SHIM_PAUSE_FLOCK set to a folder, the first flock()
+// makes the file "paused" there and waits until a file "go" is there too, so that a test can
+// change the world between a program's open() and its flock(). With ASKALOT_SHIM_FAIL_RENAMEAT2 set
+// to an errno value, every renameat2() fails with it, as on a kernel or file system that has none.
+// The log also tells the mode each temporary file of a save is made with ("create PATH 600"), each
+// fchmod() ("fchmod PATH 644") and the mode of what is renamed, just before ("renaming PATH 644").
+// With ASKALOT_SHIM_FREEZE_STAT set to a file name, the first stat() of a file of that name is what
 // every later stat(), lstat() and fstat() of the same file gives, whatever is done to it since:
 // a file system that caches the attributes, or writes within one tick of its clock.
 #include <cerrno>
@@ -21,6 +23,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -262,6 +265,31 @@ int linkat(int fromFd, const char* from, int toFd, const char* to, int flags)
     if (result == 0)
         logPair("link", fromFd, from, toFd, to);
     return result;
+}
+
+int flock(int fd, int operation)
+{
+    using Flock = int (*)(int, int);
+    static Flock realFlock = real<Flock>("flock");
+    static bool paused = false;
+    const char* folder = std::getenv("ASKALOT_SHIM_PAUSE_FLOCK");
+    if (folder && !paused) {
+        paused = true;
+        const int saved = errno;
+        char mark[4200], go[4200];
+        std::snprintf(mark, sizeof mark, "%s/paused", folder);
+        std::snprintf(go, sizeof go, "%s/go", folder);
+        using Open = int (*)(const char*, int, ...);
+        static Open realOpen = real<Open>("open");
+        const int made = realOpen(mark, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (made >= 0)
+            ::close(made);
+        // A minute at most, should the test never say go.
+        for (int i = 0; i < 6000 && ::access(go, F_OK) != 0; ++i)
+            ::usleep(10000);
+        errno = saved;
+    }
+    return realFlock(fd, operation);
 }
 
 #define ASKALOT_SHIM_OPEN(name)                                                                    \

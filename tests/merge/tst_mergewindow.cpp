@@ -11,6 +11,8 @@
 #include "support/WindowFixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -34,6 +36,7 @@ private slots:
     void cleanup();
     void previewCountsComeBeforeAnythingChanges();
     void questionsOneAtATimeThenOneSaveAndUndo();
+    void cancelAfterAnAnswerChangesNothing_data();
     void cancelAfterAnAnswerChangesNothing();
     void aBadFileIsRefusedWithItsReason();
     void noFileChosenChangesNothing();
@@ -190,26 +193,62 @@ void tst_MergeWindow::questionsOneAtATimeThenOneSaveAndUndo()
     QVERIFY(!undo->isEnabled());
 }
 
+void tst_MergeWindow::cancelAfterAnAnswerChangesNothing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Cancel") << u"Cancel"_s;
+    QTest::newRow("Esc") << u"Esc"_s;
+    QTest::newRow("Ctrl+W") << u"Ctrl+W"_s;
+    QTest::newRow("close box") << u"close box"_s;
+    QTest::newRow("Ctrl+Q") << u"Ctrl+Q"_s;
+}
+
+// Every way out before the end leaves the tables and the file as they were; Ctrl+Q ends the
+// game as well, as from the editor and the list.
 void tst_MergeWindow::cancelAfterAnAnswerChangesNothing()
 {
+    QFETCH(QString, how);
     fill(*m, {{u"Does it fly"_s, u"a bird"_s, u"a fish"_s}});
     dir->write(u"friend.lst"_s, "is it ALIVE?\r\na dog\r\na rock\r\n"_ba);
     open();
     ui->expectOpenFile(FileBoxTitle, dir->filePath(u"friend.lst"_s));
     bool taught = false;
+    bool overTheGame = false;
+    QString asked;
     ModalWatcher watcher([&](QWidget* merge) {
-        click(merge, u"Command1"_s);
+        auto* dialog = qobject_cast<QDialog*>(merge);
+        overTheGame = dialog && dialog->isModal() && dialog->parentWidget() == window.data();
+        // Enter presses the button with the focus, Merge, once.
+        QCOMPARE(QApplication::focusWidget(), merge->findChild<QPushButton*>(u"Command1"_s));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        asked = label(merge, u"Label3"_s);
         click(merge, u"No"_s);
         click(merge, u"No"_s); // the dog is in the tables now, the rock is asked about
         taught = m->PositionCount == 2;
-        QTest::keyClick(merge, Qt::Key_Escape); // as Cancel
+        if (how == u"Cancel"_s)
+            click(merge, u"Command2"_s);
+        else if (how == u"Esc"_s)
+            QTest::keyClick(merge, Qt::Key_Escape);
+        else if (how == u"Ctrl+W"_s)
+            QTest::keyClick(merge, Qt::Key_W, Qt::ControlModifier);
+        else if (how == u"Ctrl+Q"_s)
+            QTest::keyClick(merge, Qt::Key_Q, Qt::ControlModifier);
+        else
+            merge->close(); // as the close box does
     });
     chooseMerge();
     QVERIFY(watcher.ran());
+    QVERIFY(overTheGame);
+    QCOMPARE(asked, u"Please answer the following question:\n\nDoes a dog fly?"_s);
     QVERIFY(taught);
     QCOMPARE(dir->read(KnowledgeFileName), fileBefore);
     QCOMPARE(knowledgeBytes(*m), fileBefore);
     QVERIFY(!m->lastMerge);
+    if (how == u"Ctrl+Q"_s) {
+        QTRY_VERIFY(!window || !window->isVisible());
+        return;
+    }
+    QVERIFY(window->isVisible());
     QVERIFY(!window->findChild<QAction*>(u"mnuUndo"_s)->isEnabled());
 }
 

@@ -2,7 +2,37 @@
 // SPDX-License-Identifier: MIT
 #include "support/ScriptedUi.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace {
+
+// The file named by ASKALOT_BOX_RECORD, where every box asked for is written, one JSON object a
+// line, for tst_boxesfit to show each of them and check that its texts fit. The first program
+// of a test empties it when it starts; programs it starts in turn add to it.
+const char* const RecordVariable = "ASKALOT_BOX_RECORD";
+const char* const RecordStartedVariable = "ASKALOT_BOX_RECORD_STARTED";
+
+const bool recordEmptied = [] {
+    const QString file = qEnvironmentVariable(RecordVariable);
+    if (file.isEmpty() || qEnvironmentVariableIsSet(RecordStartedVariable))
+        return false;
+    QFile(file).open(QIODevice::WriteOnly | QIODevice::Truncate);
+    qputenv(RecordStartedVariable, "1");
+    return true;
+}();
+
+void record(const QJsonObject& box)
+{
+    const QString name = qEnvironmentVariable(RecordVariable);
+    if (name.isEmpty())
+        return;
+    QFile file(name);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write(QJsonDocument(box).toJson(QJsonDocument::Compact) + '\n');
+}
 
 QString visible(QString text)
 {
@@ -35,6 +65,8 @@ const char* name(UiServices::Icon icon)
         return "Exclamation";
     case UiServices::Icon::Information:
         return "Information";
+    case UiServices::Icon::Program:
+        return "Program";
     }
     return "?";
 }
@@ -79,13 +111,15 @@ ScriptedUi& ScriptedUi::expectInput(const QString& title, const QString& prompt,
 }
 
 ScriptedUi& ScriptedUi::expectSaveFile(const QString& title, const QString& reply,
-                                       const QString& filter, Action during)
+                                       const QString& filter, const QList<SaveChoice>& choices,
+                                       Action during)
 {
     Box box;
     box.file = true;
     box.title = title;
     box.reply = reply;
     box.filter = filter;
+    box.choices = choices;
     box.during = std::move(during);
     script.append(std::move(box));
     return *this;
@@ -127,6 +161,11 @@ UiServices::Answer ScriptedUi::messageBox(QWidget* owner, const QString& prompt,
     ++shown;
     owners.append(owner);
     messageTexts.append(prompt);
+    record({{QStringLiteral("kind"), QStringLiteral("message")},
+            {QStringLiteral("title"), title},
+            {QStringLiteral("text"), prompt},
+            {QStringLiteral("buttons"), QString::fromLatin1(name(buttons))},
+            {QStringLiteral("icon"), QString::fromLatin1(name(icon))}});
     enterAnswers.append(buttons == Buttons::Ok ? Answer::Ok : Answer::Yes);
     Box actual;
     actual.title = title;
@@ -169,6 +208,10 @@ QString ScriptedUi::inputBox(QWidget* owner, const QString& prompt, const QStrin
 {
     ++shown;
     owners.append(owner);
+    record({{QStringLiteral("kind"), QStringLiteral("input")},
+            {QStringLiteral("title"), title},
+            {QStringLiteral("text"), prompt},
+            {QStringLiteral("default"), defaultText}});
     Box actual;
     actual.input = true;
     actual.title = title;
@@ -191,12 +234,14 @@ QString ScriptedUi::inputBox(QWidget* owner, const QString& prompt, const QStrin
 }
 
 QString ScriptedUi::saveFileName(QWidget* owner, const QString& title, const QString& suggested,
-                                 const QString& filters, QString* selectedFilter)
+                                 const QString& filters, QString* selectedFilter,
+                                 QList<SaveChoice>* choices)
 {
     ++shown;
     owners.append(owner);
     suggestedFiles.append(suggested);
     fileFilters.append(filters);
+    offeredChoices.append(choices ? *choices : QList<SaveChoice>{});
     Box actual;
     actual.file = true;
     actual.title = title;
@@ -210,20 +255,42 @@ QString ScriptedUi::saveFileName(QWidget* owner, const QString& title, const QSt
                         QStringLiteral("\n   but got ") + describe(actual);
         return {};
     }
+    QStringList wanted, offered;
+    for (const SaveChoice& choice : expected.choices)
+        wanted << choice.text;
+    for (const SaveChoice& choice : offeredChoices.last())
+        offered << choice.text;
+    if (wanted != offered)
+        failures << QStringLiteral("the file dialog offered the choices %1, not %2")
+                        .arg(visible(offered.join(u'|')), visible(wanted.join(u'|')));
     if (expected.during)
         expected.during();
-    // As the dialog does, the filter only for a file chosen.
-    if (selectedFilter && !expected.reply.isEmpty()) {
-        const QStringList offered = filters.split(QStringLiteral(";;"));
-        if (expected.filter.isEmpty())
-            *selectedFilter = offered.value(0);
-        else if (offered.contains(expected.filter))
-            *selectedFilter = expected.filter;
-        else
-            failures << QStringLiteral("the filter \"") + expected.filter +
-                            QStringLiteral("\" is not among \"") + filters + u'"';
+    if (expected.reply.isEmpty())
+        return {};
+    // As the dialog does, the filter and the choices only for a file chosen.
+    const QStringList kinds = filters.split(QStringLiteral(";;"));
+    QString kind = expected.filter;
+    if (kind.isEmpty())
+        kind = selectedFilter && !selectedFilter->isEmpty() ? *selectedFilter : kinds.value(0);
+    if (!kinds.contains(kind))
+        failures << QStringLiteral("the filter \"") + kind + QStringLiteral("\" is not among \"") +
+                        filters + u'"';
+    if (selectedFilter)
+        *selectedFilter = kind;
+    if (choices && wanted == offered) {
+        for (qsizetype i = 0; i < choices->size(); ++i)
+            (*choices)[i].checked = expected.choices[i].checked;
     }
-    return expected.reply;
+    // A bare name takes the kind's first ending.
+    QString reply = expected.reply;
+    const qsizetype star = kind.indexOf(QStringLiteral("(*."));
+    if (QFileInfo(reply).suffix().isEmpty() && star >= 0) {
+        qsizetype end = star + 3;
+        while (end < kind.size() && kind.at(end).isLetterOrNumber())
+            ++end;
+        reply += u'.' + kind.mid(star + 3, end - star - 3);
+    }
+    return reply;
 }
 
 QString ScriptedUi::openFileName(QWidget* owner, const QString& title, const QString& filters)
@@ -266,6 +333,7 @@ void ScriptedUi::clear()
     messageTexts.clear();
     enterAnswers.clear();
     suggestedFiles.clear();
+    offeredChoices.clear();
     fileFilters.clear();
     shown = 0;
 }

@@ -31,9 +31,12 @@ public:
     ScriptedUi& expectInput(const QString& title, const QString& prompt, const QString& defaultText,
                             const QString& reply, Action during = {});
     // The file dialog for saving: the file chosen, or the empty text for Cancel, and the filter
-    // chosen with it (empty: the first, which the dialog starts with).
+    // chosen with it (empty: the one the dialog starts with). A reply without an ending is
+    // given the filter's, as the dialog does. choices are those the box must offer, by their
+    // texts in order, each left as checked says.
     ScriptedUi& expectSaveFile(const QString& title, const QString& reply,
-                               const QString& filter = {}, Action during = {});
+                               const QString& filter = {}, const QList<SaveChoice>& choices = {},
+                               Action during = {});
 
     // The file dialog for opening: the file chosen, or the empty text for Cancel.
     ScriptedUi& expectOpenFile(const QString& title, const QString& reply, Action during = {});
@@ -46,7 +49,11 @@ public:
     QString inputBox(QWidget* owner, const QString& prompt, const QString& title,
                      const QString& defaultText) override;
     QString saveFileName(QWidget* owner, const QString& title, const QString& suggested,
-                         const QString& filters, QString* selectedFilter = nullptr) override;
+                         const QString& filters, QString* selectedFilter = nullptr,
+                         QList<SaveChoice>* choices = nullptr) override;
+    // Qt's own box is not shown: only where it was asked for is kept.
+    void aboutQt(QWidget* owner) override { aboutQtOwners << owner; }
+    QList<QPointer<QWidget>> aboutQtOwners;
     QString openFileName(QWidget* owner, const QString& title, const QString& filters) override;
 
     // Every expected box came, in order, as scripted, and no other.
@@ -63,6 +70,8 @@ public:
     // What each file dialog offered: the suggested file and the filters.
     QStringList suggestedFiles;
     QStringList fileFilters;
+    // The choices each file dialog offered, as they stood when it came up.
+    QList<QList<SaveChoice>> offeredChoices;
     void clear();
 
 private:
@@ -80,6 +89,7 @@ private:
         QString defaultText;
         QString reply;
         QString filter;
+        QList<SaveChoice> choices;
         Action during;
     };
     static QString describe(const Box& box);

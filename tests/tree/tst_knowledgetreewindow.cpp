@@ -14,26 +14,33 @@
 #include "support/WindowFixture.h"
 #include "tree/KnowledgeTree.h"
 #include "tree/KnowledgeTreeWindow.h"
+#include "tree/TreeOutlineDelegate.h"
 #include "tree/TreeOutlineModel.h"
 #include "tree/TreePicture.h"
 
 #include <QAbstractItemModelTester>
+#include <QAbstractProxyModel>
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QFrame>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeView>
 #include <QWheelEvent>
 
@@ -53,6 +60,9 @@ namespace {
 const QStringList Animals{u"is it alive"_s, u"*2"_s,     u"a rock"_s,       u"does it bark"_s,
                           u"a dog"_s,       u"*3"_s,     u"does it purr"_s, u"a cat"_s,
                           u"a cheetah"_s,   u"unused"_s, u"*3"_s,           u"a cow"_s};
+
+const QString FoldedChoice = u"Save the tree as it is &folded now, not the whole tree"_s;
+const QString PathChoice = u"Mark the &way of the game in progress"_s;
 
 const QColor PathColour(0x6a, 0x1b, 0x9a);
 const QColor HitFill(0xff, 0xee, 0x58);
@@ -97,6 +107,8 @@ private slots:
     void cleanup();
 
     void f3FromAGameShowsItsPathAndEscGoesBack();
+    void aLessonShowsInTheTreeBesideTheNextGame();
+    void anEditFromTheGameShowsInTheTreeBesideIt();
     void searchFiltersMarksAndSteps();
     void selectingInOneViewSelectsInTheOther();
     void enterOpensTheEditorThereAndTheChangeIsShown();
@@ -121,12 +133,18 @@ private slots:
     void pictureTargetThatIsNoPlainFileIsRefused();
     void fullDiskIsNamedForEitherKind_data();
     void fullDiskIsNamedForEitherKind();
+    void pictureOfTheShippedKnowledgeHasNoEdgeUnderABox();
+    void everyBoxTellsWhatItIsAtEveryZoom();
+    void pictureShowsItsFocusAndTheDesktopsColours();
+    void savedPictureHoldsWholeTexts();
 
 private:
     void load(const QStringList& lines);
     QPointer<KnowledgeTreeWindow> open();
     static QStringList shownRows(KnowledgeTreeWindow* window);
     static QString currentRow(KnowledgeTreeWindow* window);
+    // The outline's row of node as the view has it; invalid where the search leaves it out.
+    QModelIndex outlineRow(int node) const;
     static TreePicture* picture(QWidget* window);
     static QTreeView* outline(QWidget* window);
     static QLineEdit* searchField(QWidget* window);
@@ -199,6 +217,14 @@ QStringList tst_KnowledgeTreeWindow::shownRows(KnowledgeTreeWindow* w)
     return rows;
 }
 
+QModelIndex tst_KnowledgeTreeWindow::outlineRow(int node) const
+{
+    auto* model = window->findChild<TreeOutlineModel*>();
+    const QModelIndex source = model->indexOf(node);
+    const auto* proxy = qobject_cast<const QAbstractProxyModel*>(outline(window)->model());
+    return proxy ? proxy->mapFromSource(source) : source;
+}
+
 QString tst_KnowledgeTreeWindow::currentRow(KnowledgeTreeWindow* w)
 {
     return outline(w)->currentIndex().data().toString();
@@ -225,58 +251,167 @@ void tst_KnowledgeTreeWindow::f3FromAGameShowsItsPathAndEscGoesBack()
     QTest::mouseClick(game->findChild<QRadioButton*>(u"No2"_s), Qt::LeftButton);
     QCOMPARE(row(3), u"Does it purr?"_s);
 
-    bool modalOverTheGame = false;
-    bool hourglassOverTheGame = false;
-    QStringList rows;
-    QString current;
-    int pictureSelected = -2;
-    int outlineSelected = -1;
-    QColor pathBorder;
-    QString figures;
-    ModalWatcher watcher([&](QWidget* modal) {
-        window = qobject_cast<KnowledgeTreeWindow*>(modal);
-        if (!window)
-            return;
-        modalOverTheGame = modal->windowModality() == Qt::ApplicationModal &&
-                           modal->parentWidget() == game && modal->isWindow();
-        hourglassOverTheGame = game->cursor().shape() == Qt::WaitCursor;
-        rows = shownRows(window);
-        current = currentRow(window);
-        pictureSelected = picture(window)->selected();
-        outlineSelected = outline(window)->currentIndex().data(TreeOutlineModel::NodeRole).toInt();
-        // The question the game has answered is drawn with the path's border.
-        const QRect first = picture(window)->viewportRect(0);
-        pathBorder = pictureColour(window, QPoint(first.left(), first.center().y()));
-        figures = window->findChild<QLabel*>(u"figures"_s)->text();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    });
-    QTest::keyClick(game, Qt::Key_F3); // returns once the tree window has closed
-    QVERIFY(watcher.ran());
-    QVERIFY(modalOverTheGame);
-    QVERIFY(hourglassOverTheGame);
-    QCOMPARE(rows, (QStringList{
-                       u"1. Is it alive?  (this game: yes)"_s,
-                       u"Yes: 2. Does it bark?  (this game: no)"_s,
-                       u"Yes: A dog"_s,
-                       u"No: 3. Does it purr?  (this game is here)"_s,
-                       u"Yes: A cat"_s,
-                       u"No: A cheetah"_s,
-                       u"No: A rock"_s,
-                   }));
-    QCOMPARE(current, u"No: 3. Does it purr?  (this game is here)"_s);
-    QCOMPARE(pictureSelected, outlineSelected);
-    QVERIFY2(near(pathBorder, PathColour), qPrintable(pathBorder.name()));
-    QCOMPARE(figures, u"4 objects and 3 questions; a guess after 2.25 questions on average, at "
-                      "most 3; 996 of 1000 positions free; 1 position no answer leads to"_s);
-
-    // Esc closed it; the ladder is as it was and the game goes on.
-    QTRY_VERIFY(!window);
+    // F3 opens the tree beside the game.
+    QTest::keyClick(game, Qt::Key_F3); // returns at once: the tree is not modal
+    window = game->findChild<KnowledgeTreeWindow*>();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(!window->isModal());
+    QVERIFY(window->isWindow());
+    QCOMPARE(window->parentWidget(), game.data());
     QCOMPARE(game->cursor().shape(), Qt::ArrowCursor);
-    QCOMPARE(row(3), u"Does it purr?"_s);
+    QCOMPARE(shownRows(window), (QStringList{
+                                    u"1. Is it alive?  (this game: yes)"_s,
+                                    u"Yes: 2. Does it bark?  (this game: no)"_s,
+                                    u"Yes: A dog"_s,
+                                    u"No: 3. Does it purr?  (this game is here)"_s,
+                                    u"Yes: A cat"_s,
+                                    u"No: A cheetah"_s,
+                                    u"No: A rock"_s,
+                                }));
+    QCOMPARE(currentRow(window), u"No: 3. Does it purr?  (this game is here)"_s);
+    QCOMPARE(picture(window)->selected(),
+             outline(window)->currentIndex().data(TreeOutlineModel::NodeRole).toInt());
+    // The question the game has answered is drawn with the path's border.
+    const QRect first = picture(window)->viewportRect(0);
+    QColor pathBorder = pictureColour(window, QPoint(first.left(), first.center().y()));
+    QVERIFY2(near(pathBorder, PathColour), qPrintable(pathBorder.name()));
+    QCOMPARE(window->findChild<QLabel*>(u"figures"_s)->text(),
+             u"4 objects and 3 questions; a guess after 2.25 questions on average, at "
+             "most 3; 996 of 1000 positions free; 1 position no answer leads to"_s);
+
+    // The player answers in the game while the tree is open, and the tree follows: the row
+    // answered...
     QTest::mouseClick(game->findChild<QRadioButton*>(u"Yes3"_s), Qt::LeftButton);
     QCOMPARE(row(4), u"Is it a cat? "_s);
+    QCOMPARE(currentRow(window), u"Yes: A cat  (this game is here)"_s);
+    // ...an answer changed...
+    QTest::mouseClick(game->findChild<QRadioButton*>(u"No1"_s), Qt::LeftButton);
+    QCOMPARE(row(2), u"Is it a rock? "_s);
+    QCOMPARE(currentRow(window), u"No: A rock  (this game is here)"_s);
+    QVERIFY(shownRows(window).contains(u"1. Is it alive?  (this game: no)"_s));
+
+    // A second F3 brings the open tree to the front instead of opening another.
+    game->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(game));
+    QTest::keyClick(game, Qt::Key_F3);
+    QCOMPARE(game->findChildren<KnowledgeTreeWindow*>().size(), 1);
+    QTRY_COMPARE(QApplication::activeWindow(), window.data());
+
+    // A selection the player moved stays where they put it as the game goes on.
+    QTreeView* view = outline(window);
+    view->setFocus();
+    int dog = 0;
+    auto* model = window->findChild<TreeOutlineModel*>();
+    while (model->indexOf(dog).isValid() && model->rowText(dog) != u"Yes: A dog"_s)
+        ++dog;
+    QVERIFY(model->indexOf(dog).isValid());
+    view->setCurrentIndex(outlineRow(dog));
+    QTest::mouseClick(game->findChild<QRadioButton*>(u"Yes1"_s), Qt::LeftButton);
+    QCOMPARE(row(2), u"Does it bark?"_s);
+    QCOMPARE(currentRow(window), u"Yes: A dog"_s);
+    QCOMPARE(picture(window)->selected(), dog);
+
+    // A new game (Ctrl+N): a fresh ladder, and the tree's way of the game is gone.
+    game->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), game.data());
+    const QByteArray before = dir->read(KnowledgeFileName);
+    QTest::keyClick(game, Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(!game->findChild<QFrame*>(u"Frame12"_s)->isVisible());
+    QCOMPARE(row(1), u"Is it alive?"_s);
+    QVERIFY(shownRows(window).contains(u"1. Is it alive?  (this game is here)"_s));
+    QCOMPARE(dir->read(KnowledgeFileName), before);
+
+    // Esc (or Ctrl+W) closes the tree; the game goes on.
+    window->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), window.data());
+    QTest::keyClick(outline(window), Qt::Key_Escape);
+    QTRY_VERIFY(!window);
+    QTest::mouseClick(game->findChild<QRadioButton*>(u"No1"_s), Qt::LeftButton);
+    QCOMPARE(row(2), u"Is it a rock? "_s);
     game->close();
     QTRY_VERIFY(!game);
+}
+
+// The editor opened from the game's menu while the tree is open: the tree shows the edit once the
+// editor has closed, and the ladder stays as it was.
+void tst_KnowledgeTreeWindow::anEditFromTheGameShowsInTheTreeBesideIt()
+{
+    load(Animals);
+    QPointer<frmMain2> game = WindowFlow::gameWindow(*m, *ui);
+    game->show();
+    QVERIFY(QTest::qWaitForWindowActive(game));
+    QTest::keyClick(game, Qt::Key_F3);
+    window = game->findChild<KnowledgeTreeWindow*>();
+    QVERIFY(window);
+    game->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), game.data());
+    QTest::keyClick(game, Qt::Key_Y);
+    ui->expectInput(u"Edit question number 2"_s, u"Enter in the new question."_s,
+                    u"Does it bark?"_s, u"does it woof"_s);
+    ModalWatcher editor([&](QWidget* modal) {
+        QTest::mouseClick(modal->findChild<QPushButton*>(u"Command7"_s), Qt::LeftButton);
+        QTest::mouseClick(modal->findChild<QPushButton*>(u"Command4"_s), Qt::LeftButton);
+        QTest::mouseClick(modal->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+    });
+    editor.skip(window);
+    QTest::keyClick(game, Qt::Key_F1); // returns once the editor has closed
+    QVERIFY(editor.ran());
+    VERIFY_SCRIPT(*ui);
+    QCOMPARE(game->findChild<QLabel*>(u"Label12"_s)->text(), u"Does it bark?"_s);
+    QCOMPARE(currentRow(window), u"Yes: 2. Does it woof?  (this game is here)"_s);
+    game->close();
+    QTRY_VERIFY(!game);
+    QTRY_VERIFY(!window);
+}
+
+// The tree open beside the game through a lesson: it closes with the game window as the
+// learning window takes over, and comes back beside the next game with the new object in it.
+void tst_KnowledgeTreeWindow::aLessonShowsInTheTreeBesideTheNextGame()
+{
+    load(Animals);
+    QPointer<frmMain2> game = WindowFlow::gameWindow(*m, *ui);
+    game->show();
+    QVERIFY(QTest::qWaitForWindowActive(game));
+    QTest::keyClick(game, Qt::Key_F3);
+    window = game->findChild<KnowledgeTreeWindow*>();
+    QVERIFY(window);
+    game->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(game));
+    for (Qt::Key key : {Qt::Key_Y, Qt::Key_N, Qt::Key_N})
+        QTest::keyClick(game, key);
+    QCOMPARE(currentRow(window), u"No: A cheetah  (this game is here)"_s);
+    QTest::keyClick(game, Qt::Key_N); // not a cheetah
+    QTRY_VERIFY(!game);
+    QTRY_VERIFY(!window);
+
+    QWidget* learning = nullptr;
+    QTRY_VERIFY((learning = openWindow(u"frmAdd"_s)));
+    QVERIFY(QTest::qWaitForWindowActive(learning));
+    QTest::keyClicks(learning->findChild<QLineEdit*>(u"Text1"_s), u"a lion"_s);
+    QTest::keyClick(learning->findChild<QLineEdit*>(u"Text1"_s), Qt::Key_Tab);
+    QTest::keyClicks(learning->findChild<QLineEdit*>(u"Text2"_s), u"Does it have a mane?"_s);
+    ui->expectMessageMatching(u"Add - Step 2"_s, QRegularExpression(u"a lion"_s),
+                              UiServices::Buttons::YesNoCancel, UiServices::Icon::Question,
+                              UiServices::Answer::Yes);
+    QTest::mouseClick(learning->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+    VERIFY_SCRIPT(*ui);
+
+    QTRY_VERIFY((game = qobject_cast<frmMain2*>(openWindow(u"frmMain2"_s))));
+    QTRY_VERIFY((window = game->findChild<KnowledgeTreeWindow*>()));
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(!window->isModal());
+    QVERIFY(window->findChild<QLabel*>(u"figures"_s)->text().startsWith(u"5 objects"_s));
+    QVERIFY(shownRows(window).contains(u"1. Is it alive?  (this game is here)"_s));
+    // The new game says what was learnt, until its first answer.
+    auto* note = game->findChild<QLabel*>(u"note"_s);
+    QCOMPARE(note->text(), u"Askalot now knows a lion."_s);
+    QTest::keyClick(game, Qt::Key_Y);
+    QCOMPARE(note->text(), QString());
+    QCOMPARE(currentRow(window), u"Yes: 2. Does it bark?  (this game is here)"_s);
+    game->close();
+    QTRY_VERIFY(!game);
+    QTRY_VERIFY(!window);
 }
 
 void tst_KnowledgeTreeWindow::searchFiltersMarksAndSteps()
@@ -559,9 +694,20 @@ void tst_KnowledgeTreeWindow::everyControlIsNamedAndTheCloseBoxCloses()
     QCOMPARE(order, (QStringList{u"searchField"_s, u"outline"_s, u"picture"_s, u"zoomIn"_s,
                                  u"zoomOut"_s, u"fitToWindow"_s, u"savePicture"_s}));
 
-    // Esc with the focus in the search field closes too, as does the close box.
+    // Esc in the search field clears the search first, and the whole tree shows again; a second
+    // Esc closes the window, as does the close box.
     QTest::keyClicks(searchField(window), u"cat"_s);
+    QCOMPARE(shownRows(window).size(), 4);
     QTest::keyClick(searchField(window), Qt::Key_Escape);
+    QCOMPARE(searchField(window)->text(), QString());
+    QCOMPARE(shownRows(window).size(), 7);
+    QTest::qWait(50);
+    QVERIFY(window && window->isVisible());
+    QTest::keyClick(searchField(window), Qt::Key_Escape);
+    QTRY_VERIFY(!window);
+    // Ctrl+W closes it as Esc does.
+    open();
+    QTest::keyClick(outline(window), Qt::Key_W, Qt::ControlModifier);
     QTRY_VERIFY(!window);
     open();
     window->close();
@@ -574,9 +720,9 @@ void tst_KnowledgeTreeWindow::viewsAgree(const KnowledgeTree& tree)
     QTreeView* view = outline(window);
     TreePicture* pic = picture(window);
     for (int i = 0; i < tree.size(); ++i) {
-        bool inOutline = model->indexOf(i).isValid();
+        bool inOutline = outlineRow(i).isValid();
         for (int up = tree.node(i).parent; inOutline && up >= 0; up = tree.node(up).parent)
-            inOutline = view->isExpanded(model->indexOf(up));
+            inOutline = view->isExpanded(outlineRow(up));
         QVERIFY2(inOutline == pic->isShown(i), qPrintable(model->rowText(i)));
     }
 }
@@ -611,7 +757,7 @@ void tst_KnowledgeTreeWindow::opensAtTheGamesPositionWithWhatLiesNear()
     // lies below.
     auto* model = window->findChild<TreeOutlineModel*>();
     for (int p : {1, 2, 5, 10, 21, 42, 84, 85, 168, 171})
-        QVERIFY2(outline(window)->isExpanded(model->indexOf(tree.fullNode(p))),
+        QVERIFY2(outline(window)->isExpanded(outlineRow(tree.fullNode(p))),
                  qPrintable(u"%1"_s.arg(p)));
     const std::vector<std::pair<int, QString>> folded{
         {3, u"No: 3. Question 3?  (256 objects)"_s},
@@ -620,7 +766,7 @@ void tst_KnowledgeTreeWindow::opensAtTheGamesPositionWithWhatLiesNear()
     };
     for (const auto& [position, row] : folded) {
         const int node = tree.fullNode(qint16(position));
-        QVERIFY(!outline(window)->isExpanded(model->indexOf(node)));
+        QVERIFY(!outline(window)->isExpanded(outlineRow(node)));
         QVERIFY(!pic->isShown(tree.node(node).yes));
         QCOMPARE(model->rowText(node), row);
     }
@@ -642,9 +788,8 @@ void tst_KnowledgeTreeWindow::foldingFromTheKeyboard()
     const KnowledgeTree tree = KnowledgeTree::build(*m);
     QWidget* keys = inPicture ? static_cast<QWidget*>(picture(window)) : outline(window);
     keys->setFocus();
-    auto* model = window->findChild<TreeOutlineModel*>();
     auto isOpen = [&](int position) {
-        return outline(window)->isExpanded(model->indexOf(tree.fullNode(qint16(position))));
+        return outline(window)->isExpanded(outlineRow(tree.fullNode(qint16(position))));
     };
 
     struct Step
@@ -708,20 +853,19 @@ void tst_KnowledgeTreeWindow::aClickOnTheFoldMarkFoldsInBothViews()
     open();
     const KnowledgeTree tree = KnowledgeTree::build(*m);
     TreePicture* pic = picture(window);
-    auto* model = window->findChild<TreeOutlineModel*>();
     const int eight = tree.fullNode(8);
     pic->ensureVisible(eight);
     QTest::mouseClick(pic->viewport(), Qt::LeftButton, {}, pic->foldMarkRect(eight).center());
-    QVERIFY(outline(window)->isExpanded(model->indexOf(eight)));
+    QVERIFY(outline(window)->isExpanded(outlineRow(eight)));
     QVERIFY(pic->isShown(tree.node(eight).yes));
     QCOMPARE(currentRow(window), u"Yes: 8. Question 8?"_s);
     QTest::mouseClick(pic->viewport(), Qt::LeftButton, {}, pic->foldMarkRect(eight).center());
-    QVERIFY(!outline(window)->isExpanded(model->indexOf(eight)));
+    QVERIFY(!outline(window)->isExpanded(outlineRow(eight)));
     viewsAgree(tree);
 
     // The outline's own fold mark, left of the row, folds the picture.
     QTreeView* view = outline(window);
-    const QModelIndex two = model->indexOf(tree.fullNode(2));
+    const QModelIndex two = outlineRow(tree.fullNode(2));
     const QRect row = view->visualRect(two);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                       QPoint(row.left() - view->indentation() / 2, row.center().y()));
@@ -869,7 +1013,7 @@ void tst_KnowledgeTreeWindow::outlineCutsLongTextsShowsThemWholeAndFollowsAcross
     open();
     QTreeView* view = outline(window);
     auto* model = window->findChild<TreeOutlineModel*>();
-    const QModelIndex row = model->indexOf(nodeOf(2));
+    const QModelIndex row = outlineRow(nodeOf(2));
     const QString text = model->rowText(nodeOf(2));
     QVERIFY(text.endsWith(u"rather than with legs?"_s));
     // At least as wide as the view, but not as wide as the text, which ends in an ellipsis;
@@ -877,6 +1021,41 @@ void tst_KnowledgeTreeWindow::outlineCutsLongTextsShowsThemWholeAndFollowsAcross
     QVERIFY(view->header()->sectionSize(0) >= view->viewport()->width());
     QVERIFY(view->fontMetrics().horizontalAdvance(text) > view->visualRect(row).width());
     QVERIFY(row.data(Qt::ToolTipRole).toString().startsWith(text + u"\n"_s));
+    // Cut where the view's visible part ends, after a whole letter, whatever the scroll across:
+    // the start of the text, then the ellipsis.
+    auto* rows = qobject_cast<TreeOutlineDelegate*>(view->itemDelegate());
+    QVERIFY(rows);
+    const QString ellipsis(QChar(0x2026));
+    view->header()->resizeSection(0, view->viewport()->width() * 3);
+    QScrollBar* across = view->horizontalScrollBar();
+    QVERIFY(across->maximum() > 0);
+    for (int value : {0, across->maximum() / 3, across->maximum()}) {
+        across->setValue(value);
+        const TreeOutlineDelegate::Shown shown = rows->shown(row);
+        const QString at = u"scrolled to %1: %2"_s.arg(value).arg(shown.text);
+        QVERIFY2(shown.text.endsWith(ellipsis), qPrintable(at));
+        QVERIFY2(text.startsWith(shown.text.chopped(1)), qPrintable(at));
+        const int right =
+            view->visualRect(row).left() + view->fontMetrics().horizontalAdvance(shown.text);
+        QVERIFY2(right <= view->viewport()->width(), qPrintable(at));
+    }
+    across->setValue(0);
+
+    // A hit beyond the cut: the row shows the part that matches, marked.
+    QTest::keyClicks(searchField(window), u"FINS"_s);
+    const QModelIndex hit = outlineRow(nodeOf(2));
+    QVERIFY(hit.isValid());
+    const TreeOutlineDelegate::Shown found = rows->shown(hit);
+    QVERIFY2(found.markFrom >= 0, qPrintable(found.text));
+    QCOMPARE(found.text.mid(found.markFrom, found.markLength), u"fins"_s);
+    QVERIFY2(
+        found.text.startsWith(u"Yes: 2. Does"_s),
+        qPrintable(
+            u"%1 %2 %3"_s.arg(found.text).arg(found.markFrom).arg(view->visualRect(hit).width())));
+    const QString shortHit = rows->shown(outlineRow(nodeOf(1))).text;
+    QCOMPARE(rows->shown(outlineRow(nodeOf(1))).markFrom, -1); // a question that leads there
+    QCOMPARE(shortHit, u"1. Is it alive?"_s);
+    searchField(window)->clear();
 
     // Deep rows: the view scrolls across to the selected row's start and back.
     load(chain(80));
@@ -904,7 +1083,10 @@ void tst_KnowledgeTreeWindow::outlineCutsLongTextsShowsThemWholeAndFollowsAcross
 void tst_KnowledgeTreeWindow::outlineWidthIsKeptBetweenOpenings()
 {
     load(Animals);
+    // The width alone, as earlier versions kept it, is what the player had last.
+    ui->saveSetting(u"Askalot"_s, u"Knowledge tree"_s, u"Outline width"_s, u"260"_s);
     open();
+    QCOMPARE(outline(window)->width(), 260);
     auto* splitter = window->findChild<QSplitter*>(u"splitter"_s);
     QWidget* handle = splitter->handle(1);
     const int before = outline(window)->width();
@@ -961,24 +1143,22 @@ void tst_KnowledgeTreeWindow::savedPictureIsWhatWasAskedFor_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("inGame");
-    QTest::addColumn<Answer>("asFolded"); // Yes: as it is folded; No: the whole tree
-    QTest::addColumn<Answer>("withPath");
-    QTest::newRow("PNG as folded, with the game's way")
-        << u"tree.png"_s << true << Answer::Yes << Answer::Yes;
+    QTest::addColumn<bool>("asFolded"); // else the whole tree
+    QTest::addColumn<bool>("withPath");
+    QTest::newRow("PNG as folded, with the game's way") << u"tree.png"_s << true << true << true;
     QTest::newRow("PNG of the whole tree, without the way")
-        << u"tree.png"_s << true << Answer::No << Answer::No;
-    QTest::newRow("SVG as folded") << u"tree.svg"_s << false << Answer::Yes << Answer::No;
-    QTest::newRow("SVG of the whole tree") << u"tree.svg"_s << false << Answer::No << Answer::No;
-    QTest::newRow("cancelled at what to draw") << QString() << true << Answer::Cancel << Answer::No;
-    QTest::newRow("cancelled at the way") << QString() << true << Answer::Yes << Answer::Cancel;
+        << u"tree.png"_s << true << false << false;
+    QTest::newRow("SVG as folded") << u"tree.svg"_s << false << true << false;
+    QTest::newRow("SVG of the whole tree") << u"tree.svg"_s << false << false << false;
+    QTest::newRow("cancelled") << QString() << true << true << true;
 }
 
 void tst_KnowledgeTreeWindow::savedPictureIsWhatWasAskedFor()
 {
     QFETCH(QString, name);
     QFETCH(bool, inGame);
-    QFETCH(Answer, asFolded);
-    QFETCH(Answer, withPath);
+    QFETCH(bool, asFolded);
+    QFETCH(bool, withPath);
     load(balanced(127));
     if (inGame)
         startGame({true, true}); // at position 4
@@ -989,24 +1169,22 @@ void tst_KnowledgeTreeWindow::savedPictureIsWhatWasAskedFor()
     QTest::keyClick(searchField(window), Qt::Key_Return);
 
     const QString path = name.isEmpty() ? QString() : dir->filePath(name);
-    ui->expectMessage(u"Save picture"_s,
-                      u"Save the tree as it is folded now?\r\nNo saves the whole tree, every "
-                      "question unfolded."_s,
-                      Buttons::YesNoCancel, Icon::Question, asFolded);
-    if (inGame && asFolded != Answer::Cancel)
-        ui->expectMessage(u"Save picture"_s,
-                          u"Mark the way of the game in progress in the picture?"_s,
-                          Buttons::YesNoCancel, Icon::Question, withPath);
-    if (!name.isEmpty())
-        ui->expectSaveFile(u"Save picture"_s, path);
+    // One box: the name, and what to draw where there is a choice, as folded and with the
+    // game's way unless the player says otherwise.
+    QList<UiServices::SaveChoice> choices{{FoldedChoice, asFolded}};
+    if (inGame)
+        choices.append({PathChoice, withPath});
+    ui->expectSaveFile(u"Save picture"_s, path, QString(), choices);
     QTest::mouseClick(window->findChild<QPushButton*>(u"savePicture"_s), Qt::LeftButton);
     VERIFY_SCRIPT(*ui);
+    for (const UiServices::SaveChoice& offered : ui->offeredChoices.value(0))
+        QVERIFY(offered.checked);
     if (name.isEmpty()) {
         QVERIFY(QDir(dir->path()).entryList({u"*.png"_s, u"*.svg"_s}, QDir::Files).isEmpty());
         return;
     }
 
-    const bool whole = asFolded == Answer::No;
+    const bool whole = !asFolded;
     QVERIFY(pic->renderSize(true).height() > pic->renderSize(false).height());
     const QByteArray bytes = dir->read(name);
     if (name.endsWith(u".png"_s)) {
@@ -1024,7 +1202,7 @@ void tst_KnowledgeTreeWindow::savedPictureIsWhatWasAskedFor()
         }
         QCOMPARE(hit, 0);
         QCOMPARE(chosen, 0);
-        QCOMPARE(way > 0, withPath == Answer::Yes);
+        QCOMPARE(way > 0, withPath);
     } else {
         // The window's own family, which the system has, and the texts as texts.
         const QString family = QFontInfo(pic->pictureFont()).family();
@@ -1150,11 +1328,7 @@ void tst_KnowledgeTreeWindow::fullDiskIsNamedForEitherKind()
     load(balanced(255));
     open();
     const QString path = disk.filePath(name);
-    ui->expectMessage(u"Save picture"_s,
-                      u"Save the tree as it is folded now?\r\nNo saves the whole tree, every "
-                      "question unfolded."_s,
-                      Buttons::YesNoCancel, Icon::Question, Answer::No);
-    ui->expectSaveFile(u"Save picture"_s, path);
+    ui->expectSaveFile(u"Save picture"_s, path, QString(), {{FoldedChoice, false}});
     ui->expectMessage(
         u"Save picture"_s,
         u"The picture could not be saved as %1:\r\nNo space left on device"_s.arg(path),
@@ -1163,6 +1337,194 @@ void tst_KnowledgeTreeWindow::fullDiskIsNamedForEitherKind()
     VERIFY_SCRIPT(*ui);
     QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
              QStringList{u"filler"_s});
+}
+
+void tst_KnowledgeTreeWindow::pictureOfTheShippedKnowledgeHasNoEdgeUnderABox()
+{
+    QVERIFY(LoadKnowledgeFile(*m, QStringLiteral(ASKALOT_SHIPPED_KNOWLEDGE)).ok());
+    open();
+    TreePicture* pic = picture(window);
+    pic->setFocus();
+    QTest::keyClick(pic, Qt::Key_Home);
+    QTest::keyClick(pic, Qt::Key_Asterisk); // every question unfolded
+    const KnowledgeTree tree = KnowledgeTree::build(*m);
+    QVERIFY(tree.size() > 1000);
+    std::vector<int> shown;
+    for (int i = 0; i < tree.size(); ++i) {
+        if (pic->isShown(i))
+            shown.push_back(i);
+    }
+    QCOMPARE(int(shown.size()), tree.size());
+    auto name = [&](int node) {
+        return window->findChild<TreeOutlineModel*>()->rowText(node);
+    };
+    // Every stretch of every edge, a pen's width either side, and every label.
+    std::vector<std::pair<int, QRectF>> lines, labels;
+    for (int i : shown) {
+        const QPolygonF edge = pic->edgePath(i);
+        if (i == 0) {
+            QVERIFY(edge.isEmpty());
+            continue;
+        }
+        QVERIFY2(edge.size() >= 2, qPrintable(name(i)));
+        for (qsizetype k = 1; k < edge.size(); ++k)
+            lines.emplace_back(i, QRectF(edge[k - 1], edge[k]).normalized().adjusted(-1, -1, 1, 1));
+        labels.emplace_back(i, pic->edgeLabelRect(i));
+    }
+    for (const auto& [node, line] : lines) {
+        const int from = tree.node(node).parent;
+        for (int other : shown) {
+            if (other == node || other == from)
+                continue;
+            if (line.intersects(pic->boxRect(other)))
+                QFAIL(qPrintable(u"the edge to %1 passes under %2"_s.arg(name(node), name(other))));
+        }
+        // Into its own boxes only at their sides.
+        QVERIFY(!line.adjusted(1, 1, -1, -1).intersects(pic->boxRect(node).adjusted(1, 0, 0, 0)));
+        QVERIFY(!line.adjusted(1, 1, -1, -1).intersects(pic->boxRect(from).adjusted(0, 0, -1, 0)));
+    }
+    // Each "yes" and "no" clear of every box, every edge and every other label.
+    const QFontMetricsF small(pic->pictureFont());
+    for (const auto& [node, label] : labels) {
+        QVERIFY2(label.width() >= 1 && label.height() >= small.height() * 0.6,
+                 qPrintable(name(node)));
+        for (int other : shown) {
+            if (label.intersects(pic->boxRect(other)))
+                QFAIL(qPrintable(u"the label of %1 under %2"_s.arg(name(node), name(other))));
+        }
+        for (const auto& [owner, line] : lines) {
+            if (label.intersects(line))
+                QFAIL(qPrintable(
+                    u"the label of %1 crossed by the edge to %2"_s.arg(name(node), name(owner))));
+        }
+    }
+    std::vector<QRectF> sorted;
+    for (const auto& entry : labels)
+        sorted.push_back(entry.second);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
+    for (std::size_t a = 0; a < sorted.size(); ++a) {
+        for (std::size_t b = a + 1; b < sorted.size() && sorted[b].left() <= sorted[a].right(); ++b)
+            QVERIFY(!sorted[a].intersects(sorted[b]));
+    }
+
+    // Fit to window shows the whole picture, across and down.
+    QTest::keyClick(pic, Qt::Key_0, Qt::ControlModifier);
+    QTRY_VERIFY(!pic->horizontalScrollBar()->isVisible() && !pic->verticalScrollBar()->isVisible());
+    for (int i : {shown.front(), shown.back(), int(shown.size() / 2)})
+        QVERIFY(pic->viewport()->rect().contains(pic->viewportRect(i)));
+}
+
+void tst_KnowledgeTreeWindow::everyBoxTellsWhatItIsAtEveryZoom()
+{
+    const QString longQuestion =
+        u"does it live in the sea, in a river, in a lake or in a pond, and does it swim "
+        "with fins rather than with legs"_s;
+    load({u"is it alive"_s, u"*2"_s, u"a rock"_s, longQuestion, u"a fish"_s, u"a frog"_s});
+    open();
+    TreePicture* pic = picture(window);
+    const KnowledgeTree tree = KnowledgeTree::build(*m);
+    const int rock = tree.node(nodeOf(1)).no;
+    QCOMPARE(tree.shownText(*m, rock), u"A rock"_s);
+    const int two = nodeOf(2);
+    auto tipOf = [&](int node) {
+        return pic->toolTipAt(pic->viewportRect(node).center());
+    };
+    // At the normal size: the cut question tells its whole text, a whole one nothing more.
+    QCOMPARE(pic->zoom(), 1.0);
+    QCOMPARE(tipOf(two), u"2. Does it live in the sea, in a river, in a lake or in a pond, and "
+                         "does it swim with fins rather than with legs?"_s);
+    QCOMPARE(tipOf(rock), QString());
+    QCOMPARE(pic->toolTipAt(QPoint(1, 1)), QString());
+    // The event itself shows it.
+    QHelpEvent help(QEvent::ToolTip, pic->viewportRect(two).center(),
+                    pic->viewport()->mapToGlobal(pic->viewportRect(two).center()));
+    QApplication::sendEvent(pic->viewport(), &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), tipOf(two));
+    QToolTip::hideText();
+
+    // Zoomed out below reading size, every box tells in its tool tip, and shows its number
+    // while it is high enough for one.
+    for (int i = 0; i < 4; ++i)
+        QTest::mouseClick(window->findChild<QPushButton*>(u"zoomOut"_s), Qt::LeftButton);
+    QVERIFY(pic->textHeight() < QFontMetricsF(pic->pictureFont()).height() * 0.7);
+    QCOMPARE(tipOf(rock), u"A rock"_s);
+    QVERIFY(tipOf(two).startsWith(u"2. Does it live"_s));
+    const QRect box = pic->viewportRect(two);
+    QVERIFY2(box.height() >= 8, qPrintable(QString::number(box.height())));
+    const QImage shot = pic->viewport()->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    int dark = 0;
+    for (int x = box.left() + 1; x < box.right(); ++x) {
+        for (int y = box.top() + 1; y < box.bottom(); ++y)
+            dark += qGray(shot.pixel(int(x * ratio), int(y * ratio))) < 110 ? 1 : 0;
+    }
+    QVERIFY2(dark > 4, qPrintable(QString::number(dark))); // the "2" in it
+}
+
+void tst_KnowledgeTreeWindow::pictureShowsItsFocusAndTheDesktopsColours()
+{
+    load(Animals);
+    open();
+    TreePicture* pic = picture(window);
+    auto corner = [&] {
+        return pictureColour(window, QPoint(1, pic->viewport()->height() / 2));
+    };
+    searchField(window)->setFocus();
+    const QColor without = corner();
+    pic->setFocus();
+    QTRY_VERIFY(pic->hasFocus());
+    const QColor with = corner();
+    QVERIFY2(near(with, pic->palette().color(QPalette::Highlight)), qPrintable(with.name()));
+    QVERIFY(!near(without, with));
+
+    // A dark theme: the boxes and texts in its colours.
+    QPalette dark = window->palette();
+    dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x24));
+    dark.setColor(QPalette::AlternateBase, QColor(0x2a, 0x2a, 0x30));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x34));
+    window->setPalette(dark);
+    QTest::keyClick(pic, Qt::Key_End); // an object, "No: A rock"
+    searchField(window)->setFocus();
+    const QRect rock = pic->viewportRect(pic->selected());
+    const QImage shot = pic->viewport()->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    const QColor fill =
+        shot.pixelColor(QPoint(int((rock.right() - 3) * ratio), int((rock.top() + 3) * ratio)));
+    QVERIFY2(qGray(fill.rgb()) < 80, qPrintable(fill.name()));
+    int light = 0;
+    for (int x = rock.left() + 2; x < rock.right() - 2; ++x) {
+        for (int y = rock.top() + 2; y < rock.bottom() - 2; ++y)
+            light += qGray(shot.pixel(int(x * ratio), int(y * ratio))) > 180 ? 1 : 0;
+    }
+    QVERIFY2(light > 10, qPrintable(QString::number(light)));
+}
+
+void tst_KnowledgeTreeWindow::savedPictureHoldsWholeTexts()
+{
+    const QString longQuestion =
+        u"does it live in the sea, in a river, in a lake or in a pond, and does it swim "
+        "with fins rather than with legs"_s;
+    load({u"is it alive"_s, u"*2"_s, u"a rock"_s, longQuestion, u"a fish"_s, u"a frog"_s});
+    open();
+    const QString path = dir->filePath(u"whole.svg"_s);
+    ui->expectSaveFile(u"Save picture"_s, path);
+    QTest::mouseClick(window->findChild<QPushButton*>(u"savePicture"_s), Qt::LeftButton);
+    VERIFY_SCRIPT(*ui);
+    const QString svg = QString::fromUtf8(dir->read(u"whole.svg"_s));
+    QVERIFY(!svg.contains(QChar(0x2026)));
+    QVERIFY(!svg.contains(u"..."_s));
+    // Every word of the question, in order, across the lines it is wrapped on.
+    QStringList texts;
+    static const QRegularExpression text(u">([^<>]+)</text>"_s);
+    for (auto it = text.globalMatch(svg); it.hasNext();)
+        texts << it.next().captured(1).trimmed();
+    const QString all = texts.join(u' ');
+    QVERIFY2(all.contains(u"2. Does it live in the sea, in a river, in a lake or in a pond, and "
+                          "does it swim with fins rather than with legs?"_s),
+             qPrintable(all));
 }
 
 QTEST_MAIN(tst_KnowledgeTreeWindow)

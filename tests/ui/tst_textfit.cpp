@@ -6,6 +6,7 @@
 
 #include "app/frmStart.h"
 #include "app/SingleCopy.h"
+#include "app/StartFolder.h"
 #include "app/WindowFlow.h"
 #include "editor/frmView.h"
 #include "game/frmMain2.h"
@@ -16,7 +17,7 @@
 #include "learn/frmAdd.h"
 #include "learn/Learning.h"
 #include "listing/Form1.h"
-#include "support/ModalWatcher.h"
+#include "support/CheckingUi.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TestDir.h"
 #include "support/TextFit.h"
@@ -28,6 +29,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFontInfo>
 #include <QInputDialog>
@@ -44,6 +46,9 @@
 #include <QStyleOptionFrame>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -51,110 +56,7 @@ using Answer = UiServices::Answer;
 
 namespace {
 
-// Long questions and objects of ordinary words, at the lengths the boxes allow.
-const QStringList LongQuestions = {
-    u"Is it something that you would usually find in a kitchen or a dining room"_s,
-    u"Would you be able to carry it home from the shop all by yourself with ease"_s,
-    u"Does it make a noise when somebody switches it on or when it starts moving"_s,
-    u"Was it made by people in a factory, or does it grow somewhere in the world"_s,
-    u"Can you buy one in a supermarket, a market stall or a small corner shop"_s,
-};
-const QString LongObject = u"a very old wooden rocking chair from my grandmother's house"_s;
 const QString LongBareObject = u"wooden rocking chair from the house of my grandmother Maud"_s;
-
-// The texts an input box's field must show whole: the longest questions of ordinary words, an
-// object of the longest length, and the measure of the longest text, a question of 'n's.
-QStringList fieldProblems(const QLineEdit* field)
-{
-    QStyleOptionFrame option;
-    option.initFrom(field);
-    option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth,
-                                                                       &option, field)
-                                         : 0;
-    // A line edit draws its text two pixels in from each side of its contents.
-    const int room = field->style()
-                         ->subElementRect(QStyle::SE_LineEditContents, &option, field)
-                         .marginsRemoved(field->textMargins())
-                         .width() -
-                     4;
-    const QFontMetrics fm(field->font());
-    QStringList problems;
-    for (const QString& text :
-         LongQuestions + QStringList{LongObject, QString(MaxQuestionLength, u'n')}) {
-        if (fm.horizontalAdvance(text) > room) {
-            problems << u"the input box's field shows %1 pixels of \"%2\", which needs %3"_s.arg(
-                QString::number(room), text, QString::number(fm.horizontalAdvance(text)));
-        }
-    }
-    return problems;
-}
-
-// Message boxes are real ones here: each is checked while it is up and then answered.
-class CheckingUi : public QtUiServices
-{
-public:
-    QStringList problems;
-    QStringList titles;
-    QList<Answer> answers;
-    QStringList replies;
-
-    QString inputBox(QWidget* owner, const QString& prompt, const QString& title,
-                     const QString& defaultText) override
-    {
-        const QString reply = replies.isEmpty() ? QString() : replies.takeFirst();
-        ModalWatcher watcher([this, reply](QWidget* modal) {
-            auto* dialog = qobject_cast<QInputDialog*>(modal);
-            if (!dialog) {
-                problems << u"a window that is not an input box came up"_s;
-                return;
-            }
-            problems << clippedTexts(dialog);
-            if (auto* field = dialog->findChild<QLineEdit*>())
-                problems << fieldProblems(field);
-            else
-                problems << u"input box \"%1\" has no field"_s.arg(dialog->windowTitle());
-            titles << dialog->windowTitle();
-            if (reply.isEmpty()) {
-                dialog->reject();
-            } else {
-                dialog->setTextValue(reply);
-                dialog->accept();
-            }
-        });
-        const QString given = QtUiServices::inputBox(owner, prompt, title, defaultText);
-        if (!watcher.ran())
-            problems << u"input box \"%1\" was not seen"_s.arg(title);
-        return given;
-    }
-
-    Answer messageBox(QWidget* owner, const QString& prompt, Buttons buttons, Icon icon,
-                      const QString& title) override
-    {
-        const Answer answer = answers.isEmpty() ? Answer::Ok : answers.takeFirst();
-        ModalWatcher watcher([this, answer, title](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            if (!box) {
-                problems << u"a window that is not a message box came up"_s;
-                return;
-            }
-            problems << clippedTexts(box);
-            titles << box->windowTitle();
-            const QMessageBox::StandardButton button = answer == Answer::Yes  ? QMessageBox::Yes
-                                                       : answer == Answer::No ? QMessageBox::No
-                                                       : answer == Answer::Cancel
-                                                           ? QMessageBox::Cancel
-                                                           : QMessageBox::Ok;
-            if (QAbstractButton* b = box->button(button))
-                b->click();
-            else
-                problems << u"box \"%1\" has no button to give the answer"_s.arg(title);
-        });
-        const Answer given = QtUiServices::messageBox(owner, prompt, buttons, icon, title);
-        if (!watcher.ran())
-            problems << u"box \"%1\" was not seen"_s.arg(title);
-        return given;
-    }
-};
 
 QByteArray chainOfLongQuestions(int count, const QString& lastObject)
 {
@@ -180,6 +82,7 @@ private slots:
 
     void startWindowAndItsBoxes();
     void ladderFullOfLongPrompts();
+    void noteAfterANotSureReturn();
     void everyPromptOfTheShippedKnowledge();
     void gameMenuOpenedByItsAccessKey();
     void helpMenuAndItsBoxes();
@@ -284,6 +187,21 @@ void tst_TextFit::ladderFullOfLongPrompts()
     ui->answers = {Answer::Ok};
     QTest::keyClick(game, Qt::Key_Y);
     QCOMPARE(ui->titles.last(), u"Narf"_s);
+    game->close();
+}
+
+void tst_TextFit::noteAfterANotSureReturn()
+{
+    // "Not sure" on a long question, then a No to the guess: the note below the ladder names
+    // the long question whole.
+    QWidget* game = startGame(chainOfLongQuestions(2, LongObject));
+    QVERIFY(game);
+    QTest::keyClick(game, Qt::Key_D);
+    QTest::keyClick(game, Qt::Key_Y);
+    QTest::keyClick(game, Qt::Key_N);
+    auto* note = game->findChild<QLabel*>(u"note"_s);
+    QVERIFY(note->text().contains(LongQuestions[0]));
+    check(game, u"the game window with a note"_s);
     game->close();
 }
 
@@ -535,6 +453,21 @@ void tst_TextFit::boxesOfFilesThatCannotBeUsed()
                        SaveFailedTitle);
     ui->messageBox(nullptr, unsynced.message(), UiServices::Buttons::Ok,
                    UiServices::Icon::Exclamation, unsynced.title());
+
+    // The player's folder that cannot be made or seeded, and one whose name is not text.
+    const qsizetype before = ui->titles.size();
+    dir->write(u"in the way"_s, QByteArray());
+    QVERIFY(
+        !StartFolder::prepare(*ui, QFile::encodeName(dir->filePath(u"in the way/askalot"_s)), {}));
+    QVERIFY(!StartFolder::prepare(*ui, QFile::encodeName(dir->filePath(u"a folder to seed"_s)),
+                                  QFile::encodeName(dir->filePath(u"no knowledge file.lst"_s))));
+    const QByteArray notText = QFile::encodeName(dir->path()) + "/caf\xe9-\xff";
+    QVERIFY(::mkdir(notText.constData(), 0700) == 0);
+    QVERIFY(::chdir(notText.constData()) == 0);
+    QVERIFY(!StartFolder::checkWorkingFolder(*ui));
+    QVERIFY(QDir::setCurrent(dir->path()));
+    QVERIFY(::rmdir(notText.constData()) == 0);
+    QCOMPARE(ui->titles.size(), before + 3);
 }
 
 void tst_TextFit::promptsTooLongForTheirRowAreShrunkThenCutShort()
@@ -672,7 +605,7 @@ void tst_TextFit::treeWindowOfLongTexts()
 void tst_TextFit::guideWindowAndItsFindBar()
 {
     dir->write(u"guide.html"_s, "<html><body><h1>Askalot</h1><p>Think of an object.</p>"_ba);
-    QPointer<QWidget> guide = GuideWindow::create(dir->filePath(u"guide.html"_s), *ui);
+    QPointer<QWidget> guide(GuideWindow::create(dir->filePath(u"guide.html"_s), *ui));
     guide->show();
     QVERIFY(QTest::qWaitForWindowActive(guide));
     check(guide, u"the guide"_s);

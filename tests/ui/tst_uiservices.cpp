@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -65,6 +66,8 @@ private slots:
     void saveFileDialogGivesTheChosenFile_data();
     void saveFileDialogGivesTheChosenFile();
     void saveFileDialogReadsNoFileItShows();
+    void saveFileDialogAsksAboutTheFileItGives();
+    void saveFileDialogShowsItsChoicesWithTheName();
     void openFileDialogGivesAnExistingFile();
     void settingsStoreKeepsTextsPerKey();
     void startCountReadsWhateverTheEntryHolds_data();
@@ -250,7 +253,12 @@ void tst_UiServices::saveFileDialogGivesTheChosenFile_data()
     const QString png = u"PNG picture (*.png)"_s;
     QTest::newRow("the suggested file") << true << QString() << u"tree.svg"_s << 0 << svg;
     QTest::newRow("another name") << true << u"other.png"_s << u"other.png"_s << 0 << svg;
-    QTest::newRow("PNG chosen") << true << u"other"_s << u"other"_s << 1 << png;
+    // A bare name is given the chosen kind's ending, and the suggested name's ending follows
+    // the kind chosen.
+    QTest::newRow("a bare name") << true << u"other"_s << u"other.svg"_s << 0 << svg;
+    QTest::newRow("PNG chosen") << true << u"other"_s << u"other.png"_s << 1 << png;
+    QTest::newRow("PNG chosen for the suggested file")
+        << true << QString() << u"tree.png"_s << 1 << png;
     QTest::newRow("cancel") << false << u"other.png"_s << QString() << 1 << u"untouched"_s;
 }
 
@@ -337,6 +345,83 @@ void tst_UiServices::saveFileDialogReadsNoFileItShows()
     // Judged by name: the drawing counts as a PNG file, the pipe was never opened.
     QCOMPARE(kinds, (QStringList{u"PNG file"_s, u"PNG file"_s, u"Folder"_s}));
     QVERIFY(!pipe.wasOpened());
+}
+
+void tst_UiServices::saveFileDialogAsksAboutTheFileItGives()
+{
+    // A bare name typed where both it and the picture of that name are there: the box asks
+    // about the picture, which is what would be written, and No keeps both.
+    TestDir dir;
+    dir.write(u"mypic"_s, "the player's notes");
+    dir.write(u"mypic.svg"_s, "the player's picture");
+    Deadline deadline(20000, u"the save box over an existing picture"_s);
+    QString asked;
+    bool answered = false;
+    ModalWatcher watcher([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        auto* edit = dialog ? dialog->findChild<QLineEdit*>(u"fileNameEdit"_s) : nullptr;
+        if (!edit)
+            return;
+        ModalWatcher question([&](QWidget* box) {
+            if (auto* message = qobject_cast<QMessageBox*>(box)) {
+                asked = message->text();
+                QTest::keyClick(message, Qt::Key_Escape);
+            }
+        });
+        question.skip(dialog);
+        edit->selectAll();
+        QTest::keyClicks(edit, u"mypic"_s);
+        QTest::keyClick(edit, Qt::Key_Return);
+        answered = question.ran();
+        QTest::keyClick(edit, Qt::Key_Escape);
+    });
+    QString kind;
+    const QString given = ui.saveFileName(nullptr, u"Save picture"_s, dir.filePath(u"tree.svg"_s),
+                                          u"SVG picture (*.svg);;PNG picture (*.png)"_s, &kind);
+    QVERIFY(watcher.ran());
+    QVERIFY(answered);
+    QVERIFY2(asked.contains(u"mypic.svg"_s), qPrintable(asked));
+    QCOMPARE(given, QString());
+    QCOMPARE(dir.read(u"mypic.svg"_s), "the player's picture"_ba);
+    QCOMPARE(dir.read(u"mypic"_s), "the player's notes"_ba);
+}
+
+void tst_UiServices::saveFileDialogShowsItsChoicesWithTheName()
+{
+    // The choices are check boxes of the file box itself, and come back as the player left them.
+    TestDir dir;
+    QStringList shown;
+    bool oneBox = false;
+    ModalWatcher watcher([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog)
+            return;
+        const QList<QCheckBox*> boxes = dialog->findChildren<QCheckBox*>();
+        for (QCheckBox* box : boxes)
+            shown << box->text() + (box->isChecked() ? u" [x]"_s : u" [ ]"_s);
+        oneBox = !boxes.isEmpty() && boxes.first()->isVisible();
+        if (!boxes.isEmpty())
+            QTest::mouseClick(boxes.first(), Qt::LeftButton, {},
+                              boxes.first()->rect().bottomLeft() + QPoint(8, -4));
+        // Its access key, typed in the name, takes the other.
+        auto* name = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_W, Qt::AltModifier);
+        // A button's access key clicks it once its press has shown.
+        QTRY_VERIFY_WITH_TIMEOUT(boxes.size() > 1 && boxes[1]->isChecked(), 3000);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    QList<UiServices::SaveChoice> choices{{u"&Folded"_s, true}, {u"The &way"_s, false}};
+    const QString given =
+        ui.saveFileName(nullptr, u"Save picture"_s, dir.filePath(u"tree.svg"_s),
+                        u"SVG picture (*.svg);;PNG picture (*.png)"_s, nullptr, &choices);
+    QVERIFY(watcher.ran());
+    QCOMPARE(shown, (QStringList{u"&Folded [x]"_s, u"The &way [ ]"_s}));
+    QVERIFY(oneBox);
+    QCOMPARE(given, dir.filePath(u"tree.svg"_s));
+    QCOMPARE(choices.value(0).checked, false);
+    QCOMPARE(choices.value(1).checked, true);
 }
 
 // The box for a file to merge gives the file chosen, and Esc nothing.
@@ -556,7 +641,7 @@ void tst_UiServices::modalWindowBlocksUntilClosedAndIsDeleted()
     auto* owner = new QWidget;
     owner->setAttribute(Qt::WA_DeleteOnClose);
     owner->show();
-    QPointer<QWidget> modal = new QWidget;
+    QPointer<QDialog> modal = new QDialog;
     bool modalWhileOpen = false;
     QWidget* parentWhileOpen = nullptr;
     ModalWatcher watcher([&](QWidget* active) {
