@@ -23,6 +23,14 @@
 using GameEngine::ReplyResult;
 using GameEngine::Side;
 
+namespace {
+
+const QString SettingsApplication = QStringLiteral("Askalot");
+const QString GameSection = QStringLiteral("Game");
+const QString KeepGuessingKey = QStringLiteral("Keep guessing");
+
+} // namespace
+
 frmMain2::frmMain2(Module1& module, UiServices& services, QWidget* parent)
     : QMainWindow(parent, AppWindows::fixedWindowFlags(AppWindows::Minimize::Yes))
     , m(module)
@@ -110,6 +118,19 @@ void frmMain2::createMenu()
     const QList<QKeySequence> quit = QKeySequence::keyBindings(QKeySequence::Quit);
     mnuExit->setShortcuts(quit.isEmpty() ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Q)}
                                          : quit);
+    // After the items of the game's design. Its access key is K, free in this menu.
+    mnuNarf->addSeparator();
+    mnuKeepGuessing = mnuNarf->addAction(tr("&Keep guessing"));
+    mnuKeepGuessing->setObjectName(QStringLiteral("mnuKeepGuessing"));
+    mnuKeepGuessing->setCheckable(true);
+    mnuKeepGuessing->setToolTip(tr("After a wrong guess, Askalot goes back to an answer you may "
+                                   "have given the other way and guesses again, up to three "
+                                   "times, before it asks you to teach it."));
+    // A store that cannot be read keeps the item off.
+    m.KeepGuessing = ui.readSetting(SettingsApplication, GameSection, KeepGuessingKey,
+                                    QStringLiteral("false")) == QLatin1String("true");
+    mnuKeepGuessing->setChecked(m.KeepGuessing);
+    connect(mnuKeepGuessing, &QAction::toggled, this, &frmMain2::mnuKeepGuessing_Click);
     connect(mnuEdit, &QAction::triggered, this, &frmMain2::mnuEdit_Click);
     connect(mnuShow, &QAction::triggered, this, &frmMain2::mnuShow_Click);
     connect(mnuTree, &QAction::triggered, this, &frmMain2::mnuTree_Click);
@@ -367,6 +388,15 @@ void frmMain2::updateUndo()
 void frmMain2::mnuExit_Click()
 {
     close();
+}
+
+void frmMain2::mnuKeepGuessing_Click(bool checked)
+{
+    // The game under way goes on with the new choice; a store that cannot be written costs
+    // only the choice at the next start.
+    m.KeepGuessing = checked;
+    ui.saveSetting(SettingsApplication, GameSection, KeepGuessingKey,
+                   checked ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
 void frmMain2::mnuGuide_Click()

@@ -68,6 +68,8 @@ private:
     void showOwned(void (frmMain2::*wanted)(), Cursor cursor);
     void mnuUndo_Click();
     void mnuExit_Click();
+    // Turns keeping guessing on or off, and keeps the choice for the next start.
+    void mnuKeepGuessing_Click(bool checked);
     // Enables "Undo last lesson" exactly while the last lesson can be taken back, and says in
     // its tool tip what it would do or why it cannot.
     void updateUndo();
@@ -96,6 +98,7 @@ private:
     QAction* mnuUndo = nullptr;
     QAction* mnuNotSure = nullptr;
     QAction* mnuExit = nullptr;
+    QAction* mnuKeepGuessing = nullptr;
     QAction* mnuGuide = nullptr;
     QAction* mnuAbout = nullptr;
 
