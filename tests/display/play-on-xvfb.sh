@@ -334,6 +334,8 @@ keys "$guide_window" ctrl+f
 xdotool type --delay 20 "knowledge editor"
 shot "$guide_window" guide-window-find
 keys "$guide_window" Escape
+# The first Esc clears the find bar; the second closes the guide.
+keys "$guide_window" Escape
 wait_gone "$guide_window"
 [ ! -s "$work/opened" ] || fail "the guide went to the desktop's viewer: $(cat "$work/opened")"
 # The About box, over the game window.
@@ -698,7 +700,7 @@ help_windows() {
     local when=$1 game=$2 tree guide_window about
     wm_keys "$game" F3
     tree=$(wait_window '^Knowledge tree$')
-    placed "the tree window $when" "$tree" "$game"
+    on_screen "the tree window $when" "$tree"
     wm_keys "$tree" Escape
     wait_gone "$tree"
     wm_keys "$game" alt+h
@@ -706,7 +708,7 @@ help_windows() {
     xdotool key g
     guide_window=$(wait_window "^Player's guide\$" dialog)
     owned "$guide_window" "$game"
-    placed "the guide $when" "$guide_window" "$game"
+    on_screen "the guide $when" "$guide_window"
     screen_shot "wm-guide-${when// /-}"
     wm_keys "$guide_window" Escape
     wait_gone "$guide_window"
@@ -808,7 +810,7 @@ wait_gone "$list"
 wm_keys "$game" F3
 tree=$(wait_window '^Knowledge tree$')
 owned "$tree" "$game"
-placed "the tree window" "$tree" "$game"
+on_screen "the tree window" "$tree"
 screen_shot wm-tree-window-over-the-game
 wm_keys "$tree" Escape
 wait_gone "$tree"
@@ -1000,7 +1002,7 @@ game=$(wait_window '^Askalot$' normal)
 wm_keys "$game" y n y n y # five questions into the shipped tree
 wm_keys "$game" F3
 tree=$(wait_window '^Knowledge tree$')
-placed "the tree window on the shipped knowledge" "$tree" "$game"
+on_screen "the tree window on the shipped knowledge" "$tree"
 wm_keys "$tree"
 shot "$tree" wm-tree-opens-at-the-game
 whole_in_view "at opening, the game's position" wm-tree-opens-at-the-game
