@@ -77,6 +77,8 @@ private:
     // A fresh ladder, as after a Yes to a guess; nothing is asked and no file changes.
     void mnuNewGame_Click();
     void mnuExit_Click();
+    // Turns keeping guessing on or off, and keeps the choice for the next start.
+    void mnuKeepGuessing_Click(bool checked);
     // Enables "Undo last lesson" exactly while the last lesson can be taken back, and says in
     // its tool tip what it would do or why it cannot.
     void updateUndo();
@@ -109,6 +111,7 @@ private:
     QAction* mnuNotSure = nullptr;
     QAction* mnuNewGame = nullptr;
     QAction* mnuExit = nullptr;
+    QAction* mnuKeepGuessing = nullptr;
     QLabel* note = nullptr;
     QAction* mnuGuide = nullptr;
     QAction* mnuAbout = nullptr;
