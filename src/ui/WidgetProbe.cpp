@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/WidgetProbe.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -9,8 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListView>
 #include <QMetaEnum>
 #include <QSaveFile>
+#include <QTreeView>
 #include <QWidget>
 
 #include <sys/stat.h>
@@ -18,8 +21,8 @@
 
 namespace {
 
-// An item view's children beyond this many are left out: the probe describes what is on the
-// screen, and a long outline shows only a screenful.
+// At most this many elements of one item view: the probe describes what is on the screen, and
+// a long outline shows only a screenful.
 constexpr int MaxChildren = 400;
 
 QString field(QString text)
@@ -88,6 +91,43 @@ void describeSelection(WId window, qreal ratio, QWidget* widget, QString& out)
                     widget->accessibleName(), widget->accessibleDescription());
 }
 
+// The rows of an item view, read from its model: Qt keeps an item view's accessible elements
+// up to date only while a screen reader listens, which the probe does not need.
+void describeItems(WId window, qreal ratio, QAbstractItemView* view, const QModelIndex& parent,
+                   int& budget, QString& out)
+{
+    const QAbstractItemModel* model = view->model();
+    auto* tree = qobject_cast<QTreeView*>(view);
+    const QString role = tree                             ? QStringLiteral("TreeItem")
+                         : qobject_cast<QListView*>(view) ? QStringLiteral("ListItem")
+                                                          : QStringLiteral("Cell");
+    const QRect viewport = view->viewport()->rect();
+    for (int row = 0; row < model->rowCount(parent) && budget > 0; ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        const QRect place = view->visualRect(index);
+        if (place.isValid() && viewport.intersects(place)) {
+            --budget;
+            QString name = index.data(Qt::AccessibleTextRole).toString();
+            if (name.isEmpty())
+                name = index.data(Qt::DisplayRole).toString();
+            QStringList states;
+            if (view->hasFocus() && view->currentIndex() == index)
+                states << QStringLiteral("focused");
+            if (view->selectionModel() && view->selectionModel()->isSelected(index))
+                states << QStringLiteral("selected");
+            if (tree && model->hasChildren(index))
+                states << (tree->isExpanded(index) ? QStringLiteral("expanded")
+                                                   : QStringLiteral("collapsed"));
+            const QRect global(view->viewport()->mapToGlobal(place.topLeft()), place.size());
+            out += line(window, role, onScreen(global, ratio),
+                        states.isEmpty() ? QStringLiteral("-") : states.join(QLatin1Char(',')),
+                        name, index.data(Qt::AccessibleDescriptionRole).toString());
+        }
+        if (tree && tree->isExpanded(index))
+            describeItems(window, ratio, view, index, budget, out);
+    }
+}
+
 void describe(WId window, qreal ratio, QAccessibleInterface* element, int depth, QString& out)
 {
     if (!element || !element->isValid() || depth > 40)
@@ -102,6 +142,11 @@ void describe(WId window, qreal ratio, QAccessibleInterface* element, int depth,
                 element->text(QAccessible::Name), element->text(QAccessible::Description));
     if (auto* widget = qobject_cast<QWidget*>(element->object()))
         describeSelection(window, ratio, widget, out);
+    if (auto* view = qobject_cast<QAbstractItemView*>(element->object()); view && view->model()) {
+        int budget = MaxChildren;
+        describeItems(window, ratio, view, view->rootIndex(), budget, out);
+        return;
+    }
     const int children = std::min(element->childCount(), MaxChildren);
     for (int i = 0; i < children; ++i)
         describe(window, ratio, element->child(i), depth + 1, out);

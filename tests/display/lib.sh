@@ -138,6 +138,9 @@ knowledge() {
 players_knowledge=("Is it alive" "*2" "*4" "Is it a living animal" "*3" "a tree" "Does it bark"
     "*5" "a cat" "Can you eat it" "bread" "a rock" "Does it purr" "a dog" "a wolf")
 
+# A question of the longest length, 75 characters.
+long_question="Is it a big animal that people keep at home, on a farm or in a zoo for fur?"
+
 # expect_file WHAT LINE...: objects.lst holds exactly the lines given, each ended by CR LF, once
 # the game has written it (a save comes a moment after the box that asked for it has gone).
 expect_file() {
