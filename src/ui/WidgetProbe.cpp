@@ -191,9 +191,11 @@ QString WidgetProbe::describeShownWindows()
 WidgetProbe::WidgetProbe(const QString& folder)
     : folder(folder)
 {
-    watcher.addPath(folder);
-    connect(&watcher, &QFileSystemWatcher::directoryChanged, this, &WidgetProbe::answerIfAsked);
-    answerIfAsked();
+    // Looked for rather than watched (inotify): a watch can be refused on a busy machine, and a
+    // look costs one stat() a turn.
+    asked.setInterval(20);
+    connect(&asked, &QTimer::timeout, this, &WidgetProbe::answerIfAsked);
+    asked.start();
 }
 
 void WidgetProbe::answerIfAsked()

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QFileSystemWatcher>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 
@@ -13,8 +13,9 @@
 // closed to everyone else (no link, mode 0700 or stricter); otherwise, and when the variable is
 // unset, there is no probe and the program behaves exactly as without it.
 //
-// The test asks by creating the file "ask" in the folder; the probe answers with the file
-// "widgets", written whole and renamed into place, and then removes "ask". Each line of
+// The test asks by creating the file "ask" in the folder; the probe, looking for it every few
+// milliseconds, answers with the file "widgets", written whole and renamed into place, and then
+// removes "ask". Each line of
 // "widgets" is one accessible element of a shown window, its fields separated by tabs:
 //   window  role  x  y  width  height  states  name  description
 // where window is the X window (or platform window) id of its top-level window, the place is
@@ -42,5 +43,5 @@ private:
     void answerIfAsked();
 
     QString folder;
-    QFileSystemWatcher watcher;
+    QTimer asked;
 };

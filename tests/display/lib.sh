@@ -312,11 +312,15 @@ wait_element() {
 }
 
 # click_element WINDOW ROLE NAME [DESCRIPTION]: a click of the mouse in the middle of the
-# element, as the probe places it.
+# element, as the probe places it. The click is aimed from the window's corner: a window may
+# still be moved after it is shown (the start window is centred once it is), and a place on the
+# screen read before would then miss.
 click_element() {
-    local x y w h
-    read -r x y w h _ <<<"$(wait_element "$@")"
-    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+    local found x y w h wx wy
+    found=$(wait_element "$@")
+    read -r x y w h _ <<<"$found"
+    read -r wx wy <<<"$(awk -F'\t' -v win="$1" '$1 == win { print $3, $4; exit }' "$work/widgets")"
+    xdotool mousemove --window "$1" $((x - wx + w / 2)) $((y - wy + h / 2)) click 1
 }
 
 # wait_focus WINDOW ROLE NAME: until the element has the keyboard.

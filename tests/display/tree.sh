@@ -62,8 +62,9 @@ selection() {
 # whole_in_view WHAT TREE: the selected box stands whole in the picture, its text at least the
 # desktop's 9-point text of 12 pixels high.
 whole_in_view() {
-    local view box vx vy vw vh text bx by bw bh
-    { read -r view && read -r box; } <<<"$(selection "$2")"
+    local found view box vx vy vw vh text bx by bw bh
+    found=$(selection "$2")
+    { read -r view && read -r box; } <<<"$found"
     read -r vx vy vw vh _ <<<"$view"
     [ "$box" != none ] || fail "$1: no selected box in the picture"
     read -r bx by bw bh _ <<<"$box"
