@@ -197,16 +197,22 @@ no_window() {
     [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" ] || fail "a box \"$1\" came up"
 }
 
-# wait_menu: the id of the program's shown popup menu. Qt marks a menu's window as one only the
-# first time it is shown; every time, it is a window the window manager is not asked about.
+# wait_menu: the id of the program's shown popup menu, once the program tells of it, so that a
+# key pressed next goes to the menu and not to the window under it. Qt marks a menu's window as
+# one only the first time it is shown; every time, it is a window the window manager is not
+# asked about.
 wait_menu() {
     local deadline=$((SECONDS + timeout)) w
     while [ $SECONDS -lt $deadline ]; do
         for w in $(xdotool search --onlyvisible --pid "$program" '' 2>/dev/null); do
             if [ "$(window_type "$w")" = menu ] ||
                 xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes'; then
-                echo "$w"
-                return 0
+                probe
+                if awk -F'\t' -v win="$w" '$1 == win && $2 == "MenuItem" { found = 1 }
+                    END { exit !found }' "$work/widgets"; then
+                    echo "$w"
+                    return 0
+                fi
             fi
         done
         sleep "$poll"
