@@ -76,7 +76,7 @@ read -r _ _ game_w game_h <<<"$(frame "$game")"
 xdotool windowmove "$game" $((area_x + area_w - game_w + 40)) $((area_y + area_h - game_h + 40))
 deadline=$((SECONDS + timeout))
 while :; do
-    read -r gx gy _ _ <<<"$(frame "$game")"
+    read -r gx _ _ _ <<<"$(frame "$game")"
     [ $((gx + game_w)) -lt $((area_x + area_w)) ] || break
     [ $SECONDS -lt $deadline ] || fail "the game window was not moved into the corner"
     sleep "$poll"

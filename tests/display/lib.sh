@@ -1,5 +1,6 @@
 # SPDX-FileCopyrightText: 2026 The Askalot developers
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 #
 # lib.sh: what the real-display journeys share. A journey is a bash script run as
 #   journey.sh PREFIX APP_ID SCREENSHOTS
@@ -90,7 +91,8 @@ display_start() {
         fi
         sleep "$poll"
     done
-    export DISPLAY=":$(head -n1 "$work/display")"
+    DISPLAY=":$(head -n1 "$work/display")"
+    export DISPLAY
     mkdir -p "$shots"
     rm -f "$shots"/*.png
 
@@ -135,10 +137,12 @@ knowledge() {
 # The player's knowledge as the game and the lesson journeys leave it: alive, a living animal,
 # barks, purrs: a dog; barks, does not purr: a wolf; does not bark: a cat; not alive, eaten:
 # bread, else a rock; alive, no animal: a tree.
+# shellcheck disable=SC2034 # used by the journeys
 players_knowledge=("Is it alive" "*2" "*4" "Is it a living animal" "*3" "a tree" "Does it bark"
     "*5" "a cat" "Can you eat it" "bread" "a rock" "Does it purr" "a dog" "a wolf")
 
 # A question of the longest length, 75 characters.
+# shellcheck disable=SC2034 # used by the journeys
 long_question="Is it a big animal that people keep at home, on a farm or in a zoo for fur?"
 
 # expect_file WHAT LINE...: objects.lst holds exactly the lines given, each ended by CR LF, once
@@ -488,7 +492,7 @@ placed_axis() {
 # window and its owner, read afresh, until it holds on two readings in a row that are the same.
 until_placed() {
     local check=$1 name=$2 window=$3 owner=${4:-} deadline=$((SECONDS + timeout))
-    local now owner_now slack reading previous= why="$name was not framed within $timeout s"
+    local now owner_now slack reading previous="" why="$name was not framed within $timeout s"
     while [ $SECONDS -lt $deadline ]; do
         if now=$(frame_now "$window") && { [ -z "$owner" ] || owner_now=$(frame_now "$owner"); }
         then
