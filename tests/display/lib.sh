@@ -400,14 +400,20 @@ start_openbox() {
 XML
     openbox --sm-disable --config-file "$work/openbox.xml" >>"$work/openbox.log" 2>&1 &
     started+=("$!")
+    # Openbox tells that it runs a moment before it tells the work area.
+    local area=
     while :; do
         wm_check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*# //p')
-        [ -n "$wm_check" ] && xprop -id "$wm_check" _NET_WM_NAME 2>/dev/null | grep -q Openbox &&
-            break
+        if [ -n "$wm_check" ] && xprop -id "$wm_check" _NET_WM_NAME 2>/dev/null | grep -q Openbox
+        then
+            area=$(xprop -root _NET_WORKAREA 2>/dev/null |
+                sed -n 's/^_NET_WORKAREA(CARDINAL) = \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\).*/\1 \2 \3 \4/p')
+            [ -z "$area" ] || break
+        fi
         [ $SECONDS -lt $deadline ] || fail "openbox did not start: $(cat "$work/openbox.log")"
         sleep "$poll"
     done
-    read -r area_x area_y area_w area_h < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
+    read -r area_x area_y area_w area_h <<<"$area"
     say "Under openbox, on a work area of ${area_w}x$area_h at $area_x,$area_y ($(elapsed))"
 }
 
