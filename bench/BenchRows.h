@@ -44,4 +44,9 @@ inline constexpr std::string_view BenchmarkRows[] = {
     "  longest turn of the event loop [< 1 frame]",
     "  without them: key reaches window [< 1 frame]",
     "  calls the callers made, thousands a second",
+    "3 own callers in a loop, 1000 held: key [< 1 frame]",
+    "  longest turn of the event loop [< 1 frame]",
+    "  calls the callers made, thousands a second",
+    "  descriptors left open after them",
+    "  memory kept after them",
 };

@@ -118,7 +118,7 @@ void saveKnowledge(benchmark::State& state)
     auto m = std::make_unique<Module1>();
     fillFullTables(*m);
     for (auto _ : state)
-        benchmark::DoNotOptimize(SaveKnowledgeFile(*m, u"saved.lst"_s).ok);
+        benchmark::DoNotOptimize(SaveKnowledgeFile(*m, u"saved.lst"_s).ok());
 }
 
 void saveFloor(benchmark::State& state)
@@ -641,6 +641,7 @@ int main(int argc, char* argv[])
     // Four callers, as many as the machine's share of cores for a benchmark allows.
     const FloodFigures quiet = measureFlood(dir.filePath(u"quiet"_s), 0, 1000);
     const FloodFigures flood = measureFlood(dir.filePath(u"flood"_s), 4, 2000);
+    const FloodFigures ownFlood = measureOwnFlood(dir.filePath(u"own-flood"_s), 3, 2000);
 
     auto ms = [&](const char* name) {
         return collector.millis[name];
@@ -715,6 +716,13 @@ int main(int argc, char* argv[])
     row("  longest turn of the event loop [< 1 frame]", flood.longestTurnMs, "ms", 0, frame);
     row("  without them: key reaches window [< 1 frame]", quiet.longestKeyWaitMs, "ms", 0, frame);
     row("  calls the callers made, thousands a second", flood.callsPerSecond / 1000, "k/s", 0, 0);
+    row("3 own callers in a loop, 1000 held: key [< 1 frame]", ownFlood.longestKeyWaitMs, "ms", 0,
+        frame);
+    row("  longest turn of the event loop [< 1 frame]", ownFlood.longestTurnMs, "ms", 0, frame);
+    row("  calls the callers made, thousands a second", ownFlood.callsPerSecond / 1000, "k/s", 0,
+        0);
+    row("  descriptors left open after them", ownFlood.extraDescriptors, "", 0, 0);
+    row("  memory kept after them", ownFlood.extraMemoryMiB, "MiB", 0, 0);
     if (!std::equal(printedRows.begin(), printedRows.end(), std::begin(BenchmarkRows),
                     std::end(BenchmarkRows))) {
         std::fprintf(stderr,

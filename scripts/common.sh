@@ -41,6 +41,11 @@ PLAY_PACKAGES=(qt6-translations-l10n xdg-utils)
 # given the keyboard as on a desktop.
 TEST_PACKAGES=(desktop-file-utils appstream man-db groff-base qt6-l10n-tools
     qt6-translations-l10n xvfb xdotool x11-utils imagemagick openbox)
+# What ./package.sh needs besides building: debhelper and dpkg-dev build the Debian package,
+# lintian checks it, and lrelease (in qt6-l10n-tools) compiles its translations. The test
+# command builds and checks the package too.
+PACKAGING_PACKAGES=(debhelper dpkg-dev lintian qt6-l10n-tools)
+TEST_PACKAGES+=("${PACKAGING_PACKAGES[@]}")
 # For the sanitizer build and the fuzz targets: clang, with its sanitizer and libFuzzer runtimes.
 CHECK_PACKAGES=(clang)
 

@@ -43,6 +43,14 @@
         <source>Objects: %1 in %2 places</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Website: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Written by the Askalot developers.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Browser</name>
@@ -488,6 +496,18 @@ Replace it with what the game knows now? </source>
         <source>is a link to a file that is not there.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>is a symbolic link, which a lock file never is.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>belongs to another user, not to you.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is held by a process of another user.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>KnowledgeTree</name>
@@ -864,6 +884,40 @@ Yes ends this copy. No plays on; remove or mend the lock file to be asked no mor
     </message>
 </context>
 <context>
+    <name>StartFolder</name>
+    <message>
+        <source>Askalot cannot start: the folder for its knowledge file<byte value="xd"/>
+%1<byte value="xd"/>
+could not be made: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a file that is not a folder stands in its way.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot cannot start: the knowledge file it comes with<byte value="xd"/>
+%1<byte value="xd"/>
+could not be read, to be copied into its folder<byte value="xd"/>
+%2<byte value="xd"/>
+%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot cannot start: its knowledge file could not be copied into its folder<byte value="xd"/>
+%1<byte value="xd"/>
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot cannot use the folder it was started in, as its name is not valid text for this system:<byte value="xd"/>
+%1<byte value="xd"/>
+<byte value="xd"/>
+Please rename the folder (or the folder that holds it) and start Askalot again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>StartupCounter</name>
     <message>
         <source>Askalot cannot keep count of its starts: %1<byte value="xd"/>
@@ -1093,6 +1147,26 @@ A new game begins.</source>
     </message>
     <message>
         <source>A guess is answered yes or no.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New &amp;game</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot now knows %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not that one: Askalot went back to &quot;%1&quot;, which it had answered for you, and takes the other side.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot has forgotten %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About &amp;Qt</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

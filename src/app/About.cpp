@@ -48,7 +48,10 @@ QString aboutText(const KnowledgeFigures& figures, const QString& knowledgeFile)
                                     "Askalot asks yes/no questions, guesses, and learns from "
                                     "its mistakes."),
         QString(),
+        QCoreApplication::translate("About", "Website: %1")
+            .arg(QString::fromLatin1(BuildConfig::Website)),
         QCoreApplication::translate("About", "Released under the MIT licence."),
+        QCoreApplication::translate("About", "Written by the Askalot developers."),
         QString(),
         QCoreApplication::translate("About", "What it knows now:"),
         // An object that stands in two places is one object: the places are told beside.

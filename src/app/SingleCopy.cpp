@@ -5,12 +5,15 @@
 #include "ui/AppWindows.h"
 #include "ui/UiServices.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,7 +23,9 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -33,11 +38,23 @@
 // the processor time barely (1.19 times, against 1.12).
 namespace {
 
-const QByteArray RaiseRequest = "raise\n";
+const QByteArray RaiseRequest = "raise";
 const QByteArray RaisedReply = "raised\n";
 
-// The longest line either side reads: longer, it is neither a request nor a reply.
-constexpr qsizetype LineLimit = 64;
+// The longest line either side reads: longer, it is neither a request nor a reply. A request
+// carries the desktop's activation token, which is far shorter.
+constexpr qsizetype LineLimit = 512;
+
+// How long the first copy waits for the desktop to make one of its windows active after a
+// raise, well within the later copy's wait for the answer.
+constexpr int ActivationWaitMs = 1500;
+
+// A token is passed on only when it is one word of printable characters.
+bool isToken(const QByteArray& token)
+{
+    return !token.isEmpty() && token.size() <= LineLimit - RaiseRequest.size() - 2 &&
+           std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c < 127; });
+}
 
 // How long to leave a socket alone after the system has no room for it (no descriptor left, or
 // the first copy's queue of calls full) before trying again.
@@ -75,24 +92,36 @@ private:
     int fd;
 };
 
-// The address of name in the abstract namespace: a zero byte, then the name, with no
-// terminator; its length is part of the address.
+// A socket address from SingleCopy::socketAddress(): a path, or a name in the abstract
+// namespace (a zero byte, then the name, with no terminator; its length is part of it).
 struct Address
 {
     sockaddr_un un{};
     socklen_t size = 0;
 
-    explicit Address(const QString& name)
+    explicit Address(const QByteArray& bytes)
     {
         un.sun_family = AF_UNIX;
-        const QByteArray bytes = name.toUtf8();
-        const auto length =
-            std::min<std::size_t>(std::size_t(bytes.size()), sizeof un.sun_path - 1);
-        std::memcpy(un.sun_path + 1, bytes.constData(), length);
-        size = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + length);
+        const auto length = std::min<std::size_t>(std::size_t(bytes.size()), sizeof un.sun_path);
+        std::memcpy(un.sun_path, bytes.constData(), length);
+        size = socklen_t(offsetof(sockaddr_un, sun_path) + length);
+        if (!bytes.startsWith('\0'))
+            size += 1; // a path's terminator
     }
     const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&un); }
 };
+
+// The player's runtime folder, when it is one that only they can enter: a folder of theirs,
+// not a link, closed to everyone else.
+QByteArray privateRuntimeFolder()
+{
+    const QByteArray folder = qgetenv("XDG_RUNTIME_DIR");
+    struct stat status;
+    if (!folder.startsWith('/') || ::lstat(folder.constData(), &status) != 0 ||
+        !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid() || (status.st_mode & 077) != 0)
+        return {};
+    return folder;
+}
 
 // Whether the peer of a connected socket runs as this user: anyone on the machine may reach a
 // name in the abstract namespace.
@@ -146,38 +175,27 @@ bool sendSome(int fd, QByteArray& data)
     return true;
 }
 
-// A later copy's call on the first: it reads the request, answers, and hangs up. A caller that
-// says nothing is hung up on once a later copy would have stopped waiting for the answer.
-class Call : public QObject
+} // namespace
+
+// A later copy's call on the first: it reads the request, brings the windows forward, answers
+// once one of them is active, and hangs up. The first copy's one timer hangs up on a caller
+// that has not been answered once a later copy would have stopped waiting.
+class SingleCopy::Call : public QObject
 {
 public:
-    Call(int fd, QObject* parent)
-        : QObject(parent)
+    Call(int fd, SingleCopy& owner)
+        : QObject(&owner)
+        , owner(owner)
         , socket(fd)
         , readable(fd, QSocketNotifier::Read)
     {
+        due.start();
         connect(&readable, &QSocketNotifier::activated, this, [this] { read(); });
-        QTimer::singleShot(SingleCopy::AnswerWaitMs, this, [this] { hangUp(); });
     }
 
-private:
-    void read()
-    {
-        switch (readLine(socket.get(), request)) {
-        case Reading::Waiting:
-            return;
-        case Reading::Line:
-            if (request.left(request.indexOf('\n') + 1) == RaiseRequest &&
-                AppWindows::bringToFront()) {
-                QByteArray reply = RaisedReply;
-                sendSome(socket.get(), reply); // an empty socket takes a line at once
-            }
-            break;
-        case Reading::Over:
-            break;
-        }
-        hangUp();
-    }
+    qint64 age() const { return due.elapsed(); }
+    bool raising() const { return raisingSince >= 0; }
+    qint64 raisingFor() const { return due.elapsed() - raisingSince; }
 
     // The caller sees the end at once; the object goes once the events are through with it.
     void hangUp()
@@ -186,20 +204,66 @@ private:
             return;
         readable.setEnabled(false);
         socket.close();
+        if (raising())
+            owner.endRaise();
+        owner.forget(this);
         deleteLater();
     }
 
+    // Answers a caller waiting for the windows once one of them is active.
+    void answerIfActive()
+    {
+        if (!raising() || !QApplication::activeWindow())
+            return;
+        QByteArray reply = RaisedReply;
+        sendSome(socket.get(), reply); // an empty socket takes a line at once
+        hangUp();
+    }
+
+private:
+    void read()
+    {
+        switch (readLine(socket.get(), request)) {
+        case Reading::Waiting:
+            return;
+        case Reading::Line: {
+            const QByteArray line = request.left(request.indexOf('\n'));
+            const QByteArray token = line.mid(RaiseRequest.size() + 1);
+            if (line == RaiseRequest ||
+                (line.startsWith(QByteArray(RaiseRequest + ' ')) && isToken(token))) {
+                readable.setEnabled(false);
+                if (owner.beginRaise(token)) {
+                    raisingSince = due.elapsed();
+                    answerIfActive();
+                    if (socket.isOpen())
+                        owner.hangUpOnLateCallers(); // the timer, for the raise's own wait
+                    return;
+                }
+            }
+            break;
+        }
+        case Reading::Over:
+            break;
+        }
+        hangUp();
+    }
+
+    SingleCopy& owner;
+    QElapsedTimer due;
+    qint64 raisingSince = -1;
     // The notifier goes before its socket is closed.
     Socket socket;
     QSocketNotifier readable;
     QByteArray request;
 };
 
+namespace {
+
 // A later copy's call on the first, from connecting to the answer.
 class Ask
 {
 public:
-    explicit Ask(const QString& name)
+    Ask(const QByteArray& name, const QByteArray& token)
         : address(name)
         , writable(QSocketNotifier::Write)
         , readable(QSocketNotifier::Read)
@@ -208,6 +272,7 @@ public:
             writable.setSocket(socket.get());
             readable.setSocket(socket.get());
         }
+        request = RaiseRequest + (isToken(token) ? ' ' + token : QByteArray()) + '\n';
         QObject::connect(&writable, &QSocketNotifier::activated, &loop, [this] { step(); });
         QObject::connect(&readable, &QSocketNotifier::activated, &loop, [this] { step(); });
     }
@@ -310,7 +375,7 @@ private:
     QSocketNotifier readable;
     QEventLoop loop;
     Stage stage = Stage::Connecting;
-    QByteArray request = RaiseRequest;
+    QByteArray request;
     QByteArray reply;
     bool over = false;
     bool raised = false;
@@ -332,20 +397,27 @@ SingleCopy::SingleCopy(const QString& knowledgeFolder, QObject* parent)
     : QObject(parent)
     , folder(knowledgeFolder)
     , lock(knowledgeFolder)
-{}
+    , token(activationToken())
+{
+    sweep.setSingleShot(true);
+    connect(&sweep, &QTimer::timeout, this, &SingleCopy::hangUpOnLateCallers);
+}
 
-// The calls still open are children, and close their sockets as they go.
 SingleCopy::~SingleCopy()
 {
-    delete calls;
+    stopListening();
     if (ending) {
         // Nothing would read the pipe any more: the signals end the program as before.
         ::signal(SIGTERM, SIG_DFL);
         ::signal(SIGHUP, SIG_DFL);
         delete ending;
     }
-    if (listener >= 0)
-        ::close(listener);
+}
+
+QByteArray SingleCopy::activationToken()
+{
+    const QByteArray wayland = qgetenv("XDG_ACTIVATION_TOKEN");
+    return wayland.isEmpty() ? qgetenv("DESKTOP_STARTUP_ID") : wayland;
 }
 
 QString SingleCopy::serverName(const QString& folder)
@@ -358,78 +430,145 @@ QString SingleCopy::serverName(const QString& folder)
     return QStringLiteral("askalot-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash));
 }
 
-SingleCopy::Claim SingleCopy::claim(UiServices& ui)
+QByteArray SingleCopy::socketAddress(const QString& folder)
 {
-    switch (lock.take()) {
-    case KnowledgeFolderLock::Outcome::Taken:
-        listen();
-        return Claim::First;
-    case KnowledgeFolderLock::Outcome::Unavailable:
-        // A folder that takes no lock file takes no knowledge file either: every save there
-        // fails and says so, so a second copy loses nothing by running.
-        return Claim::First;
-    case KnowledgeFolderLock::Outcome::Unusable: {
-        // A copy that runs here answers all the same; only when none does is the player asked,
-        // the default being the choice that loses nothing.
-        if (askToRaise())
-            return Claim::Raised;
-        const auto answer = ui.messageBox(
-            nullptr,
-            tr("Askalot cannot tell whether another copy of it is running in this folder. Its "
-               "lock file\r\n%1\r\n%2\r\n\r\nTwo copies in one folder write the knowledge file "
-               "over each other's lessons. Is another copy running here?\r\n\r\nYes ends this "
-               "copy. No plays on; remove or mend the lock file to be asked no more.")
-                .arg(QDir::toNativeSeparators(
-                         QDir(folder).absoluteFilePath(KnowledgeFolderLock::LockFileName)),
-                     lock.problem()),
-            UiServices::Buttons::YesNo, UiServices::Icon::Exclamation, QStringLiteral("Askalot"));
-        if (answer != UiServices::Answer::No)
-            return Claim::Refused;
-        listen();
-        return Claim::First;
-    }
-    case KnowledgeFolderLock::Outcome::HeldByAnother:
-        break;
-    }
-    if (askToRaise())
-        return Claim::Raised;
-    ui.messageBox(nullptr,
-                  tr("Askalot is already running in this folder:\r\n%1\r\n\r\nOnly one copy at a "
-                     "time can use its knowledge file, so this one ends. Please go on in the "
-                     "copy that is running.")
-                      .arg(QDir::toNativeSeparators(QDir(folder).absolutePath())),
-                  UiServices::Buttons::Ok, UiServices::Icon::Information,
-                  QStringLiteral("Askalot"));
-    return Claim::Refused;
+    const QByteArray name = serverName(folder).toUtf8();
+    const QByteArray runtime = privateRuntimeFolder();
+    const QByteArray path = runtime + '/' + name + ".socket";
+    if (!runtime.isEmpty() && std::size_t(path.size()) < sizeof(sockaddr_un::sun_path))
+        return path;
+    return '\0' + name.left(qsizetype(sizeof(sockaddr_un::sun_path)) - 1);
 }
 
-void SingleCopy::listen()
+SingleCopy::Claim SingleCopy::claim(UiServices& ui)
 {
-    // When the name cannot be had, later copies are still refused by the lock; they only cannot
-    // bring this one forward.
+    const KnowledgeFolderLock::Outcome outcome = lock.take();
+    // The socket's name is this player's second lock on the folder: a copy that holds it runs
+    // here, whatever became of the lock file (removed, replaced, or unusable).
+    const Name name =
+        outcome == KnowledgeFolderLock::Outcome::HeldByAnother ? Name::Held : claimName();
+    if (name == Name::Held) {
+        lock.release();
+        if (askToRaise())
+            return Claim::Raised;
+        ui.messageBox(
+            nullptr,
+            tr("Askalot is already running in this folder:\r\n%1\r\n\r\nOnly one copy at a "
+               "time can use its knowledge file, so this one ends. Please go on in the copy "
+               "that is running.")
+                .arg(QDir::toNativeSeparators(QDir(folder).absolutePath())),
+            UiServices::Buttons::Ok, UiServices::Icon::Information, QStringLiteral("Askalot"));
+        stopListening();
+        return Claim::Refused;
+    }
+    if (outcome != KnowledgeFolderLock::Outcome::Unusable)
+        // Where no lock file can be made, no knowledge file can be written either: every save
+        // there fails and says so, so a second copy loses nothing by running.
+        return Claim::First;
+
+    // A copy that runs here answers all the same; only when none does is the player asked, the
+    // default being the choice that loses nothing.
+    if (name == Name::Unavailable && askToRaise())
+        return Claim::Raised;
+    const auto answer = ui.messageBox(
+        nullptr,
+        tr("Askalot cannot tell whether another copy of it is running in this folder. Its "
+           "lock file\r\n%1\r\n%2\r\n\r\nTwo copies in one folder write the knowledge file "
+           "over each other's lessons. Is another copy running here?\r\n\r\nYes ends this "
+           "copy. No plays on; remove or mend the lock file to be asked no more.")
+            .arg(QDir::toNativeSeparators(
+                     QDir(folder).absoluteFilePath(KnowledgeFolderLock::LockFileName)),
+                 lock.problem()),
+        UiServices::Buttons::YesNo, UiServices::Icon::Exclamation, QStringLiteral("Askalot"));
+    if (answer != UiServices::Answer::No) {
+        stopListening();
+        return Claim::Refused;
+    }
+    return Claim::First;
+}
+
+// In the runtime folder, the name is claimed by a lock beside the socket, so that a copy that
+// finds the socket of one that was killed can remove it without removing another's; in the
+// abstract namespace, the system gives a name to one socket alone, and one held by another
+// user's process is none of this player's.
+SingleCopy::Name SingleCopy::claimName()
+{
+    const QByteArray bytes = socketAddress(folder);
+    const bool inFolder = !bytes.startsWith('\0');
+    if (inFolder) {
+        const QByteArray lockName = bytes.chopped(int(sizeof ".socket") - 1) + ".lock";
+        const int fd =
+            ::open(lockName.constData(),
+                   O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600);
+        if (fd < 0)
+            return Name::Unavailable;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(fd);
+            return error == EWOULDBLOCK ? Name::Held : Name::Unavailable;
+        }
+        nameLock = fd;
+        ::unlink(bytes.constData());
+    }
     Socket socket;
-    const Address address(serverName(folder));
-    if (!socket.isOpen() || ::bind(socket.get(), address.get(), address.size) != 0 ||
-        ::listen(socket.get(), SOMAXCONN) != 0)
-        return;
+    const Address address(bytes);
+    if (!socket.isOpen())
+        return Name::Unavailable;
+    if (::bind(socket.get(), address.get(), address.size) != 0) {
+        if (inFolder || errno != EADDRINUSE)
+            return Name::Unavailable;
+        Socket probe;
+        const bool ours = probe.isOpen() &&
+                          ::connect(probe.get(), address.get(), address.size) == 0 &&
+                          peerIsThisUser(probe.get());
+        return ours ? Name::Held : Name::Unavailable;
+    }
+    if (::listen(socket.get(), SOMAXCONN) != 0)
+        return Name::Unavailable;
+    if (inFolder)
+        socketPath = bytes;
     listener = socket.release();
     calls = new QSocketNotifier(listener, QSocketNotifier::Read, this);
     connect(calls, &QSocketNotifier::activated, this, &SingleCopy::answer);
+    return Name::Claimed;
+}
+
+// The calls still open close their sockets as they go.
+void SingleCopy::stopListening()
+{
+    const auto open = pending;
+    for (Call* call : open)
+        call->hangUp();
+    delete calls;
+    calls = nullptr;
+    if (listener >= 0)
+        ::close(listener);
+    listener = -1;
+    if (!socketPath.isEmpty())
+        ::unlink(socketPath.constData());
+    socketPath.clear();
+    if (nameLock >= 0)
+        ::close(nameLock);
+    nameLock = -1;
 }
 
 // At most CallsPerTurn calls each time the listener is ready, and the rest on the next turns,
 // so that the windows' own events come between however many callers wait. A caller of another
-// user costs one accept and one look at who it is.
+// user costs one accept and one look at who it is; beyond CallsHeld callers at once, a caller
+// of this user costs no more.
 void SingleCopy::answer()
 {
     for (int taken = 0; taken < CallsPerTurn;) {
         const int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd >= 0) {
             ++taken;
-            if (peerIsThisUser(fd))
-                new Call(fd, this);
-            else
+            if (pending.size() < CallsHeld && peerIsThisUser(fd)) {
+                pending.append(new Call(fd, *this));
+                if (!sweep.isActive())
+                    sweep.start(AnswerWaitMs);
+            } else {
                 ::close(fd);
+            }
             continue;
         }
         if (errno == EINTR || errno == ECONNABORTED)
@@ -444,9 +583,70 @@ void SingleCopy::answer()
     }
 }
 
+// One timer for every caller: it fires when the oldest is due.
+void SingleCopy::hangUpOnLateCallers()
+{
+    const auto open = pending;
+    for (Call* call : open) {
+        if (call->age() >= AnswerWaitMs ||
+            (call->raising() && call->raisingFor() >= ActivationWaitMs))
+            call->hangUp();
+    }
+    qint64 next = -1;
+    for (const Call* call : std::as_const(pending)) {
+        qint64 left = AnswerWaitMs - call->age();
+        if (call->raising())
+            left = std::min(left, ActivationWaitMs - call->raisingFor());
+        next = next < 0 ? left : std::min(next, left);
+    }
+    if (next >= 0)
+        sweep.start(int(std::max<qint64>(next, 1)));
+}
+
+void SingleCopy::forget(Call* call)
+{
+    pending.removeOne(call);
+}
+
+// The desktop may refuse to bring a window forward unless it is given the token of the start
+// that asked for it: Qt's Wayland windows take it from the environment when they ask to be
+// activated, so it stays there until the raise is over. An X11 start id travels the same way,
+// though Qt's X11 windows cannot take one once the program runs; there, as everywhere, the
+// answer waits until a window has really become active.
+bool SingleCopy::beginRaise(const QByteArray& callerToken)
+{
+    if (raisers++ == 0) {
+        hadToken = qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN");
+        previousToken = qgetenv("XDG_ACTIVATION_TOKEN");
+        activeWatch = connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
+            const auto open = pending;
+            for (Call* call : open)
+                call->answerIfActive();
+        });
+    }
+    if (!callerToken.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", callerToken);
+    if (!AppWindows::bringToFront()) {
+        endRaise();
+        return false;
+    }
+    return true;
+}
+
+void SingleCopy::endRaise()
+{
+    if (--raisers > 0)
+        return;
+    disconnect(activeWatch);
+    if (hadToken)
+        qputenv("XDG_ACTIVATION_TOKEN", previousToken);
+    else
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+}
+
 bool SingleCopy::askToRaise()
 {
-    Ask ask(serverName(folder));
+    Ask ask(socketAddress(folder), token);
     return ask.run();
 }
 
@@ -472,11 +672,7 @@ void SingleCopy::endBySignal()
     unsigned char signal = 0;
     if (::read(endingPipe[0], &signal, 1) != 1)
         return;
-    delete calls;
-    calls = nullptr;
-    if (listener >= 0)
-        ::close(listener);
-    listener = -1;
+    stopListening();
     lock.release();
     ::signal(signal, SIG_DFL);
     ::raise(signal);

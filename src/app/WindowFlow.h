@@ -3,6 +3,7 @@
 #pragma once
 
 class KnowledgeTreeWindow;
+class QWidget;
 class UiServices;
 class frmAdd;
 class frmMain2;
@@ -19,6 +20,6 @@ namespace WindowFlow {
 frmStart* startWindow(Module1& module, UiServices& ui);
 frmMain2* gameWindow(Module1& module, UiServices& ui);
 frmAdd* learningWindow(Module1& module, UiServices& ui);
-KnowledgeTreeWindow* treeWindow(Module1& module, UiServices& ui);
+KnowledgeTreeWindow* treeWindow(Module1& module, UiServices& ui, QWidget* owner = nullptr);
 
 } // namespace WindowFlow

@@ -5,6 +5,7 @@
 #include "app/Installation.h"
 #include "app/ProgramSetUp.h"
 #include "app/SingleCopy.h"
+#include "app/StartFolder.h"
 #include "app/WindowFlow.h"
 #include "kb/Module1.h"
 #include "ui/QtUiServices.h"
@@ -31,14 +32,28 @@ int main(int argc, char* argv[])
         return CommandLine::answer(CommandLine::read(arguments));
     }
 
+    // The desktop's token for this start, taken before the window system can use it up: a
+    // later copy passes it on, so that the first may come forward.
+    const QByteArray activationToken = SingleCopy::activationToken();
     QApplication app(argc, argv);
     ProgramSetUp::setUpApplication();
 
     auto module = std::make_unique<Module1>();
     QtUiServices ui;
+    // The installed command names the player's folder and the knowledge file to seed it with;
+    // whatever goes wrong there, or with the folder's name, is told here, in a box.
+    const QByteArray playerFolder = qgetenv("ASKALOT_PLAYER_FOLDER");
+    const QByteArray seed = qgetenv("ASKALOT_SEED_FILE");
+    qunsetenv("ASKALOT_PLAYER_FOLDER");
+    qunsetenv("ASKALOT_SEED_FILE");
+    if (!playerFolder.isEmpty() && !StartFolder::prepare(ui, playerFolder, seed))
+        return 1;
+    if (!StartFolder::checkWorkingFolder(ui))
+        return 1;
     // One copy for each knowledge folder, held until the program ends; a later copy ends here,
     // before it counts a start or opens any file.
     SingleCopy copy(QDir::currentPath());
+    copy.setActivationToken(activationToken);
     // A logout or a closed terminal ends the game without leaving the lock behind, from the
     // moment the lock is taken.
     copy.endCleanlyOnSignals();

@@ -13,7 +13,6 @@
 #include "ui/KnowledgeSave.h"
 #include "ui/UiServices.h"
 
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -31,7 +30,7 @@ constexpr int Label1Height = 195;
 } // namespace
 
 frmView::frmView(Module1& module, UiServices& services, QWidget* parent)
-    : QWidget(parent, AppWindows::fixedWindowFlags(AppWindows::Minimize::No))
+    : AppDialog(parent, AppWindows::fixedWindowFlags(AppWindows::Minimize::No))
     , m(module)
     , ui(services)
 {
@@ -43,9 +42,6 @@ frmView::frmView(Module1& module, UiServices& services, QWidget* parent)
 
     createControls();
     connectControls();
-    // The keyboard leaves the window as the close box does, and Enter presses a button.
-    AppWindows::closeWithEscape(this);
-    AppWindows::pressButtonsWithEnter(this);
     Form_Load();
 }
 
@@ -129,10 +125,11 @@ void frmView::Form_Load()
     ShowPosition();
 }
 
-void frmView::closeEvent(QCloseEvent* event)
+void frmView::done(int result)
 {
+    // Saved while the window is still up, so that a box about the save stands over it.
     Form_Unload();
-    event->accept();
+    AppDialog::done(result);
 }
 
 void frmView::Form_Unload()

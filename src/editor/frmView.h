@@ -4,9 +4,8 @@
 
 #include "editor/KnowledgeEdit.h"
 
-#include <QWidget>
+#include "ui/AppDialog.h"
 
-class QCloseEvent;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -16,7 +15,7 @@ struct Module1;
 
 // The knowledge editor: shows one position at a time, steps and follows links through the
 // tree, retypes its texts, and rewrites the knowledge file whenever it closes.
-class frmView : public QWidget
+class frmView : public AppDialog
 {
     Q_OBJECT
 
@@ -27,8 +26,8 @@ public:
     // position outside 1 to PositionCount is not gone to. The window opens at position 1.
     void showAt(qint16 position);
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
+    // Every way out of the window comes here: its buttons, its close box and its keys.
+    void done(int result) override;
 
 private:
     void createControls();

@@ -23,6 +23,15 @@
 using GameEngine::ReplyResult;
 using GameEngine::Side;
 
+namespace {
+
+// The note below the ladder takes the place of rows NoteRow to 22, in twips.
+constexpr int NoteRow = 21;
+constexpr int NoteTop = 180 + 270 * (NoteRow - 1);
+constexpr int NoteBottom = 180 + 270 * 21 + 195;
+
+} // namespace
+
 frmMain2::frmMain2(Module1& module, UiServices& services, QWidget* parent)
     : QMainWindow(parent, AppWindows::fixedWindowFlags(AppWindows::Minimize::Yes))
     , m(module)
@@ -34,6 +43,7 @@ frmMain2::frmMain2(Module1& module, UiServices& services, QWidget* parent)
     createMenu();
     createHelpMenu();
     createLadder();
+    createNote();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     AppWindows::centreWhenShown(this);
 
@@ -83,6 +93,19 @@ void frmMain2::createLadder()
     }
 }
 
+void frmMain2::createNote()
+{
+    // In the room of the last two rows, which a game seldom reaches: shown only while they are
+    // hidden, so that it never stands over a row.
+    note = new FittingLabel(centralWidget());
+    note->setObjectName(QStringLiteral("note"));
+    note->setTextFormat(Qt::PlainText);
+    note->setWordWrap(true);
+    note->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    note->setGeometry(Design::twipsRect(90, NoteTop, 7485, NoteBottom - NoteTop));
+    note->hide();
+}
+
 void frmMain2::createMenu()
 {
     QMenu* mnuNarf = menuBar()->addMenu(tr("&Menu"));
@@ -101,8 +124,17 @@ void frmMain2::createMenu()
     mnuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     mnuNarf->setToolTipsVisible(true); // why the undo is disabled
     // Its access key is N: S is the list's.
-    mnuNotSure = mnuNarf->addAction(tr("&Not sure"));
+    // Its keys are typed on the ladder (Form_KeyPress), so the menu only shows them.
+    mnuNotSure = mnuNarf->addAction(tr("&Not sure") + u'\t' +
+                                    QKeySequence(Qt::Key_D).toString(QKeySequence::NativeText) +
+                                    QStringLiteral(", ?"));
     mnuNotSure->setObjectName(QStringLiteral("mnuNotSure"));
+    // Its access key is G: N is "Not sure"'s.
+    mnuNewGame = mnuNarf->addAction(tr("New &game"));
+    mnuNewGame->setObjectName(QStringLiteral("mnuNewGame"));
+    mnuNewGame->setShortcuts(QKeySequence::keyBindings(QKeySequence::New).isEmpty()
+                                 ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_N)}
+                                 : QKeySequence::keyBindings(QKeySequence::New));
     mnuExit = mnuNarf->addAction(tr("E&xit"));
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
     // The desktop's key for quitting; Ctrl+Q where the desktop names none (Windows closes a
@@ -115,6 +147,7 @@ void frmMain2::createMenu()
     connect(mnuTree, &QAction::triggered, this, &frmMain2::mnuTree_Click);
     connect(mnuUndo, &QAction::triggered, this, &frmMain2::mnuUndo_Click);
     connect(mnuNotSure, &QAction::triggered, this, &frmMain2::mnuNotSure_Click);
+    connect(mnuNewGame, &QAction::triggered, this, &frmMain2::mnuNewGame_Click);
     connect(mnuExit, &QAction::triggered, this, &frmMain2::mnuExit_Click);
     connect(mnuNarf, &QMenu::aboutToShow, this, &frmMain2::updateUndo);
     connect(mnuNarf, &QMenu::aboutToShow, this, &frmMain2::updateNotSure);
@@ -129,6 +162,10 @@ void frmMain2::createHelpMenu()
     mnuAbout = mnuHelp->addAction(tr("&About Askalot"));
     mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
     mnuAbout->setMenuRole(QAction::AboutRole);
+    mnuAboutQt = mnuHelp->addAction(tr("About &Qt"));
+    mnuAboutQt->setObjectName(QStringLiteral("mnuAboutQt"));
+    mnuAboutQt->setMenuRole(QAction::AboutQtRole);
+    connect(mnuAboutQt, &QAction::triggered, this, [this] { ui.aboutQt(this); });
     connect(mnuGuide, &QAction::triggered, this, &frmMain2::mnuGuide_Click);
     connect(mnuAbout, &QAction::triggered, this, &frmMain2::mnuAbout_Click);
 }
@@ -147,10 +184,30 @@ void frmMain2::Form_Load()
     Frame1[1]->show();
     updateUndo();
     updateNotSure();
+    setNote(QString());
+    emit gameChanged();
+}
+
+void frmMain2::noteLesson()
+{
+    if (m.lastLesson)
+        setNote(tr("Askalot now knows %1.").arg(m.lastLesson->learntObject()));
+}
+
+void frmMain2::setNote(const QString& text)
+{
+    note->setText(text);
+    note->setToolTip(text);
+    note->setAccessibleName(text);
+    note->setVisible(!text.isEmpty() && m.CurrentRow < NoteRow);
 }
 
 bool frmMain2::eventFilter(QObject* watched, QEvent* event)
 {
+    // Back from a window beside the game: the editor opened from the tree may have touched the
+    // last lesson.
+    if (watched == this && event->type() == QEvent::WindowActivate)
+        updateUndo();
     // Only keys in this window count; those of a box the reply shows go by untouched, so the
     // way up of the key that showed it is still known when it goes on afterwards.
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
@@ -167,7 +224,10 @@ bool frmMain2::eventFilter(QObject* watched, QEvent* event)
         if (!passedUp && moveFocusByArrow(widget, *key))
             return true;
         // A key held down is one press: its repeats answer nothing.
-        if (!passedUp && !AppWindows::isRepeat(*key) && key->text().size() == 1) {
+        // A key with Ctrl is a command (Ctrl+N, Ctrl+Z), never an answer, whatever text the
+        // keyboard gives it.
+        if (!passedUp && !AppWindows::isRepeat(*key) && key->text().size() == 1 &&
+            !(key->modifiers() & Qt::ControlModifier)) {
             QPointer<frmMain2> self(this);
             Form_KeyPress(key->text()[0]);
             if (!self)
@@ -239,7 +299,15 @@ void frmMain2::reply(int index, Side side)
     QRadioButton* chosen = side == Side::Yes ? Yes[index] : No[index];
     chosen->setChecked(true);
 
-    showReply(GameEngine::reply(m, qint16(index), side));
+    const bool noToGuess = side == Side::No && m.GuessShown && index == m.CurrentRow;
+    const ReplyResult result = GameEngine::reply(m, qint16(index), side);
+    showReply(result);
+    // A No to a guess that took the game back to a row it answered itself: the row that was
+    // there goes, and the note says why.
+    if (noToGuess && result.outcome == ReplyResult::NextPrompt && result.answeredRow > 0)
+        setNote(tr("Not that one: Askalot went back to \"%1\", which it had answered for you, "
+                   "and takes the other side.")
+                    .arg(Label1[result.answeredRow]->text()));
 }
 
 void frmMain2::mnuNotSure_Click()
@@ -276,6 +344,8 @@ void frmMain2::showReply(const ReplyResult& result)
             (result.answeredSide == Side::Yes ? Yes : No)[result.answeredRow]->setChecked(true);
         }
         RefreshLadder(result.prompt);
+        setNote(QString());
+        emit gameChanged();
         return;
     }
 }
@@ -304,7 +374,10 @@ void frmMain2::ClearLadderPage()
 
 void frmMain2::mnuEdit_Click()
 {
+    QPointer<frmMain2> self(this);
     showOwned(&frmMain2::editorWanted, Cursor::Arrow);
+    if (self)
+        emit gameChanged(); // the ladder stays as it is; the tree shows the edits
 }
 
 void frmMain2::mnuShow_Click()
@@ -353,6 +426,12 @@ void frmMain2::mnuUndo_Click()
         updateUndo();
         return;
     }
+    Form_Load();
+    setNote(tr("Askalot has forgotten %1.").arg(lesson->learntObject()));
+}
+
+void frmMain2::mnuNewGame_Click()
+{
     Form_Load();
 }
 

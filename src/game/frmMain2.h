@@ -27,17 +27,23 @@ public:
 
     static constexpr int Rows = GameEngine::LadderRows;
 
+    // The game that follows a lesson says what was learnt, until its first answer.
+    void noteLesson();
+
 signals:
     // A No to a guess: the learning window is wanted; the game window closes right after.
     void learningWanted();
-    // The windows of the menu, each shown modal over the game window; the signal returns only
-    // once the window has closed.
+    // The editor and the list of the menu, each shown modal over the game window; the signal
+    // returns only once the window has closed.
     void editorWanted();
     void listWanted();
+    // The knowledge tree and the player's guide, beside the game window; the About box over it.
     void treeWanted();
-    // The player's guide, and the About box over the game window.
     void guideWanted();
     void aboutWanted();
+    // The game moved on (a reply, an answer changed, a new game), or the tables it plays on may
+    // have changed (the editor has closed).
+    void gameChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,6 +52,7 @@ private:
     void createLadder();
     void createMenu();
     void createHelpMenu();
+    void createNote();
 
     void Form_Load();
     void Form_KeyPress(QChar key);
@@ -67,6 +74,8 @@ private:
     enum class Cursor { Arrow, Wait };
     void showOwned(void (frmMain2::*wanted)(), Cursor cursor);
     void mnuUndo_Click();
+    // A fresh ladder, as after a Yes to a guess; nothing is asked and no file changes.
+    void mnuNewGame_Click();
     void mnuExit_Click();
     // Enables "Undo last lesson" exactly while the last lesson can be taken back, and says in
     // its tool tip what it would do or why it cannot.
@@ -82,6 +91,9 @@ private:
     // reader.
     void setRowNotSure(int row, bool notSure);
     void updateNotSure();
+    // A short note below the ladder: what the game did on its own, or what was learnt or
+    // forgotten; empty to clear it.
+    void setNote(const QString& text);
 
     Module1& m;
     UiServices& ui;
@@ -95,9 +107,12 @@ private:
     QAction* mnuTree = nullptr;
     QAction* mnuUndo = nullptr;
     QAction* mnuNotSure = nullptr;
+    QAction* mnuNewGame = nullptr;
     QAction* mnuExit = nullptr;
+    QLabel* note = nullptr;
     QAction* mnuGuide = nullptr;
     QAction* mnuAbout = nullptr;
+    QAction* mnuAboutQt = nullptr;
 
     // The key press being passed up from widget to parent, and where it was last seen.
     const QEvent* keyInFlight = nullptr;

@@ -5,6 +5,7 @@
 #include "kb/DurableWrite.h"
 #include "kb/FileReasons.h"
 #include "kb/KnowledgeFileCheck.h"
+#include "kb/KnowledgeFileSeam.h"
 #include "kb/KnowledgeFormat.h"
 #include "kb/KnowledgeMessages.h"
 #include "kb/Module1.h"
@@ -49,16 +50,63 @@ SaveResult save(const Module1& m, const QString& fileName, const DurableWrite::L
     if (!result.error.isEmpty())
         return result;
     const DurableWrite::Result written = DurableWrite::write(fileName, bytes, lastLook);
-    result.ok = written.ok;
-    result.replaced = written.replaced;
     result.error = written.error;
-    if (written.stopped) {
-        result.changedMeanwhile = true;
+    switch (written.outcome) {
+    case DurableWrite::Outcome::Done:
+        result.outcome = SaveResult::Saved;
+        break;
+    case DurableWrite::Outcome::NotYetSafe:
+        result.outcome = SaveResult::NotYetSafe;
+        break;
+    case DurableWrite::Outcome::Failed:
+        result.outcome = SaveResult::Failed;
+        break;
+    case DurableWrite::Outcome::Stopped:
+        result.outcome = SaveResult::ChangedMeanwhile;
         result.error = KnowledgeMessages::changedWhileSaving();
+        break;
     }
-    if (written.ok || written.replaced)
+    if (result.inPlace())
         result.written = FileStamp{true, std::move(bytes)};
     return result;
+}
+
+// Whether a is still the file b was, its bytes' time and size unmoved. Its change time is left
+// out: a rename moves it.
+bool sameFileUnwritten(const FileIdentity& a, const FileIdentity& b)
+{
+    return a.exists == b.exists && a.error == b.error && a.device == b.device &&
+           a.inode == b.inode && a.mode == b.mode && a.size == b.size && a.modified == b.modified;
+}
+
+// The last looks of a save over a file that found saw. The bytes are read each time, not only
+// the file's times and size: a file system that caches them, or a write within one tick of the
+// clock that keeps the size, leaves those as they were.
+DurableWrite::LastLook lastLooks(const Module1& m, const FileCheck& found,
+                                 const std::function<void()>& afterLastLook)
+{
+    return [&m, found, afterLastLook, expected = FileIdentity{}](const QString& path,
+                                                                 DurableWrite::Look look) mutable {
+        if (look == DurableWrite::Look::BeforeSwap) {
+            expected = found.found;
+            if (found.unchanged()) {
+                const FileCheck again = checkKnowledgeFile(m.fileStamp, path);
+                if (!again.unchanged())
+                    return false;
+                expected = again.found;
+            }
+            if (identityAt(path) != expected)
+                return false;
+            if (afterLastLook)
+                afterLastLook();
+            return true;
+        }
+        // The old file, at the temporary name now: what another program wrote to it until
+        // now is in it.
+        if (found.unchanged() && !checkKnowledgeFile(m.fileStamp, path).unchanged())
+            return false;
+        return sameFileUnwritten(identityAt(path), expected);
+    };
 }
 
 } // namespace
@@ -68,26 +116,16 @@ SaveResult SaveKnowledgeFile(const Module1& m, const QString& fileName)
     return save(m, fileName, {});
 }
 
-SaveResult SaveKnowledgeFile(const Module1& m, const FileCheck& found, const QString& fileName,
-                             const std::function<void()>& afterLastCheck)
+SaveResult SaveKnowledgeFile(const Module1& m, const FileCheck& found, const QString& fileName)
 {
-    return save(m, fileName, [&] {
-        const QString target = DurableWrite::targetOf(fileName);
-        FileIdentity expected = found.found;
-        if (found.unchanged()) {
-            const FileCheck again = checkKnowledgeFile(m.fileStamp, target);
-            if (!again.unchanged())
-                return false;
-            expected = again.found;
-        }
-        if (afterLastCheck)
-            afterLastCheck();
-        // The rename follows at once. No system call renames over a file only while nothing has
-        // changed it, so a change in the microseconds between this stat() and the rename still
-        // goes unseen: that window is as short as the system allows. (An inotify watch would see
-        // no more, and its closing waits for the kernel, some milliseconds, at every save.)
-        return identityAt(target) == expected;
-    });
+    return save(m, fileName, lastLooks(m, found, {}));
+}
+
+SaveResult KnowledgeFileSeam::saveWithWorkAtLastLook(const Module1& m, const FileCheck& found,
+                                                     const QString& fileName,
+                                                     const std::function<void()>& work)
+{
+    return save(m, fileName, lastLooks(m, found, work));
 }
 
 bool fileHoldsTables(const Module1& m, const QString& fileName)

@@ -8,8 +8,6 @@
 
 #include <QString>
 
-#include <functional>
-
 class QIODevice;
 struct Module1;
 
@@ -38,15 +36,23 @@ struct LoadResult
 
 struct SaveResult
 {
-    bool ok = false;
-    QString error; // why the file could not be written, when !ok: a clause ending in a full stop
-    // The new file is in place, but its folder could not be synced, so a power cut may still
-    // bring back the old one; the save does not count as done.
-    bool replaced = false;
-    FileStamp written; // what the file holds now, when ok or replaced
-    // Nothing was written: the file was no longer what the check before the save found, at the
-    // last look before the new file would have taken its place.
-    bool changedMeanwhile = false;
+    // What became of the save; exactly one of these happens.
+    enum Outcome {
+        Saved,      // the new file is in place, and the disk keeps it
+        NotYetSafe, // the new file is in place, but its folder could not be synced, so a power
+                    // cut may still bring back the old one: the save does not count as done
+        Failed,     // nothing written, the old file as it was; error says why
+        // Nothing written: the file was no longer what the check before the save found, at the
+        // last look before the new file would have taken its place, or right after.
+        ChangedMeanwhile,
+    };
+    Outcome outcome = Failed;
+    QString error;     // why, for every outcome but Saved: a clause ending in a full stop
+    FileStamp written; // what the file holds now, for Saved and NotYetSafe
+
+    bool ok() const { return outcome == Saved; }
+    // Whether the file holds the tables now, safe on the disk or not.
+    bool inPlace() const { return outcome == Saved || outcome == NotYetSafe; }
 
     // What the player is told when the file could not be written; nothingLost when the file
     // holds all that the tables hold even so.
@@ -78,20 +84,30 @@ constexpr qsizetype MaxLineLength = 4096;
 LoadResult LoadKnowledgeFile(Module1& m, const QString& fileName = KnowledgeFileName);
 LoadResult readKnowledge(QIODevice& device, Module1& m);
 
+// Saving the tables. The windows save through KnowledgeSave::saveTables (src/ui), which checks
+// the file first, asks "File changed" when another program has changed it, and tells a failure;
+// code without windows that saves on the player's behalf checks the file with
+// checkKnowledgeFile and calls the second SaveKnowledgeFile below with what the check found. The
+// first writes over whatever is there, for tools and tests. Neither changes the tables: for
+// Saved and NotYetSafe, the caller puts the result's written into m.fileStamp, so that the next
+// check knows the file as this run wrote it.
+
 // Writes positions 1 to PositionCount. The old file is replaced only once the new one is
 // complete, and the save counts as done once its folder is synced too, so that the new file
 // outlives a power cut; a failure leaves the old file as it was. Temporary files of an earlier
 // save that was cut short are removed first.
 SaveResult SaveKnowledgeFile(const Module1& m, const QString& fileName = KnowledgeFileName);
 
-// As SaveKnowledgeFile, over a file that must still be as found saw it: once the new file is
-// written, and again right before it takes the old one's place, the file is looked at once more,
-// and when it is no longer what found saw (or, when found saw it unchanged, what the stamp of
-// the tables holds), nothing is written and changedMeanwhile is set. afterLastCheck, when given,
-// runs just after the last look at the bytes, where another program's change is hardest to see.
+// As SaveKnowledgeFile, over a file that must still be as found saw it (found is what
+// checkKnowledgeFile told just before, and the player agreed to replace when it was not
+// unchanged). Once the new file is written, the file is looked at again, bytes and all, right
+// before the new file takes its place; and where the system can exchange two names in one step,
+// once more right after, when the old file has left its name and no other program can reach it
+// by it any more. When it is no longer what found saw (or, when found saw it unchanged, what the
+// stamp of the tables holds), the old file is left or put back as it was, and the outcome is
+// ChangedMeanwhile: the caller checks again and asks the player.
 SaveResult SaveKnowledgeFile(const Module1& m, const FileCheck& found,
-                             const QString& fileName = KnowledgeFileName,
-                             const std::function<void()>& afterLastCheck = {});
+                             const QString& fileName = KnowledgeFileName);
 
 // The bytes of the file for the tables as they stand; empty with error set when they would not
 // load back the same: PositionCount outside 1 to 1000, or a text that holds a line feed or a

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -48,6 +49,46 @@ qint64 recordedHolder(int fd)
     return ok && pid > 0 ? pid : 0;
 }
 
+struct Holder
+{
+    bool known = false;
+    qint64 pid = 0;
+    uid_t uid = 0;
+};
+
+// The process that holds the flock() of file and the user it runs as, from the system's list
+// of locks; not known where the list cannot be read or names no process of this system (one
+// of another container, say).
+Holder holderOf(const struct stat& file)
+{
+    Holder holder;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return holder;
+    const QByteArray device = QByteArray::number(major(file.st_dev), 16).rightJustified(2, '0') +
+                              ':' +
+                              QByteArray::number(minor(file.st_dev), 16).rightJustified(2, '0') +
+                              ':' + QByteArray::number(quint64(file.st_ino));
+    // "1: FLOCK  ADVISORY  WRITE 4242 fd:01:393219 0 EOF"; a waiter's line has "->" after the
+    // number.
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 6 || fields.at(1) != "FLOCK" || fields.at(5) != device)
+            continue;
+        bool ok = false;
+        const qint64 pid = fields.at(4).toLongLong(&ok);
+        struct stat process;
+        if (!ok || pid <= 0 ||
+            ::stat(QByteArray("/proc/" + QByteArray::number(pid)).constData(), &process) != 0)
+            return holder;
+        holder.known = true;
+        holder.pid = pid;
+        holder.uid = process.st_uid;
+        return holder;
+    }
+    return holder;
+}
+
 } // namespace
 
 KnowledgeFolderLock::KnowledgeFolderLock(const QString& folder)
@@ -75,26 +116,36 @@ KnowledgeFolderLock::Outcome KnowledgeFolderLock::take()
         QCoreApplication::translate("KnowledgeFolderLock", "keeps changing while it is opened."));
 }
 
-// Only a plain file (a link to one included) is opened, without waiting, as the knowledge file
-// is: a named pipe would block the open until a writer came, and a device could be read for
-// ever. The kind is checked once more on the open file, as anything could take its place.
+// Only a plain file of this user's is opened, never through a link (which would have the
+// lock's record written into whatever file it points to), and without waiting, as the
+// knowledge file is: a named pipe would block the open until a writer came, and a device could
+// be read for ever. What was opened is judged by its descriptor, as anything could take the
+// name's place between the look and the open.
 KnowledgeFolderLock::Outcome KnowledgeFolderLock::tryOnce(bool& again)
 {
     const QByteArray name = QFile::encodeName(path);
-    const int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    const int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW;
     struct stat named;
     int file = -1;
-    if (::stat(name.constData(), &named) == 0) {
+    if (::lstat(name.constData(), &named) == 0) {
+        if (S_ISLNK(named.st_mode)) {
+            struct stat target;
+            if (::stat(name.constData(), &target) != 0 && errno == ENOENT)
+                return unusable(QCoreApplication::translate(
+                    "KnowledgeFolderLock", "is a link to a file that is not there."));
+            return unusable(QCoreApplication::translate(
+                "KnowledgeFolderLock", "is a symbolic link, which a lock file never is."));
+        }
         if (!S_ISREG(named.st_mode))
             return unusable(QCoreApplication::translate("KnowledgeFolderLock", "is %1.")
                                 .arg(FileReasons::kindOf(named.st_mode)));
         file = ::open(name.constData(), O_RDWR | flags);
-        // The lock works on a file that this user may only read (one left by another user in
-        // a shared folder, say); the record of the holder then stays as it is.
+        // The lock works on a file that this user may only read; the record of the holder
+        // then stays as it is.
         if (file < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
             file = ::open(name.constData(), O_RDONLY | flags);
         if (file < 0) {
-            if (errno == ENOENT) {
+            if (errno == ENOENT || errno == ELOOP) {
                 again = true;
                 return Outcome::Unusable;
             }
@@ -103,16 +154,11 @@ KnowledgeFolderLock::Outcome KnowledgeFolderLock::tryOnce(bool& again)
                     .arg(FileReasons::readFailure(errno)));
         }
     } else if (errno == ENOENT) {
-        // Never made through a link that leads nowhere, which would make a file wherever the
-        // link points.
-        file = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | flags, 0644);
+        // Made for its owner alone, so that no other user can open it and hold its lock; an
+        // exclusive make never goes through a link.
+        file = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | flags, 0600);
         if (file < 0) {
             if (errno == EEXIST) {
-                struct stat link;
-                if (::lstat(name.constData(), &link) == 0 && S_ISLNK(link.st_mode) &&
-                    ::stat(name.constData(), &named) != 0 && errno == ENOENT)
-                    return unusable(QCoreApplication::translate(
-                        "KnowledgeFolderLock", "is a link to a file that is not there."));
                 again = true;
                 return Outcome::Unusable;
             }
@@ -145,6 +191,13 @@ KnowledgeFolderLock::Outcome KnowledgeFolderLock::tryOnce(bool& again)
         again = true;
         return Outcome::Unusable;
     }
+    // Another user's file is no lock of this player's copies: whoever holds it, it says nothing
+    // of them, and holding it would keep the player out.
+    if (opened.st_uid != ::geteuid()) {
+        ::close(file);
+        return unusable(QCoreApplication::translate("KnowledgeFolderLock",
+                                                    "belongs to another user, not to you."));
+    }
 
     int locked;
     do
@@ -153,8 +206,13 @@ KnowledgeFolderLock::Outcome KnowledgeFolderLock::tryOnce(bool& again)
     if (locked != 0) {
         const int error = errno;
         if (error == EWOULDBLOCK) {
-            holderPid = recordedHolder(file);
+            const Holder holder = holderOf(opened);
+            const qint64 recorded = recordedHolder(file);
             ::close(file);
+            if (holder.known && holder.uid != ::geteuid())
+                return unusable(QCoreApplication::translate(
+                    "KnowledgeFolderLock", "is held by a process of another user."));
+            holderPid = holder.known ? holder.pid : recorded;
             return Outcome::HeldByAnother;
         }
         ::close(file);
@@ -165,12 +223,15 @@ KnowledgeFolderLock::Outcome KnowledgeFolderLock::tryOnce(bool& again)
 
     // A holder that let go removed the file it held; what was opened may be that file, no
     // longer in the folder, or another may have taken its name meanwhile.
-    if (::stat(name.constData(), &named) != 0 || !sameFile(named, opened)) {
+    if (::lstat(name.constData(), &named) != 0 || !sameFile(named, opened)) {
         ::close(file);
         again = true;
         return Outcome::Unusable;
     }
     fd = file;
+    // A lock left by an older copy may be readable by all.
+    if ((opened.st_mode & 07777) != 0600)
+        ::fchmod(fd, 0600);
     writeOwnRecord();
     return Outcome::Taken;
 }
@@ -204,7 +265,7 @@ void KnowledgeFolderLock::release()
         return;
     const QByteArray name = QFile::encodeName(path);
     struct stat named, held;
-    if (::stat(name.constData(), &named) == 0 && ::fstat(fd, &held) == 0 && sameFile(named, held))
+    if (::lstat(name.constData(), &named) == 0 && ::fstat(fd, &held) == 0 && sameFile(named, held))
         ::unlink(name.constData());
     ::close(fd);
     fd = -1;

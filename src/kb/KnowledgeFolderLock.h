@@ -10,7 +10,11 @@
 // process and host, nothing, or bytes of anything) only informs: a file that no process keeps
 // locked is taken over, so a lock left by a killed copy, by another machine or by an older
 // version never keeps the player out. Age alone never matters: a game may run for days. A held
-// lock is removed from the folder when its holder lets it go.
+// lock is removed from the folder when its holder lets it go, only when the file in the folder
+// is still the one it held. Only a plain file of this user's, readable by them alone, serves:
+// the lock is never opened through a link (its record would land in the file the link points
+// to), and a lock file that another user owns, or that a process of another user holds, says
+// nothing of this player's copies and must not keep them out.
 class KnowledgeFolderLock
 {
 public:
@@ -34,7 +38,8 @@ public:
     // The process that holds the lock, after take() found it HeldByAnother; 0 when not known.
     qint64 holder() const { return holderPid; }
     // After Unusable: what is wrong with the lock file, a clause that ends with a full stop, to
-    // follow its path ("is a named pipe (FIFO).", "could not be opened: ...").
+    // follow its path ("is a named pipe (FIFO).", "is a symbolic link, which a lock file never
+    // is.", "belongs to another user, not to you.", "could not be opened: ...").
     QString problem() const { return why; }
     QString filePath() const { return path; }
 

@@ -86,9 +86,9 @@ QString LoadResult::message() const
 
 QString SaveResult::message(bool nothingLost) const
 {
-    if (ok)
+    if (outcome == Saved)
         return {};
-    if (replaced) {
+    if (outcome == NotYetSafe) {
         return QCoreApplication::translate(
                    "KnowledgeFile",
                    "The knowledge file, Objects.lst, has been written, but the system "
@@ -119,7 +119,7 @@ QString SaveResult::message(bool nothingLost) const
 
 QString SaveResult::undoMessage() const
 {
-    if (ok || replaced)
+    if (inPlace())
         return message();
     return QCoreApplication::translate("KnowledgeFile",
                                        "The knowledge file, Objects.lst, could not be saved: %1")
@@ -133,7 +133,7 @@ QString SaveResult::undoMessage() const
 
 QString SaveResult::title() const
 {
-    return replaced ? SavedNotYetSafeTitle.text() : SaveFailedTitle.text();
+    return outcome == NotYetSafe ? SavedNotYetSafeTitle.text() : SaveFailedTitle.text();
 }
 
 QString FileCheck::title()

@@ -14,7 +14,7 @@
 using Design::twipsRect;
 
 Form1::Form1(Module1& module, QWidget* parent)
-    : QWidget(parent, AppWindows::fixedWindowFlags(AppWindows::Minimize::No))
+    : AppDialog(parent, AppWindows::fixedWindowFlags(AppWindows::Minimize::No))
     , m(module)
     , Label1(new QLabel(tr("Display the list of:"), this))
     , Option1(new QRadioButton(tr("Questions"), this))
@@ -45,9 +45,6 @@ Form1::Form1(Module1& module, QWidget* parent)
     // A click fills the list anew, also on the option that is already selected.
     connect(Option1, &QRadioButton::clicked, this, &Form1::Option1_Click);
     connect(Option2, &QRadioButton::clicked, this, &Form1::Option2_Click);
-
-    // Esc leaves the window as its close box does.
-    AppWindows::closeWithEscape(this);
 
     Form_Load();
 }

@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "ui/AppDialog.h"
+
 #include <QStringList>
-#include <QWidget>
 
 class QLabel;
 class QListWidget;
@@ -13,7 +14,7 @@ struct Module1;
 
 // The list window: every question or every object of the tables, in alphabetical order. It only
 // reads the tables.
-class Form1 : public QWidget
+class Form1 : public AppDialog
 {
     Q_OBJECT
 

@@ -58,8 +58,8 @@ const QString OutlineWidthKey = QStringLiteral("Outline width");
 } // namespace
 
 KnowledgeTreeWindow::KnowledgeTreeWindow(Module1& module, UiServices& services, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
+    : AppDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
     , m(module)
     , ui(services)
 {
@@ -69,25 +69,31 @@ KnowledgeTreeWindow::KnowledgeTreeWindow(Module1& module, UiServices& services, 
     setFont(Design::font(Design::SansSerif, 8.25));
     createControls();
     createActions();
-    AppWindows::closeWithEscape(this);
-    AppWindows::pressButtonsWithEnter(this);
 
-    // A map wants room: most of the screen, at least as large as the design asks, but never
-    // larger than the screen.
+    // A map wants room: most of the screen of the window it belongs to, at least as large as the
+    // design asks, but never larger than that screen.
     QSize wanted = Design::twipsSize(12600, 8400);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
         const QSize room = screen->availableGeometry().size();
         wanted = wanted.expandedTo(room * 0.85).boundedTo(room * 0.9);
     }
     resize(wanted.expandedTo(minimumSizeHint()));
 
     rebuild(0);
+    followedNode = picture->selected();
 }
 
 KnowledgeTreeWindow::~KnowledgeTreeWindow() = default;
 
 bool KnowledgeTreeWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // Esc in the search clears it first; on an empty search it closes the window.
+    if (watched == searchField && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel) &&
+        !searchField->text().isEmpty()) {
+        searchField->clear();
+        return true;
+    }
     if (watched == outline && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QModelIndex current = outline->currentIndex();
@@ -125,12 +131,12 @@ bool KnowledgeTreeWindow::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == outline->viewport() && event->type() == QEvent::Resize)
         fitOutlineWidth();
-    return QWidget::eventFilter(watched, event);
+    return AppDialog::eventFilter(watched, event);
 }
 
 void KnowledgeTreeWindow::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
+    AppDialog::showEvent(event);
     if (!firstShow)
         return;
     firstShow = false;
@@ -147,13 +153,13 @@ void KnowledgeTreeWindow::showEvent(QShowEvent* event)
     }
 }
 
-void KnowledgeTreeWindow::closeEvent(QCloseEvent* event)
+void KnowledgeTreeWindow::done(int result)
 {
     // A store that cannot be used costs only the width next time.
     if (outlineMoved)
         ui.saveSetting(SettingsApplication, SettingsSection, OutlineWidthKey,
                        QString::number(outline->width()));
-    QWidget::closeEvent(event);
+    AppDialog::done(result);
 }
 
 void KnowledgeTreeWindow::createControls()
@@ -165,6 +171,7 @@ void KnowledgeTreeWindow::createControls()
     searchField->setPlaceholderText(tr("part of a question or an object"));
     searchField->setClearButtonEnabled(true);
     searchLabel->setBuddy(searchField);
+    searchField->installEventFilter(this);
     hitCount = new QLabel(this);
     hitCount->setObjectName(QStringLiteral("hitCount"));
     // Room for the longest count, so that the field does not jump as the count changes: every
@@ -337,7 +344,8 @@ void KnowledgeTreeWindow::rebuild(qint16 keep)
     figures->setText(KnowledgeTree::figuresText(tree.figures()));
     search(searchField->text());
     select(node);
-    picture->showInitially(node);
+    if (!following)
+        picture->showInitially(node);
 }
 
 void KnowledgeTreeWindow::fitOutlineWidth()
@@ -527,13 +535,32 @@ void KnowledgeTreeWindow::activate(int node)
 
 void KnowledgeTreeWindow::openEditor(qint16 position)
 {
-    QPointer<KnowledgeTreeWindow> self(this);
     emit editorWanted(position);
-    if (!self)
+}
+
+void KnowledgeTreeWindow::followGame()
+{
+    const int selected = picture->selected();
+    const bool own = selected >= 0 && selected < tree.size() && selected != followedNode;
+    const KnowledgeTree::Node was = own ? tree.node(selected) : KnowledgeTree::Node{};
+    following = true;
+    rebuild(0);
+    following = false;
+    followedNode = picture->selected();
+    if (!own)
         return;
-    // The editor saved the tables as it closed; show them as they now are.
+    // The same question, or the same answer of the same question, in the walk as it now is.
+    int node = tree.fullNode(was.position);
+    if (node >= 0 && was.kind != KnowledgeTree::Kind::Question)
+        node = was.side == KnowledgeTree::Side::Yes ? tree.node(node).yes : tree.node(node).no;
+    if (node >= 0)
+        select(node);
+}
+
+void KnowledgeTreeWindow::showKnowledge(qint16 keep)
+{
     AppWindows::setWaitCursor(this);
-    rebuild(position);
+    rebuild(keep);
     AppWindows::setArrowCursor(this);
 }
 

@@ -5,7 +5,7 @@
 #include "tree/KnowledgeTree.h"
 #include "tree/TreeFolding.h"
 
-#include <QWidget>
+#include "ui/AppDialog.h"
 
 #include <vector>
 
@@ -23,7 +23,7 @@ struct Module1;
 // The knowledge tree window: the whole tree as an outline and as a picture, a search over
 // both, the path of the game in progress, the figures of the tree, and the knowledge editor at
 // any question. It reads the tables; only the editor it opens changes them.
-class KnowledgeTreeWindow : public QWidget
+class KnowledgeTreeWindow : public AppDialog
 {
     Q_OBJECT
 
@@ -31,15 +31,23 @@ public:
     KnowledgeTreeWindow(Module1& module, UiServices& ui, QWidget* parent = nullptr);
     ~KnowledgeTreeWindow() override;
 
+    // The tables may have changed (the editor has closed): walks them afresh and shows them,
+    // keeping the search and the folds, with the node of position keep selected.
+    void showKnowledge(qint16 keep);
+    // The game moved on, or the tables changed with a lesson: shows the game's way as it now
+    // is. The selection follows where the game stands, unless the player has moved it, and
+    // stays in view.
+    void followGame();
+
 signals:
-    // The knowledge editor at position, shown modal over the tree window; the signal returns
-    // only once the editor has closed.
+    // The knowledge editor at position, shown modal over the tree window.
     void editorWanted(qint16 position);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    // Every way out of the window comes here: its close box and its keys.
+    void done(int result) override;
 
 private:
     void createControls();
@@ -79,6 +87,9 @@ private:
     bool syncing = false;
     bool outlineMoved = false;
     bool firstShow = true;
+    bool following = false;
+    // The node selected where the game stood; another selection is the player's.
+    int followedNode = -1;
     QString lastPicture;
 
     QLineEdit* searchField = nullptr;

@@ -3,8 +3,8 @@
 #include "ui/AppWindows.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QHash>
 #include <QIcon>
@@ -15,7 +15,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QTimer>
 #include <QWidget>
 
@@ -240,22 +239,15 @@ void showModeless(QWidget* window)
     window->show();
 }
 
-void showModal(QWidget* window, QWidget* owner)
+void showModal(QDialog* dialog, QWidget* owner)
 {
-    if (owner) {
-        // A dialog of its owner: only then does the desktop learn whose it is.
-        window->setParent(owner, (window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
-    }
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowModality(Qt::ApplicationModal);
-    placeOver(window, owner);
-
-    QPointer<QWidget> guard(window);
-    QEventLoop loop;
-    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
-    window->show();
-    if (guard)
-        loop.exec(QEventLoop::DialogExec);
+    // A dialog of its owner: only then does the desktop learn whose it is, and QDialog centres
+    // it over it.
+    if (owner && dialog->parentWidget() != owner)
+        dialog->setParent(owner, dialog->windowFlags());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    keepOnScreen(dialog);
+    dialog->exec();
 }
 
 QPoint framePlace(QSize frame, QPoint centre, const QRect& area)
@@ -285,6 +277,65 @@ void placeOver(QWidget* window, const QWidget* over)
     const QPoint place = framePlace(frame, centre, area);
     window->setGeometry(QRect(place + QPoint(margins.left(), margins.top()), window->size()));
     keepOnScreen(window);
+}
+
+void moveOnScreen(QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen) {
+        // Off every screen: the nearest one.
+        qint64 nearest = -1;
+        for (const QScreen* s : QGuiApplication::screens()) {
+            const QPoint d = s->availableGeometry().center() - frame.center();
+            const qint64 distance = qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
+            if (nearest < 0 || distance < nearest) {
+                nearest = distance;
+                screen = s;
+            }
+        }
+    }
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    QSize size = window->size();
+    const QMargins margins = frameMargins(window);
+    const QSize room = area.marginsRemoved(margins).size();
+    if (size.width() > room.width() || size.height() > room.height()) {
+        size = size.boundedTo(room).expandedTo(window->minimumSize());
+        window->resize(size);
+    }
+    const QPoint place =
+        framePlace(window->frameGeometry().size(), window->frameGeometry().center(), area);
+    if (place != window->frameGeometry().topLeft())
+        window->move(place);
+}
+
+void placeBeside(QWidget* window, const QWidget* owner)
+{
+    const QRect area = availableArea(window, owner);
+    if (area.isEmpty())
+        return;
+    QMargins margins = frameMargins(window);
+    if (margins.isNull())
+        margins = frameMargins(owner->window());
+    const QRect beside = owner->window()->frameGeometry();
+    const int right = area.x() + area.width() - (beside.x() + beside.width());
+    const int left = beside.x() - area.x();
+    const int room = std::max(left, right) - margins.left() - margins.right();
+    // Narrower, down to the least it can be, rather than over its owner, whose rows would be
+    // hidden; only a window that cannot be so narrow stands partly over it.
+    QSize size = window->size();
+    const int least = std::max(window->minimumSizeHint().width(), window->minimumWidth());
+    if (size.width() > room && room >= least)
+        size.setWidth(room);
+    size.setHeight(std::min(size.height(), area.height() - margins.top() - margins.bottom()));
+    window->resize(size);
+    const QSize frame = QRect(QPoint(), size).marginsAdded(margins).size();
+    QPoint place(right >= left ? beside.x() + beside.width() : beside.x() - frame.width(),
+                 beside.y());
+    place = framePlace(frame, QRect(place, frame).center(), area);
+    window->move(place);
 }
 
 void keepOnScreen(QWidget* window)
@@ -326,12 +377,6 @@ void pressButtonsWithEnter(QWidget* window)
     auto* presser = new EnterPressesButton(window);
     for (QPushButton* button : window->findChildren<QPushButton*>())
         button->installEventFilter(presser);
-}
-
-void closeWithEscape(QWidget* window)
-{
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
-    QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
 }
 
 bool isRepeat(const QKeyEvent& key)

@@ -4,6 +4,7 @@
 
 #include <Qt>
 
+class QDialog;
 class QIcon;
 class QKeyEvent;
 class QPoint;
@@ -24,9 +25,9 @@ Qt::WindowFlags fixedWindowFlags(Minimize minimize);
 
 void showModeless(QWidget* window);
 
-// Shows window as a dialog of owner, which the desktop keeps above its owner, placed over it,
-// and returns only after it has closed; meanwhile no other window takes input.
-void showModal(QWidget* window, QWidget* owner);
+// Shows dialog over owner, which it belongs to, and returns only after it has closed and is
+// deleted; meanwhile no other window takes input. It is kept wholly on the screen.
+void showModal(QDialog* dialog, QWidget* owner);
 
 // Places window with its frame centred over the frame of over (or on the screen when there is
 // none) and wholly on the screen's available area; a window larger than the area keeps its top
@@ -39,6 +40,15 @@ void placeOver(QWidget* window, const QWidget* over);
 // would cut it, each time it is shown; a move by the player once it is up stays as it is.
 // placeOver does this too.
 void keepOnScreen(QWidget* window);
+
+// Moves window wholly into the available area of the screen it is on (the one that holds its
+// centre, or else the nearest); one larger than the area keeps its top left corner on it.
+void moveOnScreen(QWidget* window);
+
+// Places window beside owner, on the side of it with more room, narrower where that lets it
+// stand clear of owner; wholly on owner's screen, over part of owner only where it cannot be
+// made narrow enough.
+void placeBeside(QWidget* window, const QWidget* owner);
 
 // Where a frame of that size goes: centred on centre, then moved wholly into area.
 QPoint framePlace(QSize frame, QPoint centre, const QRect& area);
@@ -54,9 +64,6 @@ bool bringToFront();
 
 // Return or Enter on a button of window that has the input focus presses it.
 void pressButtonsWithEnter(QWidget* window);
-
-// Esc anywhere in window closes it as its close box does.
-void closeWithEscape(QWidget* window);
 
 // A key belongs to the window that had the keyboard when it went down: once the program has
 // called this, a key that is held, or let go, after another window has come up (a box it

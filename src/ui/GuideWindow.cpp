@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/GuideWindow.h"
 
+#include "ui/AppDialog.h"
 #include "ui/AppWindows.h"
 #include "ui/Design.h"
 #include "ui/UiServices.h"
@@ -34,11 +35,11 @@ QList<QKeySequence> standardKeys(QKeySequence::StandardKey key, QKeySequence usu
     return keys;
 }
 
-class Guide : public QWidget
+class Guide : public AppDialog
 {
 public:
-    Guide(const QString& file, UiServices& services)
-        : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    Guide(const QString& file, UiServices& services, QWidget* owner)
+        : AppDialog(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
         , ui(services)
         , folder(QFileInfo(file).absoluteDir())
@@ -93,11 +94,11 @@ public:
         previous->setKeys(
             standardKeys(QKeySequence::FindPrevious, QKeySequence(Qt::SHIFT | Qt::Key_F3)));
         connect(previous, &QShortcut::activated, this, [this] { find(From::Previous); });
-        AppWindows::closeWithEscape(this);
 
-        // As large as a page of the guide reads well, but never larger than the screen.
+        // As large as a page of the guide reads well, but never larger than the screen of the
+        // window it belongs to.
         QSize wanted = Design::twipsSize(10500, 10500);
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
+        if (const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
             wanted = wanted.boundedTo(screen->availableGeometry().size() * 0.9);
         resize(wanted.expandedTo(minimumSizeHint()));
         browser->setFocus();
@@ -108,13 +109,19 @@ protected:
     {
         if (watched == findText && event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
+            // Esc clears the find first; on an empty field it closes the window.
+            if (key->matches(QKeySequence::Cancel) && !findText->text().isEmpty()) {
+                findText->clear();
+                findStatus->clear();
+                return true;
+            }
             if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
                 (key->modifiers() & Qt::ShiftModifier)) {
                 find(From::Previous);
                 return true;
             }
         }
-        return QWidget::eventFilter(watched, event);
+        return AppDialog::eventFilter(watched, event);
     }
 
 private:
@@ -198,9 +205,9 @@ private:
 
 namespace GuideWindow {
 
-QWidget* create(const QString& file, UiServices& ui)
+QDialog* create(const QString& file, UiServices& ui, QWidget* owner)
 {
-    return new Guide(file, ui);
+    return new Guide(file, ui, owner);
 }
 
 } // namespace GuideWindow

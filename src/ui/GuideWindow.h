@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+class QDialog;
 class QString;
 class QWidget;
 class UiServices;
@@ -11,8 +12,8 @@ class UiServices;
 // lead outside handed to the desktop's browser. Ctrl+F finds a text in it, Esc closes it.
 namespace GuideWindow {
 
-// A window over the page at file, deleted when it closes, to be shown by the caller; a box
-// through ui tells of a link the desktop could not open.
-QWidget* create(const QString& file, UiServices& ui);
+// A window over the page at file, belonging to owner, deleted when it closes, to be shown by the
+// caller; a box through ui tells of a link the desktop could not open.
+QDialog* create(const QString& file, UiServices& ui, QWidget* owner = nullptr);
 
 } // namespace GuideWindow

@@ -25,18 +25,18 @@ bool saveTables(Module1& m, UiServices& ui, QWidget* owner, Change change)
                 return false;
         }
         saved = SaveKnowledgeFile(m, check);
-        if (!saved.changedMeanwhile)
+        if (saved.outcome != SaveResult::ChangedMeanwhile)
             break;
     }
 
-    const bool written = saved.ok || saved.replaced;
+    const bool written = saved.inPlace();
     if (written)
         m.fileStamp = std::move(saved.written);
-    if (saved.ok)
+    if (saved.ok())
         return true;
     // Either the old file is still in place, and whether anything is lost depends on what it
     // holds and on what the caller does next, or the new one is but the disk may not keep it.
-    const QString message = saved.replaced             ? saved.message()
+    const QString message = written                    ? saved.message()
                             : change == Change::Undone ? saved.undoMessage()
                                                        : saved.message(fileHoldsTables(m));
     ui.messageBox(owner, message, UiServices::Buttons::Ok, UiServices::Icon::Exclamation,

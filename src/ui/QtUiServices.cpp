@@ -58,6 +58,8 @@ QMessageBox::Icon boxIcon(UiServices::Icon icon)
         return QMessageBox::Warning;
     case UiServices::Icon::Information:
         return QMessageBox::Information;
+    case UiServices::Icon::Program:
+        return QMessageBox::NoIcon; // its own picture, set on the box
     }
     return QMessageBox::NoIcon;
 }
@@ -116,6 +118,8 @@ UiServices::Answer QtUiServices::messageBox(QWidget* owner, const QString& promp
     PlacedBox<QMessageBox> box(boxIcon(icon), title, displayText(prompt), boxButtons(buttons),
                                owner);
     box.setTextFormat(Qt::PlainText); // texts typed by the player must never become markup
+    if (icon == Icon::Program)
+        box.setIconPixmap(AppWindows::programIcon().pixmap(64));
     if (buttons != Buttons::Ok) {
         box.setDefaultButton(enterAnswer == Answer::No       ? QMessageBox::No
                              : enterAnswer == Answer::Cancel ? QMessageBox::Cancel
@@ -179,4 +183,9 @@ bool QtUiServices::saveSetting(const QString& application, const QString& sectio
                                const QString& key, const QString& value, QString* failure)
 {
     return SettingsStore::save(application, section, key, value, failure);
+}
+
+void QtUiServices::aboutQt(QWidget* owner)
+{
+    QMessageBox::aboutQt(owner);
 }

@@ -17,6 +17,7 @@ public:
                                  const QString& title, Answer enterAnswer) override;
     QString inputBox(QWidget* owner, const QString& prompt, const QString& title,
                      const QString& defaultText) override;
+    void aboutQt(QWidget* owner) override;
     QString saveFileName(QWidget* owner, const QString& title, const QString& suggested,
                          const QString& filters, QString* selectedFilter = nullptr) override;
     QString readSetting(const QString& application, const QString& section, const QString& key,

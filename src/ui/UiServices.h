@@ -12,7 +12,8 @@ class UiServices
 {
 public:
     enum class Buttons { Ok, YesNo, YesNoCancel };
-    enum class Icon { Stop, Question, Exclamation, Information };
+    // Program: the program's own icon, as its About box shows it.
+    enum class Icon { Stop, Question, Exclamation, Information, Program };
     enum class Answer { Ok, Yes, No, Cancel };
 
     virtual ~UiServices() = default;
@@ -38,6 +39,9 @@ public:
     // when given, receives the one the player had chosen, as it stands in filters.
     virtual QString saveFileName(QWidget* owner, const QString& title, const QString& suggested,
                                  const QString& filters, QString* selectedFilter = nullptr) = 0;
+
+    // Qt's own About box, over owner.
+    virtual void aboutQt(QWidget* owner) = 0;
 
     // The per-user settings store; defaultValue when the entry does not exist. A store that
     // cannot be used never stops the program: reading gives defaultValue and saving gives

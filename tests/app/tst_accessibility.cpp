@@ -29,6 +29,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -284,7 +285,16 @@ void tst_Accessibility::aWholeLessonWithTheKeyboardAlone()
                 left = shown;
         });
         QVERIFY(PlayerKeys::type(key));
-        QVERIFY(watcher.ran());
+        // The tree opens beside the game, not over it: it has the keyboard all the same.
+        if (auto* beside = game->findChild<QDialog*>(name); beside && !beside->isModal()) {
+            QPointer<QWidget> window(beside);
+            QVERIFY(PlayerKeys::waitForKeyboard(window));
+            QVERIFY(PlayerKeys::type(Qt::Key_Escape));
+            QTRY_VERIFY(!window || !window->isVisible());
+            left = name;
+        } else {
+            QVERIFY(watcher.ran());
+        }
         QCOMPARE(left, name);
         game->activateWindow(); // as the desktop gives the keyboard back
         QVERIFY(QTest::qWaitForWindowActive(game));

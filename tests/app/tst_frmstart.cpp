@@ -367,13 +367,13 @@ void tst_frmStart::knowledgeFileThatCannotBeUsedEndsTheStart_data()
 {
     QTest::addColumn<int>("knowledge");
     QTest::addColumn<QString>("message");
-    // A folder was told as a missing file; a named pipe or /dev/zero froze the start.
+    // A folder was told as a missing file; a named pipe or a device (/dev/zero) froze the start.
     const QString cannotRead = u"The knowledge file, Objects.lst, cannot be read: "_s;
     QTest::newRow("a folder") << int(Knowledge::Folder)
                               << cannotRead + u"it is a folder, not a file."_s;
     QTest::newRow("a named pipe") << int(Knowledge::Pipe)
                                   << cannotRead + u"it is a named pipe (FIFO), not a file."_s;
-    QTest::newRow("a link to /dev/zero")
+    QTest::newRow("a link to a device")
         << int(Knowledge::LinkToDevice) << cannotRead + u"it is a device, not a file."_s;
     QTest::newRow("a line of 10 MB")
         << int(Knowledge::LongLine)
@@ -396,9 +396,13 @@ void tst_frmStart::knowledgeFileThatCannotBeUsedEndsTheStart()
         pipe = std::make_unique<FifoGuard>(file);
         QVERIFY(pipe->isValid());
         break;
-    case Knowledge::LinkToDevice:
-        QVERIFY(QFile::link(u"/dev/zero"_s, file));
+    case Knowledge::LinkToDevice: {
+        QString why;
+        if (!makeDeviceFile(dir->filePath(u"zero"_s), &why))
+            SKIP_UNLESS_CAPABLE(false, why);
+        QVERIFY(QFile::link(dir->filePath(u"zero"_s), file));
         break;
+    }
     case Knowledge::LongLine:
         dir->write(KnowledgeFileName,
                    "Is it alive\r\n"_ba + QByteArray(10 * 1024 * 1024, 'x') + "\r\na rock\r\n");

@@ -21,6 +21,7 @@
 #include "ui/QtUiServices.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -84,6 +85,7 @@ private slots:
     void gameWindowOpensCentredOnTheScreen();
     void ownedWindowsComeUpOverTheirOwner_data();
     void ownedWindowsComeUpOverTheirOwner();
+    void treeKeepsItsPlaceAndComesBackOnTheScreen();
     void learningWindowComesUpOnTheScreen_data();
     void learningWindowComesUpOnTheScreen();
     void windowPlacedPartlyOffTheScreenIsMovedIn_data();
@@ -209,15 +211,23 @@ void tst_WindowPlaces::ownedWindowsComeUpOverTheirOwner()
     QVERIFY(PlayerKeys::type(Qt::Key_F2));
     QVERIFY(listWatcher.ran());
 
-    // The knowledge tree (F3).
+    // The knowledge tree (F3), beside the game: belonging to it, not modal, wholly on the
+    // screen and clear of the game where the screen has room.
     game->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(game));
-    ModalWatcher treeWatcher([&](QWidget* tree) {
-        seen << tree->objectName();
-        problems << checkOwned(u"the tree window"_s, tree, game);
-    });
     QVERIFY(PlayerKeys::type(Qt::Key_F3));
-    QVERIFY(treeWatcher.ran());
+    QPointer<QWidget> tree = game->findChild<QDialog*>(u"KnowledgeTreeWindow"_s);
+    QVERIFY(tree);
+    QVERIFY(QTest::qWaitForWindowExposed(tree));
+    seen << tree->objectName();
+    if (!tree->windowHandle() || tree->windowHandle()->transientParent() != game->windowHandle())
+        problems << u"the tree window is not told to belong to its owner"_s;
+    if (tree->isModal())
+        problems << u"the tree window is modal"_s;
+    QTRY_VERIFY2(area.contains(tree->frameGeometry()),
+                 qPrintable(u"the tree window is not on the screen"_s));
+    tree->close();
+    QTRY_VERIFY(!tree);
 
     // A message box: a guess known already.
     game->activateWindow();
@@ -234,6 +244,61 @@ void tst_WindowPlaces::ownedWindowsComeUpOverTheirOwner()
              u"frmView, Edit question number 1, Form1, KnowledgeTreeWindow, Narf"_s);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     game->close();
+}
+
+// The tree beside the game comes back where the player left it, in the size they gave it; a
+// place that the screen no longer shows comes back wholly on it.
+void tst_WindowPlaces::treeKeepsItsPlaceAndComesBackOnTheScreen()
+{
+    QVERIFY(openGameAt(u"centre"_s));
+    auto openTree = [this]() -> QDialog* {
+        game->activateWindow();
+        if (!QTest::qWaitForWindowActive(game) || !PlayerKeys::type(Qt::Key_F3))
+            return nullptr;
+        auto* tree = game->findChild<QDialog*>(u"KnowledgeTreeWindow"_s);
+        return tree && QTest::qWaitForWindowExposed(tree) ? tree : nullptr;
+    };
+    QPointer<QDialog> tree = openTree();
+    QVERIFY(tree);
+    // At first beside the game, clear of it where the screen has room.
+    QTRY_VERIFY(area.contains(tree->frameGeometry()));
+    const QSize size = tree->minimumSizeHint().expandedTo(area.size() / 2).boundedTo(area.size());
+    const QRect left(area.topLeft() + QPoint(10, 20), size);
+    tree->setGeometry(left);
+    QTRY_COMPARE(tree->geometry(), left);
+    QTest::keyClick(tree, Qt::Key_W, Qt::ControlModifier); // closes as Esc does
+    QTRY_VERIFY(!tree);
+
+    tree = openTree();
+    QVERIFY(tree);
+    QCOMPARE(tree->geometry(), left);
+    QTest::keyClick(tree, Qt::Key_Escape);
+    QTRY_VERIFY(!tree);
+
+    // Kept on a screen that is no more: far past the bottom right of this one.
+    QWidget elsewhere;
+    elsewhere.setGeometry(QRect(area.bottomRight() + QPoint(3000, 2000), size));
+    QVERIFY(realUi.saveSetting(u"Askalot"_s, u"Knowledge tree"_s, u"Window"_s,
+                               QString::fromLatin1(elsewhere.saveGeometry().toBase64())));
+    tree = openTree();
+    QVERIFY(tree);
+    QTRY_VERIFY2(area.contains(tree->frameGeometry()),
+                 qPrintable(u"%1,%2 %3x%4"_s.arg(tree->frameGeometry().x())
+                                .arg(tree->frameGeometry().y())
+                                .arg(tree->frameGeometry().width())
+                                .arg(tree->frameGeometry().height())));
+    QCOMPARE(tree->size(), size);
+
+    // It closes with the game, and keeps the place it had then.
+    const QRect last = tree->geometry();
+    game->close();
+    QTRY_VERIFY(!tree);
+    QVERIFY(openGameAt(u"centre"_s));
+    tree = openTree();
+    QVERIFY(tree);
+    QCOMPARE(tree->geometry(), last);
+    game->close();
+    QTRY_VERIFY(!game);
 }
 
 void tst_WindowPlaces::learningWindowComesUpOnTheScreen_data()
@@ -362,12 +427,25 @@ void tst_WindowPlaces::minimisedWindowsComeBackAtTheFront()
             problems << u"the game window stayed minimised"_s;
         if (modal && modal->isMinimized())
             problems << seen + u" stayed minimised"_s;
-        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == front; }))
+        // Beside the game, not over it, either of the two may have the keyboard.
+        const bool beside = modal && !modal->isModal();
+        if (!QTest::qWaitFor([&] {
+                return QApplication::activeWindow() == front ||
+                       (beside && QApplication::activeWindow() == game);
+            }))
             problems << (modal ? seen : u"the game window"_s) + u" did not come to the front"_s;
     };
 
     if (opening.isEmpty()) {
         minimiseAndBringBack(nullptr);
+    } else if (over == u"KnowledgeTreeWindow"_s) {
+        for (Qt::Key key : opening)
+            QVERIFY(PlayerKeys::type(key));
+        auto* tree = game->findChild<QDialog*>(over);
+        QVERIFY(tree);
+        QVERIFY(QTest::qWaitForWindowExposed(tree));
+        seen = tree->objectName();
+        minimiseAndBringBack(tree);
     } else {
         ModalWatcher watcher([&](QWidget* modal) {
             seen = qobject_cast<QMessageBox*>(modal) ? modal->windowTitle() : modal->objectName();

@@ -179,7 +179,7 @@ void tst_ShippedKnowledge::loadsAndSavesBackByteForByte()
     auto reloaded = std::make_unique<Module1>();
     QVERIFY(LoadKnowledgeFile(*reloaded).ok());
     QCOMPARE(reloaded->PositionCount, m->PositionCount);
-    QVERIFY(SaveKnowledgeFile(*reloaded).ok);
+    QVERIFY(SaveKnowledgeFile(*reloaded).ok());
     QCOMPARE(dir.read(KnowledgeFileName), bytes);
 }
 

@@ -4,8 +4,9 @@
 #
 # boxes.sh PREFIX APP_ID SCREENSHOTS: the Help menu's windows and the boxes over the game on a
 # real X display (lib.sh): the player's guide in a window of the program's own, searched and
-# left with Esc, and the About box; then, under a window manager, the known-object box, the tree
-# window, the guide and the About box each over the game window and wholly on the screen.
+# left with Esc, and the About box; then, under a window manager, the known-object box and the
+# About box over the game window, the tree window and the guide beside it, all wholly on the
+# screen.
 . "$(dirname "$0")/lib.sh"
 display_start
 knowledge "${players_knowledge[@]}"
@@ -22,6 +23,8 @@ shot "$guide_window" guide-window
 keys "$guide_window" ctrl+f
 xdotool type --delay 20 "knowledge editor"
 shot "$guide_window" guide-window-find
+keys "$guide_window" Escape
+# The first Esc clears the find bar; the second closes the guide.
 keys "$guide_window" Escape
 wait_gone "$guide_window"
 [ ! -s "$work/opened" ] || fail "the guide went to the desktop's viewer: $(cat "$work/opened")"

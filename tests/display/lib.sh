@@ -627,13 +627,13 @@ list_placed() {
     wait_gone "$list"
 }
 
-# help_windows WHEN GAME: the knowledge tree (F3), the player's guide and the About box, each
-# over the game window and wholly on the screen, each closed from the keyboard.
+# help_windows WHEN GAME: the knowledge tree (F3) and the player's guide beside the game window,
+# and the About box over it, each wholly on the screen and closed from the keyboard.
 help_windows() {
     local when=$1 game=$2 tree guide_window about
     wm_keys "$game" F3
     tree=$(wait_window '^Knowledge tree$')
-    placed "the tree window $when" "$tree" "$game"
+    on_screen "the tree window $when" "$tree"
     wm_keys "$tree" Escape
     wait_gone "$tree"
     wm_keys "$game" alt+h
@@ -641,7 +641,7 @@ help_windows() {
     xdotool key g
     guide_window=$(wait_window "^Player's guide\$" dialog)
     owned "$guide_window" "$game"
-    placed "the guide $when" "$guide_window" "$game"
+    on_screen "the guide $when" "$guide_window"
     screen_shot "wm-guide-${when// /-}"
     wm_keys "$guide_window" Escape
     wait_gone "$guide_window"

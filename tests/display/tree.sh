@@ -4,7 +4,7 @@
 #
 # tree.sh PREFIX APP_ID SCREENSHOTS: the knowledge tree on a real X display (lib.sh): an object
 # found by part of its name and its question opened in the editor from the outline, and the
-# picture saved through the file dialog; then, under a window manager, the tree window over the
+# picture saved through the file dialog; then, under a window manager, the tree window beside the
 # game, and the tree as a map on the knowledge that ships: it opens readable at the game's
 # position, a far search hit and every fold come whole into view, and the saved pictures are
 # readable.
@@ -38,14 +38,14 @@ wait_gone "$tree"
 quit_from_menu "$game"
 say "  the knowledge tree, found, edited and saved ($(elapsed))"
 
-# The knowledge tree (F3) under the window manager: a dialog of the game window, over it and on
-# the screen, left with Esc.
+# The knowledge tree (F3) under the window manager: a window of the game window's, beside it and
+# on the screen, left with Esc.
 start_openbox
 wm_to_the_game
 wm_keys "$game" F3
 tree=$(wait_window '^Knowledge tree$')
 owned "$tree" "$game"
-placed "the tree window" "$tree" "$game"
+on_screen "the tree window" "$tree"
 screen_shot wm-tree-window-over-the-game
 wm_keys "$tree" Escape
 wait_gone "$tree"
@@ -129,7 +129,7 @@ wm_to_the_game "on the shipped knowledge"
 wm_keys "$game" y n y n y # five questions into the shipped tree
 wm_keys "$game" F3
 tree=$(wait_window '^Knowledge tree$')
-placed "the tree window on the shipped knowledge" "$tree" "$game"
+on_screen "the tree window on the shipped knowledge" "$tree"
 wm_keys "$tree"
 shot "$tree" wm-tree-opens-at-the-game
 whole_in_view "at opening, the game's position" "$tree"

@@ -56,8 +56,8 @@ void tst_DeveloperDocs::layoutNamesTheFolder_data()
     QVERIFY(modules.size() >= 8);
     for (const QString& module : modules)
         QTest::newRow(qPrintable(module)) << u"src/"_s + module + u'/';
-    for (const char* folder :
-         {"data", "tools", "translations", "cmake", "tests", "bench", "fuzz", "scripts", "docs"}) {
+    for (const char* folder : {"data", "tools", "translations", "cmake", "packaging", "tests",
+                               "bench", "fuzz", "scripts", "docs"}) {
         QVERIFY2(QDir(Source).exists(QString::fromLatin1(folder)), folder);
         QTest::newRow(folder) << QString::fromLatin1(folder) + u'/';
     }

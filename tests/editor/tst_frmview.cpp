@@ -912,7 +912,7 @@ void tst_frmView::linkToAMissingPositionIsNotFollowed()
 void tst_frmView::closingRewritesTheFile_data()
 {
     // 0: the button, 1: its access key, 2: the close box, 3: Esc, 4: Return on the button
-    // that has the focus, 5: Enter on the keypad there
+    // that has the focus, 5: Enter on the keypad there, 6: Ctrl+W
     QTest::addColumn<int>("how");
     QTest::addColumn<bool>("edit");
     QTest::newRow("button, no edit") << 0 << false;
@@ -924,6 +924,7 @@ void tst_frmView::closingRewritesTheFile_data()
     QTest::newRow("button, after an edit") << 0 << true;
     QTest::newRow("close box, after an edit") << 2 << true;
     QTest::newRow("Esc, after an edit") << 3 << true;
+    QTest::newRow("Ctrl+W, after an edit") << 6 << true;
 }
 
 void tst_frmView::closingRewritesTheFile()
@@ -955,6 +956,11 @@ void tst_frmView::closingRewritesTheFile()
         break;
     case 2:
         window->close();
+        break;
+    case 6:
+        window->activateWindow();
+        QVERIFY(PlayerKeys::waitForKeyboard(window));
+        QVERIFY(PlayerKeys::type(Qt::Key_W, Qt::ControlModifier));
         break;
     default:
         window->activateWindow();

@@ -37,6 +37,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolTip>
@@ -100,6 +101,8 @@ private slots:
     void tooLongAGameBeginsAgain();
     void exitEndsTheProgram_data();
     void exitEndsTheProgram();
+    void ctrlQEndsTheProgramFromItsOwnWindows_data();
+    void ctrlQEndsTheProgramFromItsOwnWindows();
     void undoToolTipIsShownOnTheMenu();
     void undoTakesTheLessonBack_data();
     void undoTakesTheLessonBack();
@@ -131,6 +134,8 @@ private:
     QString choice(int row) const;
     void press(QChar key, QWidget* focus = nullptr);
     QAction* undo() const { return window->findChild<QAction*>(u"mnuUndo"_s); }
+    // The note below the ladder.
+    QString note() const { return window->findChild<QLabel*>(u"note"_s)->text(); }
     void pressUndo() { QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier); }
     // Plays to the guess "a cup" and teaches "a glass" in the learning window; window is the
     // game window that opens afterwards.
@@ -282,7 +287,7 @@ void tst_frmMain2::looksAsDesigned()
     QCOMPARE(menus.size(), 2);
     QCOMPARE(menus[0]->text(), u"&Menu"_s);
     const QList<QAction*> items = menus[0]->menu()->actions();
-    QCOMPARE(items.size(), 6);
+    QCOMPARE(items.size(), 7);
     QCOMPARE(items[0]->text(), u"&Edit the Objects / Questions"_s);
     QCOMPARE(items[0]->shortcut(), QKeySequence(Qt::Key_F1));
     QCOMPARE(items[1]->text(), u"&Show all Objects / Questions"_s);
@@ -295,24 +300,30 @@ void tst_frmMain2::looksAsDesigned()
     QVERIFY(!items[3]->isEnabled());
     QCOMPARE(items[3]->toolTip(), NoLesson);
     QVERIFY(menus[0]->menu()->toolTipsVisible());
-    QCOMPARE(items[4]->text(), u"&Not sure"_s);
+    // D and ? are typed on the ladder: the menu shows them beside the item.
+    QCOMPARE(items[4]->text(), u"&Not sure\tD, ?"_s);
     QCOMPARE(items[4]->objectName(), u"mnuNotSure"_s);
-    QVERIFY(items[4]->shortcut().isEmpty()); // D and ? are typed on the ladder
+    QVERIFY(items[4]->shortcut().isEmpty());
     QVERIFY(items[4]->isEnabled());
-    QCOMPARE(items[5]->text(), u"E&xit"_s);
+    QCOMPARE(items[5]->text(), u"New &game"_s);
+    QCOMPARE(items[5]->objectName(), u"mnuNewGame"_s);
+    QCOMPARE(items[5]->shortcut(), QKeySequence(QKeySequence::New));
+    QCOMPARE(items[6]->text(), u"E&xit"_s);
     // The desktop's key for quitting, Ctrl+Q on a Linux desktop and here.
-    QCOMPARE(items[5]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QCOMPARE(items[6]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     // The help comes after the game's menu, and takes no key from it: F1 stays the editor.
     QCOMPARE(menus[1]->text(), u"&Help"_s);
     const QList<QAction*> help = menus[1]->menu()->actions();
-    QCOMPARE(help.size(), 2);
+    QCOMPARE(help.size(), 3);
     QCOMPARE(help[0]->text(), u"Player's &guide"_s);
     QCOMPARE(help[0]->objectName(), u"mnuGuide"_s);
     QVERIFY(help[0]->shortcut().isEmpty());
     QCOMPARE(help[1]->text(), u"&About Askalot"_s);
     QCOMPARE(help[1]->objectName(), u"mnuAbout"_s);
     QVERIFY(help[1]->shortcut().isEmpty());
+    QCOMPARE(help[2]->text(), u"About &Qt"_s);
+    QCOMPARE(help[2]->objectName(), u"mnuAboutQt"_s);
     window->close();
 }
 
@@ -603,6 +614,39 @@ void tst_frmMain2::exitEndsTheProgram()
     QVERIFY(!dir->exists(u"objects.lst"_s)); // nothing is written at exit
 }
 
+// Ctrl+Q ends the program from every window of the game's own: the window closes as Esc closes
+// it (the editor rewriting the file), then the game window.
+void tst_frmMain2::ctrlQEndsTheProgramFromItsOwnWindows_data()
+{
+    QTest::addColumn<int>("opening");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("the editor") << int(Qt::Key_F1) << u"frmView"_s;
+    QTest::newRow("the list") << int(Qt::Key_F2) << u"Form1"_s;
+    QTest::newRow("the tree") << int(Qt::Key_F3) << u"KnowledgeTreeWindow"_s;
+}
+
+void tst_frmMain2::ctrlQEndsTheProgramFromItsOwnWindows()
+{
+    QFETCH(int, opening);
+    QFETCH(QString, name);
+    open();
+    QString seen;
+    ModalWatcher watcher([&](QWidget* modal) {
+        seen = modal->objectName();
+        QTest::keyClick(modal, Qt::Key_Q, Qt::ControlModifier);
+    });
+    QTest::keyClick(window, Qt::Key(opening));
+    if (auto* beside = window ? window->findChild<QWidget*>(name) : nullptr) {
+        seen = beside->objectName();
+        QTest::keyClick(beside, Qt::Key_Q, Qt::ControlModifier);
+    }
+    QCOMPARE(seen, name);
+    QTRY_VERIFY(!window);
+    QCOMPARE(takeLeftoverWindows(), QStringList());
+    // The editor rewrote the file as it closed; nothing else writes it.
+    QCOMPARE(dir->exists(u"objects.lst"_s), name == u"frmView"_s);
+}
+
 void tst_frmMain2::undoToolTipIsShownOnTheMenu()
 {
     // The greyed item tells why when the pointer rests on it.
@@ -631,7 +675,7 @@ void tst_frmMain2::undoTakesTheLessonBack()
     QFETCH(bool, takeBack);
     // The file holds the tables, as if the run had read it.
     SaveResult saved = SaveKnowledgeFile(*m);
-    QVERIFY(saved.ok);
+    QVERIFY(saved.ok());
     m->fileStamp = saved.written;
     const QByteArray beforeLesson = dir->read(KnowledgeFileName);
     teachAGlass();
@@ -672,9 +716,12 @@ void tst_frmMain2::undoTakesTheLessonBack()
     QCOMPARE(undo()->toolTip(), NoLesson);
     pressUndo(); // once only
     QCOMPARE(ui->shownCount(), 2);
+    // The new game says what was forgotten, until the first answer.
+    QCOMPARE(note(), u"Askalot has forgotten a glass."_s);
 
     // The game plays on the tables as before: the cup is guessed again.
     QTest::mouseClick(no(1), Qt::LeftButton);
+    QCOMPARE(note(), QString());
     QTest::mouseClick(no(2), Qt::LeftButton);
     QCOMPARE(prompt(3)->text(), u"Is it a cup? "_s);
     window->close();
@@ -705,7 +752,7 @@ void tst_frmMain2::undoAfterTheEditor()
     QFETCH(QString, toolTip);
     // The file holds the tables, as if the run had read it.
     SaveResult saved = SaveKnowledgeFile(*m);
-    QVERIFY(saved.ok);
+    QVERIFY(saved.ok());
     m->fileStamp = saved.written;
     auto expected = std::make_unique<Module1>(*m); // what the undo gives, the edit kept
     teachAGlass();
@@ -762,7 +809,7 @@ void tst_frmMain2::undoAfterTheEditor()
 void tst_frmMain2::undoAfterTheEditorOpenedFromTheTree()
 {
     SaveResult saved = SaveKnowledgeFile(*m);
-    QVERIFY(saved.ok);
+    QVERIFY(saved.ok());
     m->fileStamp = saved.written;
     teachAGlass();
     if (QTest::currentTestFailed())
@@ -774,33 +821,32 @@ void tst_frmMain2::undoAfterTheEditorOpenedFromTheTree()
         KnowledgeEdit::editBox(*m, 4, KnowledgeEdit::Field::Question);
     ui->expectInput(box.title, box.prompt, box.defaultText, u"Is it of glass"_s);
     bool edited = false;
-    ModalWatcher tree([&](QWidget* modal) {
-        auto* treeWindow = qobject_cast<KnowledgeTreeWindow*>(modal);
-        if (!treeWindow)
-            return;
-        auto* model = treeWindow->findChild<TreeOutlineModel*>();
-        auto* outline = treeWindow->findChild<QTreeView*>();
-        int node = 0;
-        while (model->indexOf(node).isValid() &&
-               !model->rowText(node).contains(u"4. Is it made of glass?"_s))
-            ++node;
-        if (!model->indexOf(node).isValid())
-            return;
-        outline->setCurrentIndex(model->indexOf(node));
-        outline->setFocus();
-        ModalWatcher editor([&](QWidget* view) {
-            QTest::mouseClick(view->findChild<QPushButton*>(u"Command4"_s), Qt::LeftButton);
-            QTest::mouseClick(view->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
-            edited = true;
-        });
-        editor.skip(treeWindow);
-        QTest::keyClick(outline, Qt::Key_Return); // returns once the editor has closed
-        treeWindow->close();
+    QTest::keyClick(window, Qt::Key_F3); // the tree opens beside the game
+    QPointer<KnowledgeTreeWindow> treeWindow = window->findChild<KnowledgeTreeWindow*>();
+    QVERIFY(treeWindow);
+    auto* model = treeWindow->findChild<TreeOutlineModel*>();
+    auto* outline = treeWindow->findChild<QTreeView*>();
+    int node = 0;
+    while (model->indexOf(node).isValid() &&
+           !model->rowText(node).contains(u"4. Is it made of glass?"_s))
+        ++node;
+    QVERIFY(model->indexOf(node).isValid());
+    outline->setCurrentIndex(model->indexOf(node));
+    outline->setFocus();
+    ModalWatcher editor([&](QWidget* view) {
+        QTest::mouseClick(view->findChild<QPushButton*>(u"Command4"_s), Qt::LeftButton);
+        QTest::mouseClick(view->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+        edited = true;
     });
-    QTest::keyClick(window, Qt::Key_F3); // returns once the tree has closed
-    QVERIFY(tree.ran());
+    QTest::keyClick(outline, Qt::Key_Return); // returns once the editor has closed
+    treeWindow->close();
+    QTRY_VERIFY(!treeWindow);
+    QVERIFY(editor.ran());
     QVERIFY(edited);
     VERIFY_SCRIPT(*ui);
+    // Back in the game, the undo knows of the edit.
+    window->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), window.data());
 
     QVERIFY(!undo()->isEnabled());
     QCOMPARE(undo()->toolTip(), Changed);
@@ -856,17 +902,23 @@ void tst_frmMain2::aboutTellsWhatTheKnowledgeFileHolds()
                           u"\r\n\r\n"
                           "The guessing game that learns: think of an object, and Askalot asks "
                           "yes/no questions, guesses, and learns from its mistakes.\r\n\r\n"
-                          "Released under the MIT licence.\r\n\r\n"
+                          "Website: https://askalot.github.io/\r\n"
+                          "Released under the MIT licence.\r\n"
+                          "Written by the Askalot developers.\r\n\r\n"
                           "What it knows now:\r\n"
                           "Objects: 5\r\n"
                           "Questions: 4\r\n"
                           "Free positions: 996 of 1000\r\n\r\n"
                           "Knowledge file: "_s +
                           QDir(dir->path()).absoluteFilePath(u"objects.lst"_s),
-                      Buttons::Ok, Icon::Information);
+                      Buttons::Ok, Icon::Program);
     chooseFromHelp(Qt::Key_A);
     VERIFY_SCRIPT(*ui);
     QCOMPARE(ui->owners.value(0), window.data());
+    // Help > About Qt: Qt's own box, over the game window.
+    chooseFromHelp(Qt::Key_Q);
+    QCOMPARE(ui->aboutQtOwners.size(), 1);
+    QCOMPARE(ui->aboutQtOwners.value(0), window.data());
     // Nothing of the game changed.
     QVERIFY(shown(1));
     QCOMPARE(int(m->CurrentRow), 1);
@@ -883,25 +935,41 @@ void tst_frmMain2::guideOpensInItsOwnWindow()
     qputenv("ASKALOT_DATA_DIR", data.toLocal8Bit());
     UrlCatcher viewer(u"file"_s);
     open();
-    QString shown;
-    QWidget* owner = nullptr;
-    bool modal = false;
-    ModalWatcher guide([&](QWidget* w) {
-        auto* browser = w->findChild<QTextBrowser*>();
-        shown = browser ? browser->toPlainText() : QString();
-        owner = w->parentWidget();
-        modal = w->isModal();
-        QTest::keyClick(w, Qt::Key_Escape);
-    });
     chooseFromHelp(Qt::Key_G);
-    QTRY_VERIFY(guide.ran());
-    QCOMPARE(shown, u"Askalot"_s);
-    QCOMPARE(owner, window.data());
-    QVERIFY(modal);
-    QTRY_VERIFY(!window->findChild<QWidget*>(u"GuideWindow"_s)); // Esc closed it
+    QPointer<QWidget> guide = window->findChild<QWidget*>(u"GuideWindow"_s);
+    QVERIFY(guide);
+    QVERIFY(QTest::qWaitForWindowExposed(guide));
+    auto* browser = guide->findChild<QTextBrowser*>();
+    QVERIFY(browser);
+    QCOMPARE(browser->toPlainText(), u"Askalot"_s);
+    QVERIFY(guide->isWindow());
+    QVERIFY(!guide->isModal()); // beside the game: the game answers meanwhile
+    QTest::mouseClick(yes(1), Qt::LeftButton);
+    QVERIFY(shown(2));
+    // Help > Player's guide again brings the open one to the front.
+    window->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), window.data());
+    chooseFromHelp(Qt::Key_G);
+    QCOMPARE(window->findChildren<QWidget*>(u"GuideWindow"_s).size(), 1);
+    QTRY_COMPARE(QApplication::activeWindow(), guide.data());
+    // Moved and made smaller, it comes back so when it opens again.
+    const QRect moved(guide->screen()->availableGeometry().topLeft() + QPoint(20, 30),
+                      guide->minimumSizeHint().expandedTo(QSize(300, 200)));
+    guide->setGeometry(moved);
+    QTRY_COMPARE(guide->geometry(), moved);
+    QTest::keyClick(browser, Qt::Key_Escape);
+    QTRY_VERIFY(!guide); // Esc closed it
+    window->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), window.data());
+    chooseFromHelp(Qt::Key_G);
+    guide = window->findChild<QWidget*>(u"GuideWindow"_s);
+    QVERIFY(guide);
+    QCOMPARE(guide->geometry(), moved);
+    // It closes with the game window.
+    window->close();
+    QTRY_VERIFY(!guide);
     QVERIFY(viewer.opened.isEmpty());
     VERIFY_SCRIPT(*ui); // no box
-    window->close();
 }
 
 void tst_frmMain2::missingGuideIsTold()
@@ -929,15 +997,12 @@ void tst_frmMain2::guideShowsWithoutAViewer()
                "<html><body><p>Think of an object.</p></body></html>"_ba);
     qputenv("ASKALOT_DATA_DIR", dir->filePath(u"data"_s).toLocal8Bit());
     open();
-    QString shown;
-    ModalWatcher guide([&](QWidget* w) {
-        auto* browser = w->findChild<QTextBrowser*>();
-        shown = browser ? browser->toPlainText() : QString();
-        w->close();
-    });
     chooseFromHelp(Qt::Key_G);
-    QTRY_VERIFY(guide.ran());
-    QCOMPARE(shown, u"Think of an object."_s);
+    QPointer<QWidget> guide = window->findChild<QWidget*>(u"GuideWindow"_s);
+    QVERIFY(guide);
+    QCOMPARE(guide->findChild<QTextBrowser*>()->toPlainText(), u"Think of an object."_s);
+    guide->close();
+    QTRY_VERIFY(!guide);
     VERIFY_SCRIPT(*ui);
     window->close();
 }
@@ -1034,9 +1099,18 @@ void tst_frmMain2::wrongGuessAfterNotSureGoesOnFromTheOtherSide()
     QTest::mouseClick(yes(1), Qt::LeftButton);
     press(u'd'); // a Dog and a cat: alike, so yes
     QCOMPARE(prompt(3)->text(), u"Is it a Dog? "_s);
+    QCOMPARE(note(), QString());
 
     // As the player's click on No of row 2 would: no learning window.
     QTest::mouseClick(no(3), Qt::LeftButton);
+    // The note says why the row went, naming its question.
+    QCOMPARE(note(), u"Not that one: Askalot went back to \"Does it bark?\", which it had "
+                     "answered for you, and takes the other side."_s);
+    // Below the rows shown, in the room of the last two rows.
+    auto* noteLabel = window->findChild<QLabel*>(u"note"_s);
+    QVERIFY(noteLabel->isVisible());
+    QVERIFY(noteLabel->geometry().top() >
+            window->findChild<QFrame*>(u"Frame120"_s)->geometry().bottom());
     QVERIFY(window && window->isVisible());
     QVERIFY(!openWindow(u"frmAdd"_s));
     QCOMPARE(choice(1), u"Yes"_s);
@@ -1048,6 +1122,12 @@ void tst_frmMain2::wrongGuessAfterNotSureGoesOnFromTheOtherSide()
     QCOMPARE(choice(3), QString());
     QVERIFY(!shown(4));
 
+    // It goes at the next answer.
+    QTest::mouseClick(yes(2), Qt::LeftButton);
+    QCOMPARE(note(), QString());
+    QVERIFY(!noteLabel->isVisible());
+    QTest::mouseClick(no(2), Qt::LeftButton);
+    QCOMPARE(prompt(3)->text(), u"Is it a cat? "_s);
     ui->expectMessage(u"Narf"_s, AlreadyKnown, Buttons::Ok, Icon::Exclamation);
     QTest::mouseClick(yes(3), Qt::LeftButton);
     VERIFY_SCRIPT(*ui);
@@ -1068,7 +1148,7 @@ void tst_frmMain2::wrongGuessAfterNotSureGoesOnFromTheOtherSide()
 void tst_frmMain2::bothSidesWrongTeachesAtTheLastGuess()
 {
     SaveResult saved = SaveKnowledgeFile(*m);
-    QVERIFY(saved.ok);
+    QVERIFY(saved.ok());
     m->fileStamp = saved.written;
     open();
     QTest::mouseClick(no(1), Qt::LeftButton);
@@ -1087,6 +1167,7 @@ void tst_frmMain2::bothSidesWrongTeachesAtTheLastGuess()
                                            "can you sit on it\r\na chair\r\n*4\r\n"
                                            "Is it made of glass\r\na glass\r\na cup\r\n"_ba);
     QCOMPARE(prompt(1)->text(), u"Is it alive?"_s);
+    QCOMPARE(note(), u"Askalot now knows a glass."_s);
     window->close();
 }
 

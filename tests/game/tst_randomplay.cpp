@@ -55,6 +55,9 @@ struct Totals
     qint64 undoSaveFailed = 0;
     qint64 notSure = 0;
     qint64 notSureRetries = 0;
+    qint64 objectsThought = 0;
+    qint64 objectsReached = 0;
+    qint64 objectsPastThePage = 0;
 };
 
 bool sameTables(const Module1& a, const Module1& b)
@@ -66,6 +69,52 @@ bool sameTables(const Module1& a, const Module1& b)
 QString& answerOf(Module1& m, qint16 position, bool yes)
 {
     return yes ? m.YesAnswer[position] : m.NoAnswer[position];
+}
+
+// Whether the object named is where answer leads: the answer itself, or an answer of a position
+// that the links from it reach, found by a plain search of the tree.
+bool leadsTo(const Module1& m, const QString& answer, const QString& object)
+{
+    if (!IsLink(answer))
+        return answer == object;
+    std::vector<bool> seen(Module1::MaxPositions + 1, false);
+    std::vector<qint16> ahead{linkedPosition(answer)};
+    while (!ahead.empty()) {
+        const qint16 at = ahead.back();
+        ahead.pop_back();
+        if (seen[std::size_t(at)])
+            continue;
+        seen[std::size_t(at)] = true;
+        for (const QString* side : {&m.YesAnswer[at], &m.NoAnswer[at]}) {
+            if (IsLink(*side))
+                ahead.push_back(linkedPosition(*side));
+            else if (*side == object)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Every object a game can reach from the first question, each once.
+QStringList reachableObjects(const Module1& m)
+{
+    QStringList objects;
+    std::vector<bool> seen(Module1::MaxPositions + 1, false);
+    std::vector<qint16> ahead{1};
+    while (!ahead.empty()) {
+        const qint16 at = ahead.back();
+        ahead.pop_back();
+        if (seen[std::size_t(at)])
+            continue;
+        seen[std::size_t(at)] = true;
+        for (const QString* side : {&m.YesAnswer[at], &m.NoAnswer[at]}) {
+            if (IsLink(*side))
+                ahead.push_back(linkedPosition(*side));
+            else if (!objects.contains(*side))
+                objects.append(*side);
+        }
+    }
+    return objects;
 }
 
 // One round: a random tree in the knowledge file, then games on it with the lessons, the
@@ -92,6 +141,7 @@ private:
     void makeTree();
     bool start();
     bool playGame();
+    bool playGameThinkingOf();
     bool lesson();
     bool editorSession();
     bool edit(qint16 view);
@@ -251,7 +301,7 @@ void Round::makeTree()
 bool Round::saveAndReload()
 {
     const SaveResult saved = SaveKnowledgeFile(*m, file);
-    CHECK(saved.ok, u"a save failed: "_s + saved.error);
+    CHECK(saved.ok(), u"a save failed: "_s + saved.error);
     ++totals.saves;
     auto loaded = std::make_unique<Module1>();
     const LoadResult result = LoadKnowledgeFile(*loaded, file);
@@ -312,13 +362,13 @@ bool Round::play()
     edits = (!cleanTree && !loopsOnly) || rng.bounded(4) == 0;
     doubter = doubts.bounded(3) == 0;
     const SaveResult saved = SaveKnowledgeFile(*m, file);
-    CHECK(saved.ok, u"the random tree cannot be saved: "_s + saved.error);
+    CHECK(saved.ok(), u"the random tree cannot be saved: "_s + saved.error);
     if (!start())
         return false;
     const int gamesToPlay =
         loopsOnly ? 2 + int(rng.bounded(6)) : 5 + int(rng.bounded(cleanTree ? 60 : 30));
     for (games = 0; games < gamesToPlay;) {
-        if (!playGame())
+        if (!(doubter && doubts.bounded(3) == 0 ? playGameThinkingOf() : playGame()))
             return false;
     }
     return true;
@@ -359,27 +409,26 @@ bool Round::playGame()
         CHECK(GameEngine::canAnswerNotSure(*m) == !GameEngine::isGuessPrompt(rows[m->CurrentRow]),
               u"\"not sure\" is offered on a guess, or not on a question"_s);
         const bool notSure = doubter && !guess && row == m->CurrentRow && doubts.bounded(3) == 0;
-        // A No to a guess goes back to the latest row of the page answered "not sure" and not
-        // yet tried the other way, if there is one.
-        qint16 retried = 0;
-        for (qint16 r = qint16(m->CurrentRow - 1); guess && side == Side::No && r >= 1 && !retried;
-             --r) {
-            if (untried[std::size_t(r + m->PageBase - 1)])
-                retried = r;
-        }
+        const qint16 currentRow = m->CurrentRow;
 
         const ReplyResult result =
             notSure ? GameEngine::replyNotSure(*m) : GameEngine::reply(*m, row, side);
         ++totals.replies;
+        // A No to a guess may go back to a row of the page answered "not sure" and not yet tried
+        // the other way; which one, the games of a player who thinks of an object check.
+        const qint16 retried = notSure ? 0 : result.answeredRow;
         if (notSure) {
             CHECK(result.answeredRow == row, u"\"not sure\" answered another row"_s);
             side = result.answeredSide;
             ++totals.notSure;
         } else if (retried) {
+            CHECK(guess && side == Side::No, u"the game answered a row itself"_s);
+            CHECK(retried >= 1 && retried < currentRow,
+                  u"a No to a guess went back to row %1, not above it"_s.arg(retried));
             const int k = retried + m->PageBase - 1;
-            CHECK(
-                result.answeredRow == retried,
-                u"a No to a guess did not go back to row %1, answered \"not sure\""_s.arg(retried));
+            CHECK(untried[std::size_t(k)],
+                  u"a No to a guess went back to row %1, not answered \"not sure\" or tried both "
+                  "ways already"_s.arg(retried));
             CHECK(result.answeredSide != sides[std::size_t(k)],
                   u"the row answered \"not sure\" was not turned to its other side"_s);
             // From here on as the player's click on that row.
@@ -453,6 +502,72 @@ bool Round::playGame()
             rows[std::size_t(r)] = QString();
         rows[std::size_t(m->CurrentRow)] = result.prompt;
     }
+}
+
+// A game of a player who thinks of one of the objects the game can reach, answers every question
+// as it leads to that object (either way where both do), or "not sure" now and then, and any way
+// at all where neither way leads to it. Whatever side the game takes for "not sure", it must
+// come to the object before it asks to learn: a wrong guess turns a row answered "not sure" to
+// its other side, and only the rows of the page can be turned.
+bool Round::playGameThinkingOf()
+{
+    const QStringList objects = reachableObjects(*m);
+    if (objects.isEmpty())
+        return playGame(); // links only, all in loops
+    const QString thought = objects[qsizetype(doubts.bounded(int(objects.size())))];
+    ++totals.objectsThought;
+    GameEngine::newGame(*m);
+    QString prompt = GameEngine::firstPrompt(*m);
+    bool pageTurned = false;
+    for (;;) {
+        ReplyResult result;
+        if (GameEngine::isGuessPrompt(prompt)) {
+            const bool right = m->PendingAnswer == thought;
+            result = GameEngine::reply(*m, m->CurrentRow, right ? Side::Yes : Side::No);
+            ++totals.replies;
+            if (right) {
+                CHECK(result.outcome == ReplyResult::AlreadyKnown,
+                      u"a Yes to the guess did not end the game"_s);
+                ++totals.objectsReached;
+                break;
+            }
+            if (result.outcome == ReplyResult::Learn) {
+                CHECK(pageTurned, u"the game asks to learn, but a row answered \"not sure\" on "
+                                  "this page leads to "_s +
+                                      thought);
+                ++totals.objectsPastThePage;
+                break;
+            }
+            CHECK(result.answeredRow >= 1, u"a No to a wrong guess went back to no row"_s);
+            ++totals.notSureRetries;
+        } else {
+            const qint16 at = m->CurrentPosition;
+            const bool yes = leadsTo(*m, m->YesAnswer[at], thought);
+            const bool no = leadsTo(*m, m->NoAnswer[at], thought);
+            if ((yes || no) && doubts.bounded(3) == 0) {
+                result = GameEngine::replyNotSure(*m);
+                ++totals.notSure;
+            } else {
+                const bool either = yes == no;
+                const Side side = either ? (doubts.bounded(2) ? Side::Yes : Side::No)
+                                  : yes  ? Side::Yes
+                                         : Side::No;
+                result = GameEngine::reply(*m, m->CurrentRow, side);
+            }
+            ++totals.replies;
+        }
+        pageTurned = pageTurned || result.pageTurned;
+        if (result.outcome == ReplyResult::TooLong) {
+            ++totals.tooLong;
+            ++totals.objectsPastThePage;
+            break;
+        }
+        CHECK(result.outcome == ReplyResult::NextPrompt, u"a question ended the game"_s);
+        prompt = result.prompt;
+    }
+    ++games;
+    ++totals.games;
+    return true;
 }
 
 // No to a guess: the learning window, with the object and the question typed at random, the
@@ -859,8 +974,9 @@ void tst_RandomPlay::randomGamesKeepTheTablesSound()
           totals.edits, totals.refusedEdits, totals.editorMoves, totals.saves, totals.knownObjects,
           totals.undone, totals.undoRefused, totals.undoSaveFailed);
     qInfo("random play: %lld rows answered \"not sure\", %lld of them tried the other way after a "
-          "wrong guess",
-          totals.notSure, totals.notSureRetries);
+          "wrong guess; %lld objects thought of, %lld of them reached, %lld past the first page",
+          totals.notSure, totals.notSureRetries, totals.objectsThought, totals.objectsReached,
+          totals.objectsPastThePage);
 }
 
 QTEST_GUILESS_MAIN(tst_RandomPlay)

@@ -9,6 +9,7 @@
 #include "app/BuildConfig.h"
 
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -138,6 +139,7 @@ private slots:
     void programFindsTheGuideFromItsOwnFolder();
     void programCarriesNoRunPath();
     void launcherSeedsThePlayersFolderOnceAndNeverOverwrites();
+    void launcherLeavesItsFailuresToTheProgramsBox();
     void launcherWithoutADisplaySaysSo();
     void commandLineIsAnsweredWithoutADisplay_data();
     void commandLineIsAnsweredWithoutADisplay();
@@ -303,32 +305,39 @@ void tst_Install::programCarriesNoRunPath()
 
 void tst_Install::launcherSeedsThePlayersFolderOnceAndNeverOverwrites()
 {
-    // A stand-in program that says where it was started.
     QTemporaryDir home;
     QVERIFY(home.isValid());
-    const QString stub = home.filePath(u"program"_s);
-    {
-        QFile file(stub);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\npwd > \"$HOME/started-in\"\n");
-    }
-    QVERIFY(QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"HOME"_s, home.path());
     environment.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
-    environment.insert(u"ASKALOT_PROGRAM"_s, stub);
+    environment.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
     environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    environment.remove(u"ASKALOT_PROGRAM"_s);
     environment.remove(u"ASKALOT_SEED"_s);
     environment.remove(u"ASKALOT_HOME"_s);
+    environment.remove(u"ASKALOT_DATA_DIR"_s);
 
+    // The installed program makes the folder, seeds it and takes its lock there, then waits
+    // at its start window.
     const QString folder = home.filePath(u"data/askalot"_s);
-    const QString launcher = installed(u"bin/askalot"_s);
-    QCOMPARE(run(launcher, environment).exitCode, 0);
+    auto start = [&] {
+        QProcess game;
+        game.setProcessEnvironment(environment);
+        game.start(installed(u"bin/askalot"_s), QStringList());
+        if (!game.waitForStarted())
+            return false;
+        QDeadlineTimer deadline(20000);
+        while (!QFile::exists(folder + u"/.askalot.lock"_s) && !deadline.hasExpired() &&
+               game.state() == QProcess::Running)
+            QTest::qWait(20);
+        if (!QFile::exists(folder + u"/.askalot.lock"_s))
+            return false;
+        game.terminate();
+        return game.waitForFinished(20000);
+    };
+    QVERIFY(start());
     QCOMPARE(readAll(folder + u"/objects.lst"_s),
              readAll(installed(u"share/askalot/objects.lst"_s)));
-    QCOMPARE(readAll(home.filePath(u"started-in"_s)).trimmed(),
-             QDir(folder).canonicalPath().toLocal8Bit());
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{u"objects.lst"_s});
 
@@ -339,8 +348,45 @@ void tst_Install::launcherSeedsThePlayersFolderOnceAndNeverOverwrites()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(mine);
     }
-    QCOMPARE(run(launcher, environment).exitCode, 0);
+    QVERIFY(start());
     QCOMPARE(readAll(folder + u"/objects.lst"_s), mine);
+}
+
+// A folder that cannot be made (XDG_DATA_HOME a file, here) used to end the command with
+// mkdir's words in a terminal and no window: the command hands the folder and the knowledge
+// file to seed it with to the program, which shows what went wrong in a box.
+void tst_Install::launcherLeavesItsFailuresToTheProgramsBox()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString stub = home.filePath(u"program"_s);
+    {
+        QFile file(stub);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\nprintf '%s\\n%s\\n' \"$ASKALOT_PLAYER_FOLDER\" "
+                   "\"$ASKALOT_SEED_FILE\" > \"$HOME/handed\"\n");
+    }
+    QVERIFY(QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    {
+        QFile file(home.filePath(u"data"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"HOME"_s, home.path());
+    environment.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
+    environment.insert(u"ASKALOT_PROGRAM"_s, stub);
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    environment.remove(u"ASKALOT_SEED"_s);
+    environment.remove(u"ASKALOT_HOME"_s);
+    const Run result = run(installed(u"bin/askalot"_s), environment);
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.output, QString());
+    const QList<QByteArray> handed = readAll(home.filePath(u"handed"_s)).split('\n');
+    QCOMPARE(handed.size(), 3);
+    QCOMPARE(handed.at(0), QFile::encodeName(home.filePath(u"data/askalot"_s)));
+    QCOMPARE(QFileInfo(QFile::decodeName(handed.at(1))).canonicalFilePath(),
+             QFileInfo(installed(u"share/askalot/objects.lst"_s)).canonicalFilePath());
 }
 
 void tst_Install::launcherWithoutADisplaySaysSo()

@@ -27,7 +27,7 @@ int main(int argc, char** argv)
         std::printf("saving %d\n", version);
         std::fflush(stdout);
         const SaveResult saved = SaveKnowledgeFile(*contents[std::size_t(version % 3)], file);
-        if (!saved.ok) {
+        if (!saved.ok()) {
             std::fprintf(stderr, "save of version %d failed: %s\n", version,
                          saved.error.toLocal8Bit().constData());
             return 1;

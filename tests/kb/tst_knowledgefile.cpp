@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "kb/Charset.h"
 #include "kb/KnowledgeFile.h"
+#include "kb/KnowledgeFileSeam.h"
 #include "kb/Module1.h"
 #include "support/Hangs.h"
 #include "support/OtherUser.h"
@@ -16,9 +17,11 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -68,6 +71,7 @@ private slots:
     void changeRightAfterTheLastCheckIsNeverWrittenOver();
     void leftoverTemporaryFilesAreRemovedAndNothingElse();
     void leftoversOfALinkedFileAreThoseBesideItsTarget();
+    void leftoverNamedFileOfAnotherUserIsKept();
     void notSavedMessageSaysWhetherAnythingIsLost();
     void shippedFileLoadsAndSavesBackByteForByte();
 
@@ -169,12 +173,13 @@ void tst_KnowledgeFile::whatIsNoPlainFileIsRefusedUnopened_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("what");
-    // A named pipe made START wait in the open for ever, and /dev/zero read on without end.
+    // A named pipe made START wait in the open for ever, and a device such as /dev/zero read
+    // on without end.
     QTest::newRow("a folder") << int(NotAFile::Folder) << u"a folder"_s;
     QTest::newRow("a named pipe") << int(NotAFile::Pipe) << u"a named pipe (FIFO)"_s;
     QTest::newRow("a link to a named pipe")
         << int(NotAFile::LinkToPipe) << u"a named pipe (FIFO)"_s;
-    QTest::newRow("a link to /dev/zero") << int(NotAFile::LinkToDevice) << u"a device"_s;
+    QTest::newRow("a link to a device") << int(NotAFile::LinkToDevice) << u"a device"_s;
     QTest::newRow("a socket") << int(NotAFile::Socket) << u"a socket"_s;
 }
 
@@ -195,9 +200,13 @@ void tst_KnowledgeFile::whatIsNoPlainFileIsRefusedUnopened()
         pipe = std::make_unique<FifoGuard>(dir->filePath(u"pipe"_s));
         QVERIFY(QFile::link(dir->filePath(u"pipe"_s), file));
         break;
-    case NotAFile::LinkToDevice:
-        QVERIFY(QFile::link(u"/dev/zero"_s, file));
+    case NotAFile::LinkToDevice: {
+        QString why;
+        if (!makeDeviceFile(dir->filePath(u"zero"_s), &why))
+            SKIP_UNLESS_CAPABLE(false, why);
+        QVERIFY(QFile::link(dir->filePath(u"zero"_s), file));
         break;
+    }
     case NotAFile::Socket:
         QVERIFY(makeSocket(file));
         break;
@@ -356,7 +365,7 @@ void tst_KnowledgeFile::longestLinesLoadAndSaveBack()
     QCOMPARE(m->QuestionText[1].size(), question.size());
     QCOMPARE(m->YesAnswer[1], QString(yes.size(), QChar(0)));
     QCOMPARE(m->NoAnswer[1][1], QChar(u'\r'));
-    QVERIFY(SaveKnowledgeFile(*m).ok);
+    QVERIFY(SaveKnowledgeFile(*m).ok());
     QVERIFY(dir->read(KnowledgeFileName) == file);
 }
 
@@ -456,7 +465,7 @@ void tst_KnowledgeFile::saveWritesCrLfLinesAndNothingElse()
     dir->write(KnowledgeFileName, QByteArray(5000, 'z')); // a longer old file
 
     const SaveResult saved = SaveKnowledgeFile(*m);
-    QVERIFY2(saved.ok, qPrintable(saved.error));
+    QVERIFY2(saved.ok(), qPrintable(saved.error));
     QCOMPARE(dir->read(KnowledgeFileName),
              "Is it an animal\r\n*2\r\na car\r\nDoes it purr\r\na cat\r\na dog\r\n"_ba);
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{KnowledgeFileName});
@@ -470,7 +479,7 @@ void tst_KnowledgeFile::saveAndLoadGiveBackEveryText()
         m->YesAnswer[p] = p % 2 ? u"*%1"_s.arg(p + 1) : QString();
         m->NoAnswer[p] = u"An Object £%1\t"_s.arg(p);
     }
-    QVERIFY(SaveKnowledgeFile(*m).ok);
+    QVERIFY(SaveKnowledgeFile(*m).ok());
     QCOMPARE(dir->read(KnowledgeFileName).count("\r\n"), qsizetype(3000));
 
     Module1 loaded;
@@ -494,7 +503,7 @@ void tst_KnowledgeFile::everyByteButLineEndsSurvivesLoadAndSave()
     const QByteArray file = question + "\r\n" + yes + "\r\n" + no + "\r\n";
     dir->write(KnowledgeFileName, file);
     QVERIFY(LoadKnowledgeFile(*m).ok());
-    QVERIFY(SaveKnowledgeFile(*m).ok);
+    QVERIFY(SaveKnowledgeFile(*m).ok());
     QCOMPARE(dir->read(KnowledgeFileName), file);
 }
 
@@ -528,7 +537,7 @@ void tst_KnowledgeFile::saveFailureLeavesTheOldFile()
         saved = SaveKnowledgeFile(*m, file);
         QCOMPARE(dir->read(QString(250, u'k')), old);
     }
-    QVERIFY(!saved.ok);
+    QVERIFY(!saved.ok());
     QVERIFY(!saved.error.isEmpty());
     QCOMPARE(m->QuestionText[1], u"new"_s);
 }
@@ -541,7 +550,7 @@ void tst_KnowledgeFile::unstorableCharacterFailsTheSaveAndSaysWhere()
     m->NoAnswer[2] = u"a \u03C0 pie"_s;
 
     const SaveResult saved = SaveKnowledgeFile(*m);
-    QVERIFY(!saved.ok);
+    QVERIFY(!saved.ok());
     QCOMPARE(saved.error, u"position 2 holds the character \"\u03C0\", which the knowledge file "
                           "cannot store."_s);
     QCOMPARE(dir->read(KnowledgeFileName), old);
@@ -577,7 +586,7 @@ void tst_KnowledgeFile::textTheFileCannotHoldFailsTheSave()
     (field == 0 ? m->QuestionText : field == 1 ? m->YesAnswer : m->NoAnswer)[2] = text;
 
     const SaveResult saved = SaveKnowledgeFile(*m);
-    QVERIFY(!saved.ok);
+    QVERIFY(!saved.ok());
     QCOMPARE(saved.error, error);
     QCOMPARE(dir->read(KnowledgeFileName), old);
     QString bytesError;
@@ -604,7 +613,7 @@ void tst_KnowledgeFile::positionCountOutsideTheTablesFailsTheSave()
     m->PositionCount = qint16(count);
 
     const SaveResult saved = SaveKnowledgeFile(*m);
-    QVERIFY(!saved.ok);
+    QVERIFY(!saved.ok());
     QCOMPARE(saved.error, error);
     QCOMPARE(dir->read(KnowledgeFileName), old);
 }
@@ -625,7 +634,7 @@ void tst_KnowledgeFile::shippedFileLoadsAndSavesBackByteForByte()
     dir->write(KnowledgeFileName, bytes);
     QVERIFY(LoadKnowledgeFile(*m).ok());
     QVERIFY(m->PositionCount >= 1);
-    QVERIFY(SaveKnowledgeFile(*m).ok);
+    QVERIFY(SaveKnowledgeFile(*m).ok());
     QCOMPARE(dir->read(KnowledgeFileName), bytes);
 }
 
@@ -639,7 +648,7 @@ void tst_KnowledgeFile::loadAndSaveRememberWhatTheFileHolds()
 
     m->NoAnswer[1] = u"a rock"_s;
     const SaveResult saved = SaveKnowledgeFile(*m);
-    QVERIFY(saved.ok);
+    QVERIFY(saved.ok());
     QVERIFY(saved.written.known);
     QCOMPARE(saved.written.content, dir->read(KnowledgeFileName));
 }
@@ -683,7 +692,7 @@ void tst_KnowledgeFile::fileCheckTellsWhatBecameOfTheFile_data()
                                   << u"a folder"_s;
     QTest::newRow("a named pipe now")
         << int(Became::Pipe) << int(FileCheck::NotAFile) << u"a named pipe (FIFO)"_s;
-    QTest::newRow("a link to /dev/zero now")
+    QTest::newRow("a link to a device now")
         << int(Became::LinkToDevice) << int(FileCheck::NotAFile) << u"a device"_s;
     QTest::newRow("never read, and there")
         << int(Became::NeverReadAndThere) << int(FileCheck::Changed) << QString();
@@ -741,10 +750,14 @@ void tst_KnowledgeFile::fileCheckTellsWhatBecameOfTheFile()
         pipe = std::make_unique<FifoGuard>(path);
         QVERIFY(pipe->isValid());
         break;
-    case Became::LinkToDevice:
+    case Became::LinkToDevice: {
         QVERIFY(QFile::remove(path));
-        QVERIFY(QFile::link(u"/dev/zero"_s, path));
+        QString why;
+        if (!makeDeviceFile(dir->filePath(u"zero"_s), &why))
+            SKIP_UNLESS_CAPABLE(false, why);
+        QVERIFY(QFile::link(dir->filePath(u"zero"_s), path));
         break;
+    }
     }
 
     FileCheck check;
@@ -792,7 +805,22 @@ void tst_KnowledgeFile::fileCheckQuestionsSayWhatHappened()
 
 namespace {
 
-// What another program does to the file right after a save's last look at its bytes.
+// Whether the file system of folder can exchange two names in one step, which a save needs to
+// see a change made right after its last look.
+bool canExchangeNamesIn(const QString& folder)
+{
+    const QByteArray a = QFile::encodeName(folder + u"/exchange-a"_s);
+    const QByteArray b = QFile::encodeName(folder + u"/exchange-b"_s);
+    for (const QByteArray& name : {a, b})
+        QFile(QFile::decodeName(name)).open(QIODevice::WriteOnly);
+    const bool exchanged =
+        ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) == 0;
+    ::unlink(a.constData());
+    ::unlink(b.constData());
+    return exchanged;
+}
+
+// What another program does to the file right after a save's last look at it.
 enum class LateChange {
     Nothing,
     WrittenInPlace, // the same size, so that only the bytes differ
@@ -828,6 +856,9 @@ void tst_KnowledgeFile::changeRightAfterTheLastCheckIsNeverWrittenOver()
 {
     QFETCH(int, change);
     QFETCH(bool, agreed);
+    if (LateChange(change) != LateChange::Nothing && !canExchangeNamesIn(dir->path()))
+        SKIP_UNLESS_CAPABLE(false, u"the test folder's file system cannot exchange two names, "
+                                   "so a change right after the last look goes unseen"_s);
     const QByteArray first = "Is it alive\r\na cow\r\na rock\r\n"_ba;
     const QByteArray theirs = "Is it alive\r\na cat\r\na rock\r\n"_ba; // as long as first
     const bool none = LateChange(change) == LateChange::Created;
@@ -847,45 +878,45 @@ void tst_KnowledgeFile::changeRightAfterTheLastCheckIsNeverWrittenOver()
 
     QByteArray left = knowledgeBytes(*m); // what the file must hold after the save
     bool changed = false;
-    const SaveResult saved = SaveKnowledgeFile(*m, found, KnowledgeFileName, [&] {
-        changed = true;
-        const QString file = dir->filePath(KnowledgeFileName);
-        switch (LateChange(change)) {
-        case LateChange::Nothing:
-            return;
-        case LateChange::WrittenInPlace:
-        case LateChange::SameBytesAgain: {
-            // Not truncated first, as an editor that writes in place may do.
-            left = LateChange(change) == LateChange::SameBytesAgain ? dir->read(KnowledgeFileName)
-                                                                    : theirs;
-            QFile in(file);
-            if (in.open(QIODevice::ReadWrite))
-                in.write(left);
-            return;
-        }
-        case LateChange::ReplacedByRename:
-            dir->write(u"theirs.tmp"_s, theirs);
-            ::rename(QFile::encodeName(dir->filePath(u"theirs.tmp"_s)).constData(),
-                     QFile::encodeName(file).constData());
-            left = theirs;
-            return;
-        case LateChange::Removed:
-            QFile::remove(file);
-            left.clear();
-            return;
-        case LateChange::Created:
-            dir->write(KnowledgeFileName, theirs);
-            left = theirs;
-            return;
-        }
-    });
+    const SaveResult saved =
+        KnowledgeFileSeam::saveWithWorkAtLastLook(*m, found, KnowledgeFileName, [&] {
+            changed = true;
+            const QString file = dir->filePath(KnowledgeFileName);
+            switch (LateChange(change)) {
+            case LateChange::Nothing:
+                return;
+            case LateChange::WrittenInPlace:
+            case LateChange::SameBytesAgain: {
+                // Not truncated first, as an editor that writes in place may do.
+                left = LateChange(change) == LateChange::SameBytesAgain
+                           ? dir->read(KnowledgeFileName)
+                           : theirs;
+                QFile in(file);
+                if (in.open(QIODevice::ReadWrite))
+                    in.write(left);
+                return;
+            }
+            case LateChange::ReplacedByRename:
+                dir->write(u"theirs.tmp"_s, theirs);
+                ::rename(QFile::encodeName(dir->filePath(u"theirs.tmp"_s)).constData(),
+                         QFile::encodeName(file).constData());
+                left = theirs;
+                return;
+            case LateChange::Removed:
+                QFile::remove(file);
+                left.clear();
+                return;
+            case LateChange::Created:
+                dir->write(KnowledgeFileName, theirs);
+                left = theirs;
+                return;
+            }
+        });
     QVERIFY2(changed, "the save made no last check");
     if (LateChange(change) == LateChange::Nothing) {
-        QVERIFY2(saved.ok, qPrintable(saved.error));
-        QVERIFY(!saved.changedMeanwhile);
+        QCOMPARE(saved.outcome, SaveResult::Saved);
     } else {
-        QVERIFY(!saved.ok && !saved.replaced);
-        QVERIFY(saved.changedMeanwhile);
+        QCOMPARE(saved.outcome, SaveResult::ChangedMeanwhile);
         QCOMPARE(saved.error, u"another program changed it while it was being saved."_s);
     }
     if (LateChange(change) == LateChange::Removed)
@@ -932,7 +963,7 @@ void tst_KnowledgeFile::leftoverTemporaryFilesAreRemovedAndNothingElse()
                         dir->filePath(u"objects.lst.askalot-saving-Lnk123"_s)));
 
     m->PositionCount = 1;
-    QVERIFY(SaveKnowledgeFile(*m).ok);
+    QVERIFY(SaveKnowledgeFile(*m).ok());
     for (const QString& name : ours)
         QVERIFY2(!dir->exists(name), qPrintable(name));
     for (const QString& name : copies + lookAlikes) {
@@ -955,11 +986,31 @@ void tst_KnowledgeFile::leftoversOfALinkedFileAreThoseBesideItsTarget()
 
     QVERIFY(LoadKnowledgeFile(*m).ok());
     m->YesAnswer[1] = u"a cow"_s;
-    QVERIFY(SaveKnowledgeFile(*m).ok);
+    QVERIFY(SaveKnowledgeFile(*m).ok());
     QVERIFY(!dir->exists(u"elsewhere/real.lst.askalot-saving-Qw12Er"_s));
     QVERIFY(dir->exists(u"objects.lst.askalot-saving-Qw12Er"_s));
     QVERIFY(QFileInfo(dir->filePath(KnowledgeFileName)).isSymLink());
     QCOMPARE(dir->read(u"elsewhere/real.lst"_s), "q\r\na cow\r\nn\r\n"_ba);
+}
+
+void tst_KnowledgeFile::leftoverNamedFileOfAnotherUserIsKept()
+{
+    // Beside a knowledge file in a shared folder, a file of our naming may be another user's:
+    // a save run as root must not delete it.
+    if (!runningAsRoot())
+        SKIP_UNLESS_CAPABLE(false, u"only root can give a file to another user"_s);
+    const QString theirs = u"objects.lst.askalot-saving-Nb0dy1"_s;
+    const QString ours = u"objects.lst.askalot-saving-R00t12"_s;
+    dir->write(theirs, "another user's\r\n"_ba);
+    dir->write(ours, "left by a killed save\r\n"_ba);
+    QVERIFY(::chown(QFile::encodeName(dir->filePath(theirs)).constData(), 65534, 65534) == 0);
+
+    m->PositionCount = 1;
+    QVERIFY(SaveKnowledgeFile(*m).ok());
+    QVERIFY(!dir->exists(ours));
+    QVERIFY(dir->exists(theirs));
+    QCOMPARE(dir->read(theirs), "another user's\r\n"_ba);
+    QCOMPARE(QFileInfo(dir->filePath(theirs)).ownerId(), 65534u);
 }
 
 void tst_KnowledgeFile::notSavedMessageSaysWhetherAnythingIsLost()
@@ -977,7 +1028,7 @@ void tst_KnowledgeFile::notSavedMessageSaysWhetherAnythingIsLost()
              "saved stay in the game until it ends, and are saved at the next lesson or the next "
              "closing of the editor, if the file can be written by then."_s);
     SaveResult unsynced;
-    unsynced.replaced = true;
+    unsynced.outcome = SaveResult::NotYetSafe;
     unsynced.error = u"the disk reported an error while writing."_s;
     QCOMPARE(unsynced.message(true),
              u"The knowledge file, Objects.lst, has been written, but the system could not make "

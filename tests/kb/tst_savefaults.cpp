@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Askalot developers
 // SPDX-License-Identifier: MIT
 #include "kb/KnowledgeFile.h"
+#include "kb/KnowledgeFileSeam.h"
 #include "kb/Module1.h"
 #include "kb/SaveLoopContents.h"
 #include "support/Ext4Image.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 
@@ -24,6 +26,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -56,18 +59,22 @@ struct ObservedSave
     QByteArray output;
 };
 
-// failing names the shim's switch for the syncs that are to fail with error.
-ObservedSave saveUnderTheShim(const QString& file, const QString& log, int error = 0,
-                              const QString& failing = u"ASKALOT_SHIM_FAIL_FOLDER_SYNC"_s)
+// A save by askalot_saveonce with arguments after the file's name, under the shim with the
+// switches given, and the child's umask set to umask.
+ObservedSave saveUnderTheShim(const QString& file, const QString& log,
+                              const QList<std::pair<QString, QString>>& switches,
+                              const QStringList& arguments = {}, int umask = -1)
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     preloadLibrary(environment, QStringLiteral(ASKALOT_SYSCALLSHIM));
     environment.insert(u"ASKALOT_SHIM_LOG"_s, log);
-    if (error)
-        environment.insert(failing, QString::number(error));
+    for (const auto& [name, value] : switches)
+        environment.insert(name, value);
     child.setProcessEnvironment(environment);
-    child.start(QStringLiteral(ASKALOT_SAVEONCE), {file});
+    if (umask >= 0)
+        child.setChildProcessModifier([umask] { ::umask(mode_t(umask)); });
+    child.start(QStringLiteral(ASKALOT_SAVEONCE), QStringList{file} + arguments);
     ObservedSave observed;
     if (!child.waitForFinished(30000))
         return observed;
@@ -75,6 +82,16 @@ ObservedSave saveUnderTheShim(const QString& file, const QString& log, int error
     observed.calls = QString::fromUtf8(readFile(log)).split(u'\n', Qt::SkipEmptyParts);
     QFile::remove(log);
     return observed;
+}
+
+// failing names the shim's switch for the syncs that are to fail with error.
+ObservedSave saveUnderTheShim(const QString& file, const QString& log, int error = 0,
+                              const QString& failing = u"ASKALOT_SHIM_FAIL_FOLDER_SYNC"_s)
+{
+    QList<std::pair<QString, QString>> switches;
+    if (error)
+        switches.append({failing, QString::number(error)});
+    return saveUnderTheShim(file, log, switches);
 }
 
 qsizetype indexOf(const QStringList& calls, const QString& call, qsizetype from = 0)
@@ -107,12 +124,22 @@ private slots:
     void noRoomForTheTemporaryFileKeepsTheOldFile();
     void killedWhileSavingLeavesTheOldFileOrTheNew();
     void folderIsSyncedAfterTheRenameBeforeTheSaveCounts();
+    void failedFolderSyncIsNotADoneSave_data();
     void failedFolderSyncIsNotADoneSave();
     void failedFileSyncKeepsTheOldFile_data();
     void failedFileSyncKeepsTheOldFile();
     void saveOutlivesAPowerCutOnARealDisk();
     void failuresAreToldInPlainWords_data();
     void failuresAreToldInPlainWords();
+    void outsideWriteThatStatMissesStopsTheSave();
+    void temporaryFileIsTheOwnersAloneUntilItsRename_data();
+    void temporaryFileIsTheOwnersAloneUntilItsRename();
+    void withoutTheExchangeTheSaveRenamesAsBefore_data();
+    void withoutTheExchangeTheSaveRenamesAsBefore();
+    void writeRightAfterTheLastLookIsSeen_data();
+    void writeRightAfterTheLastLookIsSeen();
+    void racingWriterIsNeverWrittenOver_data();
+    void racingWriterIsNeverWrittenOver();
     void cleanupTestCase();
 
 private:
@@ -128,6 +155,9 @@ private:
     qint64 fileSyncFaults = 0;
     qint64 powerCuts = 0;
     qint64 plainWordFaults = 0;
+    qint64 lateWritesSeen = 0;
+    qint64 raceTries = 0;
+    qint64 raceStops = 0;
 };
 
 void tst_SaveFaults::readOnlyFolderKeepsTheOldFileAndSaysSo()
@@ -141,7 +171,7 @@ void tst_SaveFaults::readOnlyFolderKeepsTheOldFileAndSaysSo()
     for (int i = 1; i <= 10; ++i) {
         const SaveResult result =
             SaveKnowledgeFile(*tablesOf(i * 50, i, char(i)), folder.filePath(KnowledgeFileName));
-        QVERIFY(!result.ok);
+        QVERIFY(!result.ok());
         QCOMPARE(result.error, runningAsRoot()
                                    ? u"the disk it is on is read-only."_s
                                    : u"you have no permission to write in its folder."_s);
@@ -159,7 +189,7 @@ void tst_SaveFaults::fullDiskKeepsTheOldFileAndSaysSo()
                             u"no full disk to save onto: "_s + disk.whyNot());
     const QString file = disk.filePath(KnowledgeFileName);
     const QString filler = disk.filePath(u"filler"_s);
-    QVERIFY(SaveKnowledgeFile(*tablesOf(1, 10, 0), file).ok);
+    QVERIFY(SaveKnowledgeFile(*tablesOf(1, 10, 0), file).ok());
     QByteArray onDisk = readFile(file);
 
     QRandomGenerator rng(64);
@@ -175,7 +205,7 @@ void tst_SaveFaults::fullDiskKeepsTheOldFileAndSaysSo()
         const QByteArray wanted = knowledgeBytes(*m);
         const SaveResult result = SaveKnowledgeFile(*m, file);
         const QByteArray now = readFile(file);
-        if (result.ok) {
+        if (result.ok()) {
             QVERIFY2(now == wanted,
                      qPrintable(u"a save reported as done left another file: %1 bytes of %2"_s
                                     .arg(now.size())
@@ -205,12 +235,12 @@ void tst_SaveFaults::noRoomForTheTemporaryFileKeepsTheOldFile()
         SKIP_UNLESS_CAPABLE(TinyDisk::machineCanMount(),
                             u"no disk without room for files: "_s + disk.whyNot());
     const QString file = disk.filePath(KnowledgeFileName);
-    QVERIFY(SaveKnowledgeFile(*tablesOf(1, 10, 0), file).ok);
+    QVERIFY(SaveKnowledgeFile(*tablesOf(1, 10, 0), file).ok());
     const QByteArray old = readFile(file);
 
     for (int i = 1; i <= 5; ++i) {
         const SaveResult result = SaveKnowledgeFile(*tablesOf(i, 20, char(i)), file);
-        QVERIFY(!result.ok);
+        QVERIFY(!result.ok());
         QCOMPARE(result.error, u"there is no room for another file on the disk."_s);
         QVERIFY(readFile(file) == old);
         ++noInodeFaults;
@@ -224,7 +254,7 @@ void tst_SaveFaults::killedWhileSavingLeavesTheOldFileOrTheNew()
     std::array<QByteArray, 3> versions;
     for (int v = 0; v < 3; ++v)
         versions[std::size_t(v)] = knowledgeBytes(*saveLoopContents(v));
-    QVERIFY(SaveKnowledgeFile(*saveLoopContents(0), file).ok);
+    QVERIFY(SaveKnowledgeFile(*saveLoopContents(0), file).ok());
     int version = 0;
     // The player's own copies beside it, which no save may take for its leftovers.
     const QStringList copies = {u"objects.lst.backup"_s, u"objects.lst.123456"_s};
@@ -280,7 +310,7 @@ void tst_SaveFaults::killedWhileSavingLeavesTheOldFileOrTheNew()
             QVERIFY2(name.startsWith(KnowledgeFileName + u".askalot-saving-"_s), qPrintable(name));
         temporaryFilesLeft += left.size();
         if (!left.isEmpty()) {
-            QVERIFY(SaveKnowledgeFile(*saveLoopContents(version), file).ok);
+            QVERIFY(SaveKnowledgeFile(*saveLoopContents(version), file).ok());
             QCOMPARE(othersIn(dir.path(), kept), QStringList());
             QVERIFY(readFile(file) == versions[std::size_t(version % 3)]);
             temporaryFilesRemoved += left.size();
@@ -297,7 +327,7 @@ void tst_SaveFaults::folderIsSyncedAfterTheRenameBeforeTheSaveCounts()
     TestDir dir;
     const QString folder = QFileInfo(dir.path()).canonicalFilePath();
     const QString file = folder + u"/"_s + KnowledgeFileName;
-    QVERIFY(SaveKnowledgeFile(*saveLoopContents(0), file).ok);
+    QVERIFY(SaveKnowledgeFile(*saveLoopContents(0), file).ok());
     for (int i = 0; i < 5; ++i) {
         const ObservedSave save = saveUnderTheShim(file, dir.filePath(u"calls.log"_s));
         QCOMPARE(save.output, "ok\n"_ba);
@@ -323,13 +353,25 @@ void tst_SaveFaults::folderIsSyncedAfterTheRenameBeforeTheSaveCounts()
     }
 }
 
+void tst_SaveFaults::failedFolderSyncIsNotADoneSave_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("renamed over the old file") << QString();
+    // The old file leaves by the temporary name, and is removed all the same.
+    QTest::newRow("exchanged with the old file, as the windows save") << u"checked"_s;
+}
+
 void tst_SaveFaults::failedFolderSyncIsNotADoneSave()
 {
+    QFETCH(QString, kind);
     TestDir dir;
     const QString folder = QFileInfo(dir.path()).canonicalFilePath();
     const QString file = folder + u"/"_s + KnowledgeFileName;
-    QVERIFY(SaveKnowledgeFile(*saveLoopContents(0), file).ok);
-    const ObservedSave save = saveUnderTheShim(file, dir.filePath(u"calls.log"_s), EIO);
+    QVERIFY(SaveKnowledgeFile(*saveLoopContents(0), file).ok());
+    const ObservedSave save =
+        saveUnderTheShim(file, dir.filePath(u"calls.log"_s),
+                         {{u"ASKALOT_SHIM_FAIL_FOLDER_SYNC"_s, QString::number(EIO)}},
+                         kind.isEmpty() ? QStringList() : QStringList{kind});
     QCOMPARE(QString::fromUtf8(save.output),
              u"failed\nThe knowledge file, Objects.lst, has been written, but the system could "
              "not make sure that the disk keeps it: the disk reported an error while writing."
@@ -337,6 +379,11 @@ void tst_SaveFaults::failedFolderSyncIsNotADoneSave()
              "back as it was before. The game keeps what it knows until it ends, and saves it "
              "again at the next lesson or the next closing of the editor.\n"_s);
     QVERIFY(indexOf(save.calls, u"fsync folder "_s + folder) >= 0);
+    auto m = std::make_unique<Module1>();
+    QVERIFY(LoadKnowledgeFile(*m, file).ok());
+    QCOMPARE(m->PositionCount, kind.isEmpty() ? 1000 : 1);
+    QCOMPARE(m->NoAnswer[1] == u"an object this save brings"_s, !kind.isEmpty());
+    QCOMPARE(othersIn(folder, {KnowledgeFileName}), QStringList());
     ++folderSyncFaults;
 }
 
@@ -357,7 +404,7 @@ void tst_SaveFaults::failedFileSyncKeepsTheOldFile()
     TestDir dir;
     const QString folder = QFileInfo(dir.path()).canonicalFilePath();
     const QString file = folder + u"/"_s + KnowledgeFileName;
-    QVERIFY(SaveKnowledgeFile(*saveLoopContents(0), file).ok);
+    QVERIFY(SaveKnowledgeFile(*saveLoopContents(0), file).ok());
     const QByteArray old = readFile(file);
     const ObservedSave save = saveUnderTheShim(file, dir.filePath(u"calls.log"_s), error,
                                                u"ASKALOT_SHIM_FAIL_FILE_SYNC"_s);
@@ -380,7 +427,7 @@ void tst_SaveFaults::saveOutlivesAPowerCutOnARealDisk()
     if (!disk.isMounted())
         SKIP_UNLESS_CAPABLE(Ext4Image::machineCanMount(), disk.whyNot());
     const QString file = disk.filePath(KnowledgeFileName);
-    QVERIFY(SaveKnowledgeFile(*saveLoopContents(0), file).ok);
+    QVERIFY(SaveKnowledgeFile(*saveLoopContents(0), file).ok());
     const QByteArray first = readFile(file);
 
     // First the fault itself, to show that this disk can show it: a save that syncs its file
@@ -403,7 +450,7 @@ void tst_SaveFaults::saveOutlivesAPowerCutOnARealDisk()
 
     for (int version = 1; version <= 3; ++version) {
         const SaveResult saved = SaveKnowledgeFile(*saveLoopContents(version), file);
-        QVERIFY2(saved.ok, qPrintable(saved.error));
+        QVERIFY2(saved.ok(), qPrintable(saved.error));
         const auto cut = disk.powerCut(dir.filePath(u"cut2.img"_s), dir.filePath(u"cut2"_s));
         QVERIFY(cut && cut->isMounted());
         QVERIFY2(readFile(cut->filePath(KnowledgeFileName)) ==
@@ -466,7 +513,7 @@ void tst_SaveFaults::failuresAreToldInPlainWords()
     const SaveResult result = SaveKnowledgeFile(*saveLoopContents(1), file);
     if (immutable)
         QVERIFY(setImmutable(file, false));
-    QVERIFY(!result.ok);
+    QVERIFY(!result.ok());
     QCOMPARE(result.error, reason);
     const QString message = result.message();
     QVERIFY2(
@@ -475,6 +522,244 @@ void tst_SaveFaults::failuresAreToldInPlainWords()
     if (Fault(fault) != Fault::FolderInItsPlace)
         QVERIFY(readFile(file) == old);
     ++plainWordFaults;
+}
+
+void tst_SaveFaults::outsideWriteThatStatMissesStopsTheSave()
+{
+    // A file system that caches a file's attributes, or a write within one tick of the clock
+    // that keeps the size, leaves what stat() tells as it was: only the bytes show the write.
+    TestDir dir;
+    const QString folder = QFileInfo(dir.path()).canonicalFilePath();
+    const QString file = folder + u"/"_s + KnowledgeFileName;
+    QVERIFY(SaveKnowledgeFile(*saveLoopContents(0), file).ok());
+    QByteArray theirs = readFile(file);
+    theirs[0] = theirs[0] == 'X' ? 'Y' : 'X';
+    const ObservedSave save = saveUnderTheShim(file, dir.filePath(u"calls.log"_s),
+                                               {{u"ASKALOT_SHIM_FREEZE_STAT"_s, KnowledgeFileName}},
+                                               {u"written-in-place-after-the-check"_s});
+    QCOMPARE(save.output, "stat sees nothing\nchanged meanwhile\n"_ba);
+    QVERIFY(readFile(file) == theirs);
+    QCOMPARE(othersIn(folder, {KnowledgeFileName}), QStringList());
+    ++lateWritesSeen;
+}
+
+void tst_SaveFaults::temporaryFileIsTheOwnersAloneUntilItsRename_data()
+{
+    QTest::addColumn<int>("old"); // the old file's mode, or -1 where there is none
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<int>("mode"); // the new file's
+    // Made 0666 and narrowed only afterwards, a private file could be opened by another user
+    // in between, and read on after the narrowing.
+    QTest::newRow("a private file") << 0600 << 022 << 0600;
+    QTest::newRow("a file the group may read") << 0640 << 022 << 0640;
+    QTest::newRow("a file all may read, under a private umask") << 0644 << 077 << 0644;
+    QTest::newRow("set-user and set-group bits, not copied") << 06755 << 022 << 0755;
+    QTest::newRow("a new file") << -1 << 022 << 0644;
+    QTest::newRow("a new file, under a private umask") << -1 << 077 << 0600;
+}
+
+void tst_SaveFaults::temporaryFileIsTheOwnersAloneUntilItsRename()
+{
+    QFETCH(int, old);
+    QFETCH(int, umask);
+    QFETCH(int, mode);
+    TestDir dir;
+    const QString folder = QFileInfo(dir.path()).canonicalFilePath();
+    const QString file = folder + u"/"_s + KnowledgeFileName;
+    const QByteArray path = QFile::encodeName(file);
+    if (old >= 0) {
+        QVERIFY(SaveKnowledgeFile(*saveLoopContents(0), file).ok());
+        QVERIFY(::chmod(path.constData(), mode_t(old)) == 0);
+    }
+    const ObservedSave save = saveUnderTheShim(file, dir.filePath(u"calls.log"_s), {}, {}, umask);
+    QCOMPARE(save.output, "ok\n"_ba);
+    const QStringList created = save.calls.filter(u"create "_s);
+    QCOMPARE(created.size(), 1);
+    const QString temporary = created[0].section(u' ', 1, 1);
+    QVERIFY2(temporary.startsWith(file + u".askalot-saving-"_s), qPrintable(temporary));
+    // Made for its owner alone, it is given its mode once, and has it as it is renamed.
+    QCOMPARE(created[0], u"create %1 600"_s.arg(temporary));
+    const QStringList modes = save.calls.filter(QRegularExpression(
+        u"^(fchmod|renaming) "_s + QRegularExpression::escape(temporary) + u" "_s));
+    QCOMPARE(modes, QStringList({u"fchmod %1 %2"_s.arg(temporary).arg(mode, 0, 8),
+                                 u"renaming %1 %2"_s.arg(temporary).arg(mode, 0, 8)}));
+    struct stat status;
+    QVERIFY(::stat(path.constData(), &status) == 0);
+    QCOMPARE(int(status.st_mode & 07777), mode);
+}
+
+void tst_SaveFaults::withoutTheExchangeTheSaveRenamesAsBefore_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::newRow("a kernel without renameat2") << ENOSYS;
+    QTest::newRow("a file system that cannot exchange") << EINVAL;
+}
+
+void tst_SaveFaults::withoutTheExchangeTheSaveRenamesAsBefore()
+{
+    QFETCH(int, error);
+    TestDir dir;
+    const QString folder = QFileInfo(dir.path()).canonicalFilePath();
+    const QString file = folder + u"/"_s + KnowledgeFileName;
+    QVERIFY(SaveKnowledgeFile(*saveLoopContents(0), file).ok());
+    const QList<std::pair<QString, QString>> missing = {
+        {u"ASKALOT_SHIM_FAIL_RENAMEAT2"_s, QString::number(error)}};
+    ObservedSave save =
+        saveUnderTheShim(file, dir.filePath(u"calls.log"_s), missing, {u"checked"_s});
+    QCOMPARE(save.output, "ok\n"_ba);
+    const QStringList& calls = save.calls;
+    const qsizetype refused = indexOf(calls, u"renameat2 failed %1"_s.arg(error));
+    QVERIFY2(refused >= 0, qPrintable(calls.join(u'\n')));
+    qsizetype rename = -1;
+    for (qsizetype c = refused; c < calls.size(); ++c) {
+        if (calls[c].startsWith(u"rename "_s) && calls[c].endsWith(u" "_s + file))
+            rename = c;
+    }
+    QVERIFY2(rename > refused, qPrintable(calls.join(u'\n')));
+    QVERIFY2(indexOf(calls, u"fsync folder "_s + folder, rename) > rename,
+             qPrintable(calls.join(u'\n')));
+    auto m = std::make_unique<Module1>();
+    QVERIFY(LoadKnowledgeFile(*m, file).ok());
+    QCOMPARE(m->NoAnswer[1], u"an object this save brings"_s);
+    QCOMPARE(othersIn(folder, {KnowledgeFileName}), QStringList());
+
+    // The look before the rename is made all the same.
+    const QByteArray before = readFile(file);
+    save = saveUnderTheShim(file, dir.filePath(u"calls.log"_s), missing,
+                            {u"written-in-place-after-the-check"_s});
+    QVERIFY2(save.output.endsWith("\nchanged meanwhile\n"), save.output.constData());
+    QCOMPARE(readFile(file).size(), before.size());
+    QVERIFY(readFile(file) != before);
+    QCOMPARE(othersIn(folder, {KnowledgeFileName}), QStringList());
+}
+
+namespace {
+
+// A disk of the kind named, "tmpfs" or "ext4", mounted in folder; empty with why set where it
+// cannot be, and capable set where the machine could have mounted it.
+struct RealDisk
+{
+    std::unique_ptr<TinyDisk> tmpfs;
+    std::unique_ptr<Ext4Image> ext4;
+    QString why;
+    bool capable = false;
+
+    RealDisk(const QString& kind, const TestDir& dir)
+    {
+        if (kind == u"tmpfs"_s) {
+            tmpfs = std::make_unique<TinyDisk>(dir.filePath(u"disk"_s), 16 * 1024 * 1024);
+            why = tmpfs->whyNot();
+            capable = TinyDisk::machineCanMount();
+        } else {
+            ext4 =
+                std::make_unique<Ext4Image>(dir.filePath(u"disk.img"_s), dir.filePath(u"disk"_s));
+            why = ext4->whyNot();
+            capable = Ext4Image::machineCanMount();
+        }
+    }
+    bool isMounted() const { return tmpfs ? tmpfs->isMounted() : ext4->isMounted(); }
+    QString filePath(const QString& name) const
+    {
+        return tmpfs ? tmpfs->filePath(name) : ext4->filePath(name);
+    }
+};
+
+// How another program writes the knowledge file.
+enum class Writer { InPlace, SameSize, ByRename };
+
+} // namespace
+
+void tst_SaveFaults::writeRightAfterTheLastLookIsSeen_data()
+{
+    QTest::addColumn<QString>("disk");
+    QTest::newRow("tmpfs") << u"tmpfs"_s;
+    QTest::newRow("ext4") << u"ext4"_s;
+}
+
+void tst_SaveFaults::writeRightAfterTheLastLookIsSeen()
+{
+    // A rename replaces whatever is at the name by then: the last look before it left a window
+    // in which another program's write was lost without a word (86 of 760 tries on ext4).
+    QFETCH(QString, disk);
+    TestDir dir;
+    const RealDisk real(disk, dir);
+    if (!real.isMounted())
+        SKIP_UNLESS_CAPABLE(real.capable, u"no "_s + disk + u" to save onto: "_s + real.why);
+    const QString file = real.filePath(KnowledgeFileName);
+    const QString folder = QFileInfo(file).absolutePath();
+    for (const Writer writer : {Writer::InPlace, Writer::SameSize, Writer::ByRename}) {
+        QVERIFY(SaveKnowledgeFile(*saveLoopContents(2), file).ok());
+        auto m = std::make_unique<Module1>();
+        QVERIFY(LoadKnowledgeFile(*m, file).ok());
+        m->NoAnswer[1] = u"an object this save brings"_s;
+        const FileCheck found = checkKnowledgeFile(m->fileStamp, file);
+        QVERIFY(found.unchanged());
+        QByteArray theirs = m->fileStamp.content;
+        if (writer == Writer::SameSize)
+            theirs[0] = 'X';
+        else
+            theirs = knowledgeBytes(*saveLoopContents(writer == Writer::InPlace ? 0 : 1));
+        bool written = false;
+        const SaveResult saved = KnowledgeFileSeam::saveWithWorkAtLastLook(*m, found, file, [&] {
+            const QByteArray path = QFile::encodeName(file);
+            const QByteArray spare = QFile::encodeName(real.filePath(u"theirs.tmp"_s));
+            const int fd =
+                writer == Writer::ByRename
+                    ? ::open(spare.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644)
+                    : ::open(path.constData(),
+                             O_WRONLY | O_CLOEXEC | (writer == Writer::InPlace ? O_TRUNC : 0));
+            written = fd >= 0 && ::write(fd, theirs.constData(), std::size_t(theirs.size())) ==
+                                     ssize_t(theirs.size());
+            ::close(fd);
+            if (writer == Writer::ByRename)
+                written = written && ::rename(spare.constData(), path.constData()) == 0;
+        });
+        QVERIFY(written);
+        QCOMPARE(saved.outcome, SaveResult::ChangedMeanwhile);
+        QVERIFY(readFile(file) == theirs);
+        // Written in place, it is the very file that was there, put back.
+        if (writer != Writer::ByRename)
+            QCOMPARE(identityAt(file).inode, found.found.inode);
+        QCOMPARE(othersIn(folder, {KnowledgeFileName}), QStringList());
+        ++lateWritesSeen;
+    }
+}
+
+void tst_SaveFaults::racingWriterIsNeverWrittenOver_data()
+{
+    QTest::addColumn<QString>("disk");
+    QTest::newRow("tmpfs") << u"tmpfs"_s;
+    QTest::newRow("ext4") << u"ext4"_s;
+}
+
+void tst_SaveFaults::racingWriterIsNeverWrittenOver()
+{
+    // Another program writes the file right after the save's new file is written, 0 to 400
+    // microseconds later, in each of its ways: its write is seen, or comes after the save.
+    QFETCH(QString, disk);
+    TestDir dir;
+    const RealDisk real(disk, dir);
+    if (!real.isMounted())
+        SKIP_UNLESS_CAPABLE(real.capable, u"no "_s + disk + u" to save onto: "_s + real.why);
+    const QString folder = QFileInfo(real.filePath(KnowledgeFileName)).absolutePath();
+    const QString tries = u"150"_s;
+    for (const QString& writer : {u"in-place"_s, u"same-size"_s, u"by-rename"_s}) {
+        QProcess race;
+        race.start(
+            QStringLiteral(ASKALOT_SAVERACE),
+            {folder, tries, writer, QString::number(QRandomGenerator::global()->bounded(1000))});
+        QVERIFY(race.waitForFinished(120000));
+        const QString told = QString::fromUtf8(race.readAllStandardOutput()).trimmed();
+        const QRegularExpressionMatch figures =
+            QRegularExpression(u"^tries (\\d+) lost (\\d+) stopped (\\d+)$"_s).match(told);
+        QVERIFY2(figures.hasMatch(),
+                 qPrintable(told + QString::fromUtf8(race.readAllStandardError())));
+        QVERIFY2(figures.captured(2) == u"0"_s,
+                 qPrintable(disk + u", "_s + writer + u": "_s + told));
+        qInfo("%s, written %s: %s", qPrintable(disk), qPrintable(writer), qPrintable(told));
+        raceTries += figures.captured(1).toLongLong();
+        raceStops += figures.captured(3).toLongLong();
+    }
 }
 
 void tst_SaveFaults::cleanupTestCase()
@@ -489,8 +774,10 @@ void tst_SaveFaults::cleanupTestCase()
           readOnlyFaults + fullDiskFaults + noInodeFaults + kills + folderSyncFaults +
               fileSyncFaults + plainWordFaults);
     qInfo("saves watched: %lld with their system calls seen (the folder synced after the rename, "
-          "before the save returned), %lld through a power cut on an ext4 disk",
-          savesObserved, powerCuts);
+          "before the save returned), %lld through a power cut on an ext4 disk, %lld with "
+          "another program's write at their last look seen; %lld raced by another program's "
+          "write, %lld of them seeing it and stopping, none writing over it",
+          savesObserved, powerCuts, lateWritesSeen, raceTries, raceStops);
 }
 
 QTEST_GUILESS_MAIN(tst_SaveFaults)

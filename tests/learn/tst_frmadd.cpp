@@ -601,7 +601,7 @@ void tst_frmAdd::fullMemoryPointsToTheUndo()
     m->LastBranch = -1;
     QVERIFY(std::holds_alternative<Learning::Lesson>(
         Learning::insertPosition(*m, u"Does it have wheels"_s, u"a bus"_s, true)));
-    QVERIFY(SaveKnowledgeFile(*m).ok);
+    QVERIFY(SaveKnowledgeFile(*m).ok());
     const QByteArray full = dir->read(KnowledgeFileName);
     m->CurrentPosition = 1;
     m->LastBranch = 1;

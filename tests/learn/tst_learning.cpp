@@ -371,7 +371,7 @@ void tst_Learning::catThatPurrsGivesTheTwoPositionFile()
     QCOMPARE(confirmationText(question, u"a cat"),
              u"Please answer the following question:\r\n\r\nDoes a cat purr?"_s);
     QVERIFY(std::holds_alternative<Lesson>(insertPosition(*m, question, u"a cat"_s, true)));
-    QVERIFY(SaveKnowledgeFile(*m).ok);
+    QVERIFY(SaveKnowledgeFile(*m).ok());
     QCOMPARE(dir.read(KnowledgeFileName),
              "Is it an animal\r\n*2\r\na car\r\nDoes it purr\r\na cat\r\na dog\r\n"_ba);
 }
@@ -813,7 +813,7 @@ void tst_Learning::undoThatCannotBeSavedIsPutBack()
     TestDir dir;
     auto m = std::make_unique<Module1>();
     makeAnimalTree(*m);
-    QVERIFY(SaveKnowledgeFile(*m).ok);
+    QVERIFY(SaveKnowledgeFile(*m).ok());
     const QByteArray beforeLesson = dir.read(KnowledgeFileName);
     m->CurrentPosition = 3;
     m->LastBranch = -1;
@@ -821,10 +821,10 @@ void tst_Learning::undoThatCannotBeSavedIsPutBack()
         std::get<Lesson>(insertPosition(*m, u"Can you drink from it"_s, u"a glass"_s, false));
     QCOMPARE(lesson.learntObject(), u"a glass"_s);
     const auto afterLesson = std::make_unique<Module1>(*m);
-    QVERIFY(SaveKnowledgeFile(*m).ok);
+    QVERIFY(SaveKnowledgeFile(*m).ok());
 
     const auto undone = std::get<Lesson>(undoLesson(*m));
-    QVERIFY(SaveKnowledgeFile(*m).ok);
+    QVERIFY(SaveKnowledgeFile(*m).ok());
     QCOMPARE(dir.read(KnowledgeFileName), beforeLesson);
 
     // Had the save failed, the lesson goes back in as it was, and may be taken back again.

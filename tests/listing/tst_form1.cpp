@@ -307,18 +307,21 @@ void tst_Form1::changesNothingAndWritesNoFile()
 void tst_Form1::escClosesIt_data()
 {
     QTest::addColumn<QString>("focus");
-    QTest::newRow("in the list") << u"List"_s;
-    QTest::newRow("on an option") << u"Option2"_s;
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::newRow("in the list") << u"List"_s << QKeyCombination(Qt::Key_Escape);
+    QTest::newRow("on an option") << u"Option2"_s << QKeyCombination(Qt::Key_Escape);
+    QTest::newRow("Ctrl+W in the list") << u"List"_s << (Qt::CTRL | Qt::Key_W);
 }
 
 void tst_Form1::escClosesIt()
 {
     QFETCH(QString, focus);
+    QFETCH(QKeyCombination, key);
     fill(*m, Tree);
     open();
     QVERIFY(QTest::qWaitForWindowActive(window));
     window->findChild<QWidget*>(focus)->setFocus(Qt::TabFocusReason);
-    QVERIFY(PlayerKeys::type(Qt::Key_Escape));
+    QVERIFY(PlayerKeys::type(key.key(), key.keyboardModifiers()));
     QTRY_VERIFY(!window);
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{});
 }

@@ -6,11 +6,25 @@
 #include <QFile>
 #include <QtGlobal>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+
+bool makeDeviceFile(const QString& path, QString* why)
+{
+    // Major 1, minor 5: the memory devices' zero.
+    if (::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, 5)) == 0)
+        return true;
+    if (why)
+        *why = QStringLiteral("no device file of the test's own can be made: %1")
+                   .arg(QString::fromLocal8Bit(std::strerror(errno)));
+    return false;
+}
 
 FifoGuard::FifoGuard(const QString& fifo)
     : path(fifo)

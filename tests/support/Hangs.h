@@ -34,6 +34,13 @@ private:
     std::thread watch;
 };
 
+// Makes at path a device file of the test's own, of the same device as /dev/zero, which reads
+// as zeros without end and takes writes without keeping them: a fault that reads it hangs (and
+// a Deadline tells), and one that writes to it or puts a file in its place harms nothing outside
+// the test's folder. A test never uses the machine's own devices. Only root can make one; false,
+// with why set, where it cannot be made.
+bool makeDeviceFile(const QString& path, QString* why = nullptr);
+
 // Ends the whole test program with a failure naming what when it is still alive after ms:
 // for work on the main thread that may never return, reading a device without end, say.
 class Deadline

@@ -35,6 +35,8 @@ const char* name(UiServices::Icon icon)
         return "Exclamation";
     case UiServices::Icon::Information:
         return "Information";
+    case UiServices::Icon::Program:
+        return "Program";
     }
     return "?";
 }

@@ -44,6 +44,9 @@ public:
                      const QString& defaultText) override;
     QString saveFileName(QWidget* owner, const QString& title, const QString& suggested,
                          const QString& filters, QString* selectedFilter = nullptr) override;
+    // Qt's own box is not shown: only where it was asked for is kept.
+    void aboutQt(QWidget* owner) override { aboutQtOwners << owner; }
+    QList<QPointer<QWidget>> aboutQtOwners;
 
     // Every expected box came, in order, as scripted, and no other.
     bool done() const { return failures.isEmpty() && script.isEmpty(); }

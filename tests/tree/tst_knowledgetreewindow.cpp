@@ -19,11 +19,13 @@
 
 #include <QAbstractItemModelTester>
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QFrame>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -31,6 +33,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
@@ -97,6 +100,8 @@ private slots:
     void cleanup();
 
     void f3FromAGameShowsItsPathAndEscGoesBack();
+    void aLessonShowsInTheTreeBesideTheNextGame();
+    void anEditFromTheGameShowsInTheTreeBesideIt();
     void searchFiltersMarksAndSteps();
     void selectingInOneViewSelectsInTheOther();
     void enterOpensTheEditorThereAndTheChangeIsShown();
@@ -225,58 +230,167 @@ void tst_KnowledgeTreeWindow::f3FromAGameShowsItsPathAndEscGoesBack()
     QTest::mouseClick(game->findChild<QRadioButton*>(u"No2"_s), Qt::LeftButton);
     QCOMPARE(row(3), u"Does it purr?"_s);
 
-    bool modalOverTheGame = false;
-    bool hourglassOverTheGame = false;
-    QStringList rows;
-    QString current;
-    int pictureSelected = -2;
-    int outlineSelected = -1;
-    QColor pathBorder;
-    QString figures;
-    ModalWatcher watcher([&](QWidget* modal) {
-        window = qobject_cast<KnowledgeTreeWindow*>(modal);
-        if (!window)
-            return;
-        modalOverTheGame = modal->windowModality() == Qt::ApplicationModal &&
-                           modal->parentWidget() == game && modal->isWindow();
-        hourglassOverTheGame = game->cursor().shape() == Qt::WaitCursor;
-        rows = shownRows(window);
-        current = currentRow(window);
-        pictureSelected = picture(window)->selected();
-        outlineSelected = outline(window)->currentIndex().data(TreeOutlineModel::NodeRole).toInt();
-        // The question the game has answered is drawn with the path's border.
-        const QRect first = picture(window)->viewportRect(0);
-        pathBorder = pictureColour(window, QPoint(first.left(), first.center().y()));
-        figures = window->findChild<QLabel*>(u"figures"_s)->text();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    });
-    QTest::keyClick(game, Qt::Key_F3); // returns once the tree window has closed
-    QVERIFY(watcher.ran());
-    QVERIFY(modalOverTheGame);
-    QVERIFY(hourglassOverTheGame);
-    QCOMPARE(rows, (QStringList{
-                       u"1. Is it alive?  (this game: yes)"_s,
-                       u"Yes: 2. Does it bark?  (this game: no)"_s,
-                       u"Yes: A dog"_s,
-                       u"No: 3. Does it purr?  (this game is here)"_s,
-                       u"Yes: A cat"_s,
-                       u"No: A cheetah"_s,
-                       u"No: A rock"_s,
-                   }));
-    QCOMPARE(current, u"No: 3. Does it purr?  (this game is here)"_s);
-    QCOMPARE(pictureSelected, outlineSelected);
-    QVERIFY2(near(pathBorder, PathColour), qPrintable(pathBorder.name()));
-    QCOMPARE(figures, u"4 objects and 3 questions; a guess after 2.25 questions on average, at "
-                      "most 3; 996 of 1000 positions free; 1 position no answer leads to"_s);
-
-    // Esc closed it; the ladder is as it was and the game goes on.
-    QTRY_VERIFY(!window);
+    // F3 opens the tree beside the game.
+    QTest::keyClick(game, Qt::Key_F3); // returns at once: the tree is not modal
+    window = game->findChild<KnowledgeTreeWindow*>();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(!window->isModal());
+    QVERIFY(window->isWindow());
+    QCOMPARE(window->parentWidget(), game.data());
     QCOMPARE(game->cursor().shape(), Qt::ArrowCursor);
-    QCOMPARE(row(3), u"Does it purr?"_s);
+    QCOMPARE(shownRows(window), (QStringList{
+                                    u"1. Is it alive?  (this game: yes)"_s,
+                                    u"Yes: 2. Does it bark?  (this game: no)"_s,
+                                    u"Yes: A dog"_s,
+                                    u"No: 3. Does it purr?  (this game is here)"_s,
+                                    u"Yes: A cat"_s,
+                                    u"No: A cheetah"_s,
+                                    u"No: A rock"_s,
+                                }));
+    QCOMPARE(currentRow(window), u"No: 3. Does it purr?  (this game is here)"_s);
+    QCOMPARE(picture(window)->selected(),
+             outline(window)->currentIndex().data(TreeOutlineModel::NodeRole).toInt());
+    // The question the game has answered is drawn with the path's border.
+    const QRect first = picture(window)->viewportRect(0);
+    QColor pathBorder = pictureColour(window, QPoint(first.left(), first.center().y()));
+    QVERIFY2(near(pathBorder, PathColour), qPrintable(pathBorder.name()));
+    QCOMPARE(window->findChild<QLabel*>(u"figures"_s)->text(),
+             u"4 objects and 3 questions; a guess after 2.25 questions on average, at "
+             "most 3; 996 of 1000 positions free; 1 position no answer leads to"_s);
+
+    // The player answers in the game while the tree is open, and the tree follows: the row
+    // answered...
     QTest::mouseClick(game->findChild<QRadioButton*>(u"Yes3"_s), Qt::LeftButton);
     QCOMPARE(row(4), u"Is it a cat? "_s);
+    QCOMPARE(currentRow(window), u"Yes: A cat  (this game is here)"_s);
+    // ...an answer changed...
+    QTest::mouseClick(game->findChild<QRadioButton*>(u"No1"_s), Qt::LeftButton);
+    QCOMPARE(row(2), u"Is it a rock? "_s);
+    QCOMPARE(currentRow(window), u"No: A rock  (this game is here)"_s);
+    QVERIFY(shownRows(window).contains(u"1. Is it alive?  (this game: no)"_s));
+
+    // A second F3 brings the open tree to the front instead of opening another.
+    game->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(game));
+    QTest::keyClick(game, Qt::Key_F3);
+    QCOMPARE(game->findChildren<KnowledgeTreeWindow*>().size(), 1);
+    QTRY_COMPARE(QApplication::activeWindow(), window.data());
+
+    // A selection the player moved stays where they put it as the game goes on.
+    QTreeView* view = outline(window);
+    view->setFocus();
+    int dog = 0;
+    auto* model = window->findChild<TreeOutlineModel*>();
+    while (model->indexOf(dog).isValid() && model->rowText(dog) != u"Yes: A dog"_s)
+        ++dog;
+    QVERIFY(model->indexOf(dog).isValid());
+    view->setCurrentIndex(model->indexOf(dog));
+    QTest::mouseClick(game->findChild<QRadioButton*>(u"Yes1"_s), Qt::LeftButton);
+    QCOMPARE(row(2), u"Does it bark?"_s);
+    QCOMPARE(currentRow(window), u"Yes: A dog"_s);
+    QCOMPARE(picture(window)->selected(), dog);
+
+    // A new game (Ctrl+N): a fresh ladder, and the tree's way of the game is gone.
+    game->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), game.data());
+    const QByteArray before = dir->read(KnowledgeFileName);
+    QTest::keyClick(game, Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(!game->findChild<QFrame*>(u"Frame12"_s)->isVisible());
+    QCOMPARE(row(1), u"Is it alive?"_s);
+    QVERIFY(shownRows(window).contains(u"1. Is it alive?  (this game is here)"_s));
+    QCOMPARE(dir->read(KnowledgeFileName), before);
+
+    // Esc (or Ctrl+W) closes the tree; the game goes on.
+    window->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), window.data());
+    QTest::keyClick(outline(window), Qt::Key_Escape);
+    QTRY_VERIFY(!window);
+    QTest::mouseClick(game->findChild<QRadioButton*>(u"No1"_s), Qt::LeftButton);
+    QCOMPARE(row(2), u"Is it a rock? "_s);
     game->close();
     QTRY_VERIFY(!game);
+}
+
+// The editor opened from the game's menu while the tree is open: the tree shows the edit once the
+// editor has closed, and the ladder stays as it was.
+void tst_KnowledgeTreeWindow::anEditFromTheGameShowsInTheTreeBesideIt()
+{
+    load(Animals);
+    QPointer<frmMain2> game = WindowFlow::gameWindow(*m, *ui);
+    game->show();
+    QVERIFY(QTest::qWaitForWindowActive(game));
+    QTest::keyClick(game, Qt::Key_F3);
+    window = game->findChild<KnowledgeTreeWindow*>();
+    QVERIFY(window);
+    game->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), game.data());
+    QTest::keyClick(game, Qt::Key_Y);
+    ui->expectInput(u"Edit question number 2"_s, u"Enter in the new question."_s,
+                    u"Does it bark?"_s, u"does it woof"_s);
+    ModalWatcher editor([&](QWidget* modal) {
+        QTest::mouseClick(modal->findChild<QPushButton*>(u"Command7"_s), Qt::LeftButton);
+        QTest::mouseClick(modal->findChild<QPushButton*>(u"Command4"_s), Qt::LeftButton);
+        QTest::mouseClick(modal->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+    });
+    editor.skip(window);
+    QTest::keyClick(game, Qt::Key_F1); // returns once the editor has closed
+    QVERIFY(editor.ran());
+    VERIFY_SCRIPT(*ui);
+    QCOMPARE(game->findChild<QLabel*>(u"Label12"_s)->text(), u"Does it bark?"_s);
+    QCOMPARE(currentRow(window), u"Yes: 2. Does it woof?  (this game is here)"_s);
+    game->close();
+    QTRY_VERIFY(!game);
+    QTRY_VERIFY(!window);
+}
+
+// The tree open beside the game through a lesson: it closes with the game window as the
+// learning window takes over, and comes back beside the next game with the new object in it.
+void tst_KnowledgeTreeWindow::aLessonShowsInTheTreeBesideTheNextGame()
+{
+    load(Animals);
+    QPointer<frmMain2> game = WindowFlow::gameWindow(*m, *ui);
+    game->show();
+    QVERIFY(QTest::qWaitForWindowActive(game));
+    QTest::keyClick(game, Qt::Key_F3);
+    window = game->findChild<KnowledgeTreeWindow*>();
+    QVERIFY(window);
+    game->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(game));
+    for (Qt::Key key : {Qt::Key_Y, Qt::Key_N, Qt::Key_N})
+        QTest::keyClick(game, key);
+    QCOMPARE(currentRow(window), u"No: A cheetah  (this game is here)"_s);
+    QTest::keyClick(game, Qt::Key_N); // not a cheetah
+    QTRY_VERIFY(!game);
+    QTRY_VERIFY(!window);
+
+    QWidget* learning = nullptr;
+    QTRY_VERIFY((learning = openWindow(u"frmAdd"_s)));
+    QVERIFY(QTest::qWaitForWindowActive(learning));
+    QTest::keyClicks(learning->findChild<QLineEdit*>(u"Text1"_s), u"a lion"_s);
+    QTest::keyClick(learning->findChild<QLineEdit*>(u"Text1"_s), Qt::Key_Tab);
+    QTest::keyClicks(learning->findChild<QLineEdit*>(u"Text2"_s), u"Does it have a mane?"_s);
+    ui->expectMessageMatching(u"Add - Step 2"_s, QRegularExpression(u"a lion"_s),
+                              UiServices::Buttons::YesNoCancel, UiServices::Icon::Question,
+                              UiServices::Answer::Yes);
+    QTest::mouseClick(learning->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+    VERIFY_SCRIPT(*ui);
+
+    QTRY_VERIFY((game = qobject_cast<frmMain2*>(openWindow(u"frmMain2"_s))));
+    QTRY_VERIFY((window = game->findChild<KnowledgeTreeWindow*>()));
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(!window->isModal());
+    QVERIFY(window->findChild<QLabel*>(u"figures"_s)->text().startsWith(u"5 objects"_s));
+    QVERIFY(shownRows(window).contains(u"1. Is it alive?  (this game is here)"_s));
+    // The new game says what was learnt, until its first answer.
+    auto* note = game->findChild<QLabel*>(u"note"_s);
+    QCOMPARE(note->text(), u"Askalot now knows a lion."_s);
+    QTest::keyClick(game, Qt::Key_Y);
+    QCOMPARE(note->text(), QString());
+    QCOMPARE(currentRow(window), u"Yes: 2. Does it bark?  (this game is here)"_s);
+    game->close();
+    QTRY_VERIFY(!game);
+    QTRY_VERIFY(!window);
 }
 
 void tst_KnowledgeTreeWindow::searchFiltersMarksAndSteps()
@@ -559,9 +673,20 @@ void tst_KnowledgeTreeWindow::everyControlIsNamedAndTheCloseBoxCloses()
     QCOMPARE(order, (QStringList{u"searchField"_s, u"outline"_s, u"picture"_s, u"zoomIn"_s,
                                  u"zoomOut"_s, u"fitToWindow"_s, u"savePicture"_s}));
 
-    // Esc with the focus in the search field closes too, as does the close box.
+    // Esc in the search field clears the search first, and the whole tree shows again; a second
+    // Esc closes the window, as does the close box.
     QTest::keyClicks(searchField(window), u"cat"_s);
+    QCOMPARE(shownRows(window).size(), 4);
     QTest::keyClick(searchField(window), Qt::Key_Escape);
+    QCOMPARE(searchField(window)->text(), QString());
+    QCOMPARE(shownRows(window).size(), 7);
+    QTest::qWait(50);
+    QVERIFY(window && window->isVisible());
+    QTest::keyClick(searchField(window), Qt::Key_Escape);
+    QTRY_VERIFY(!window);
+    // Ctrl+W closes it as Esc does.
+    open();
+    QTest::keyClick(outline(window), Qt::Key_W, Qt::ControlModifier);
     QTRY_VERIFY(!window);
     open();
     window->close();
@@ -1040,17 +1165,46 @@ void tst_KnowledgeTreeWindow::savedPictureIsWhatWasAskedFor()
     }
 }
 
+namespace {
+
+// A file system of the kernel's mounted on a folder for as long as it lives: a bpf one, which
+// holds no files, and whose every mount is a new one, empty and of no other program's.
+struct KernelFileSystem
+{
+    explicit KernelFileSystem(const QString& folder)
+        : folder(folder)
+    {
+        mounted =
+            QDir().mkpath(folder) && runCommand(u"mount"_s, {u"-t"_s, u"bpf"_s, u"bpf"_s, folder});
+    }
+    ~KernelFileSystem()
+    {
+        if (mounted)
+            runCommand(u"umount"_s, {folder});
+    }
+    KernelFileSystem(const KernelFileSystem&) = delete;
+    KernelFileSystem& operator=(const KernelFileSystem&) = delete;
+
+    QString folder;
+    bool mounted = false;
+};
+
+} // namespace
+
 void tst_KnowledgeTreeWindow::pictureTargetThatIsNoPlainFileIsRefused_data()
 {
-    QTest::addColumn<QString>("target"); // in the test folder unless absolute
+    QTest::addColumn<QString>("target"); // in the test folder
     QTest::addColumn<QString>("kind");   // what stands at it in the test folder
     QTest::addColumn<QString>("refused");
     const QString system =
         u"Its folder belongs to the system and holds no files; choose another folder."_s;
     const QString notPlain = u"It is not a plain file; choose a new name."_s;
-    QTest::newRow("a file under /proc") << u"/proc/self/status"_s << QString() << system;
-    QTest::newRow("a new name under /proc") << u"/proc/self/tree.svg"_s << QString() << system;
-    QTest::newRow("a new name under /sys") << u"/sys/kernel/tree.png"_s << QString() << system;
+    // Such as /proc and /sys, which take writes as commands: one of the kernel's file systems,
+    // empty and the test's own, mounted in the test folder.
+    QTest::newRow("a new name in a file system of the kernel's")
+        << u"kernel/tree.svg"_s << u"kernel"_s << system;
+    QTest::newRow("a new PNG in a file system of the kernel's")
+        << u"kernel/tree.png"_s << u"kernel"_s << system;
     QTest::newRow("a named pipe") << u"pipe.svg"_s << u"pipe"_s << notPlain;
     QTest::newRow("a folder") << u"folder.png"_s << u"folder"_s << notPlain;
     QTest::newRow("a link to a device") << u"null.svg"_s << u"link"_s << notPlain;
@@ -1062,15 +1216,24 @@ void tst_KnowledgeTreeWindow::pictureTargetThatIsNoPlainFileIsRefused()
     QFETCH(QString, kind);
     QFETCH(QString, refused);
     load(Animals);
-    const QString path = target.startsWith(u'/') ? target : dir->filePath(target);
+    const QString path = dir->filePath(target);
     std::unique_ptr<FifoGuard> pipe;
+    std::unique_ptr<KernelFileSystem> kernel;
     if (kind == u"pipe"_s) {
         pipe = std::make_unique<FifoGuard>(path);
         QVERIFY(pipe->isValid());
     } else if (kind == u"folder"_s) {
         QVERIFY(QDir().mkdir(path));
     } else if (kind == u"link"_s) {
-        QVERIFY(QFile::link(u"/dev/null"_s, path));
+        QString why;
+        if (!makeDeviceFile(dir->filePath(u"null"_s), &why))
+            SKIP_UNLESS_CAPABLE(false, why);
+        QVERIFY(QFile::link(dir->filePath(u"null"_s), path));
+    } else if (kind == u"kernel"_s) {
+        kernel = std::make_unique<KernelFileSystem>(dir->filePath(kind));
+        if (!kernel->mounted)
+            SKIP_UNLESS_CAPABLE(TinyDisk::machineCanMount(),
+                                u"no file system of the kernel's can be mounted"_s);
     }
     open();
     Deadline deadline(20000, u"saving a picture as "_s + path);

@@ -7,6 +7,7 @@
 #include "ui/GuideWindow.h"
 
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -64,7 +65,7 @@ private:
 
 QPointer<QWidget> tst_GuideWindow::open(const QString& file)
 {
-    QPointer<QWidget> window = GuideWindow::create(file, *ui);
+    QPointer<QWidget> window(GuideWindow::create(file, *ui));
     window->show();
     if (!QTest::qWaitForWindowExposed(window))
         return nullptr;
@@ -149,6 +150,12 @@ void tst_GuideWindow::ctrlFFindsTextRoundTheGuide()
     QTest::keyClicks(field, u" and pears"_s);
     QCOMPARE(status->text(), u"Not found"_s);
     QCOMPARE(found().second, u"two apples"_s);
+    // Esc clears the find first; a second Esc closes the window.
+    QTest::keyClick(field, Qt::Key_Escape);
+    QCOMPARE(field->text(), QString());
+    QCOMPARE(status->text(), QString());
+    QTest::qWait(50);
+    QVERIFY(window && window->isVisible());
     QTest::keyClick(field, Qt::Key_Escape);
     QTRY_VERIFY(!window);
 }

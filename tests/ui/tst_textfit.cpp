@@ -6,6 +6,7 @@
 
 #include "app/frmStart.h"
 #include "app/SingleCopy.h"
+#include "app/StartFolder.h"
 #include "app/WindowFlow.h"
 #include "editor/frmView.h"
 #include "game/frmMain2.h"
@@ -28,6 +29,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFontInfo>
 #include <QInputDialog>
@@ -43,6 +45,9 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -180,6 +185,7 @@ private slots:
 
     void startWindowAndItsBoxes();
     void ladderFullOfLongPrompts();
+    void noteAfterANotSureReturn();
     void everyPromptOfTheShippedKnowledge();
     void gameMenuOpenedByItsAccessKey();
     void helpMenuAndItsBoxes();
@@ -284,6 +290,21 @@ void tst_TextFit::ladderFullOfLongPrompts()
     ui->answers = {Answer::Ok};
     QTest::keyClick(game, Qt::Key_Y);
     QCOMPARE(ui->titles.last(), u"Narf"_s);
+    game->close();
+}
+
+void tst_TextFit::noteAfterANotSureReturn()
+{
+    // "Not sure" on a long question, then a No to the guess: the note below the ladder names
+    // the long question whole.
+    QWidget* game = startGame(chainOfLongQuestions(2, LongObject));
+    QVERIFY(game);
+    QTest::keyClick(game, Qt::Key_D);
+    QTest::keyClick(game, Qt::Key_Y);
+    QTest::keyClick(game, Qt::Key_N);
+    auto* note = game->findChild<QLabel*>(u"note"_s);
+    QVERIFY(note->text().contains(LongQuestions[0]));
+    check(game, u"the game window with a note"_s);
     game->close();
 }
 
@@ -519,7 +540,7 @@ void tst_TextFit::boxesOfFilesThatCannotBeUsed()
 
     // The longest texts of the failures that no fixture here can bring about.
     SaveResult unsynced;
-    unsynced.replaced = true;
+    unsynced.outcome = SaveResult::NotYetSafe;
     unsynced.error = u"the disk reported an error while writing."_s;
     SaveResult failed;
     failed.error = u"your share of the disk (your quota) is used up."_s;
@@ -535,6 +556,21 @@ void tst_TextFit::boxesOfFilesThatCannotBeUsed()
                        SaveFailedTitle);
     ui->messageBox(nullptr, unsynced.message(), UiServices::Buttons::Ok,
                    UiServices::Icon::Exclamation, unsynced.title());
+
+    // The player's folder that cannot be made or seeded, and one whose name is not text.
+    const qsizetype before = ui->titles.size();
+    dir->write(u"in the way"_s, QByteArray());
+    QVERIFY(
+        !StartFolder::prepare(*ui, QFile::encodeName(dir->filePath(u"in the way/askalot"_s)), {}));
+    QVERIFY(!StartFolder::prepare(*ui, QFile::encodeName(dir->filePath(u"a folder to seed"_s)),
+                                  QFile::encodeName(dir->filePath(u"no knowledge file.lst"_s))));
+    const QByteArray notText = QFile::encodeName(dir->path()) + "/caf\xe9-\xff";
+    QVERIFY(::mkdir(notText.constData(), 0700) == 0);
+    QVERIFY(::chdir(notText.constData()) == 0);
+    QVERIFY(!StartFolder::checkWorkingFolder(*ui));
+    QVERIFY(QDir::setCurrent(dir->path()));
+    QVERIFY(::rmdir(notText.constData()) == 0);
+    QCOMPARE(ui->titles.size(), before + 3);
 }
 
 void tst_TextFit::promptsTooLongForTheirRowAreShrunkThenCutShort()
@@ -672,7 +708,7 @@ void tst_TextFit::treeWindowOfLongTexts()
 void tst_TextFit::guideWindowAndItsFindBar()
 {
     dir->write(u"guide.html"_s, "<html><body><h1>Askalot</h1><p>Think of an object.</p>"_ba);
-    QPointer<QWidget> guide = GuideWindow::create(dir->filePath(u"guide.html"_s), *ui);
+    QPointer<QWidget> guide(GuideWindow::create(dir->filePath(u"guide.html"_s), *ui));
     guide->show();
     QVERIFY(QTest::qWaitForWindowActive(guide));
     check(guide, u"the guide"_s);

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -409,14 +410,14 @@ void tst_UiServices::settingsStoreThatCannotBeUsedSaysWhyAndNeverHangs_data()
     // %1 stands for the settings file and %2 for its folder; empty: reads well.
     QTest::addColumn<QString>("readFailure");
     QTest::addColumn<QString>("saveFailure");
-    // A named pipe hung the start in QSettings's open, and /dev/zero or a huge file would have
+    // A named pipe hung the start in QSettings's open, and a device or a huge file would have
     // been read whole into memory; each is refused before QSettings is made.
     const QString folder = u"its settings file, %1, is a folder, not a file."_s;
     QTest::newRow("a folder") << int(Unusable::Folder) << folder << folder;
     const QString pipe = u"its settings file, %1, is a named pipe (FIFO), not a file."_s;
     QTest::newRow("a named pipe") << int(Unusable::Pipe) << pipe << pipe;
     const QString device = u"its settings file, %1, is a device, not a file."_s;
-    QTest::newRow("a link to /dev/zero") << int(Unusable::LinkToDevice) << device << device;
+    QTest::newRow("a link to a device") << int(Unusable::LinkToDevice) << device << device;
     const QString large = u"its settings file, %1, is larger than 1 MB, far too large to be one."_s;
     QTest::newRow("larger than 1 MB") << int(Unusable::TooLarge) << large << large;
     const QString onTheWay = u"the folder of its settings file, %2, is not a folder."_s;
@@ -460,9 +461,13 @@ void tst_UiServices::settingsStoreThatCannotBeUsedSaysWhyAndNeverHangs()
         pipe = std::make_unique<FifoGuard>(file);
         QVERIFY(pipe->isValid());
         break;
-    case Unusable::LinkToDevice:
-        QVERIFY(QFile::link(u"/dev/zero"_s, file));
+    case Unusable::LinkToDevice: {
+        QString why;
+        if (!makeDeviceFile(folder + u"/zero"_s, &why))
+            SKIP_UNLESS_CAPABLE(false, why);
+        QVERIFY(QFile::link(folder + u"/zero"_s, file));
         break;
+    }
     case Unusable::TooLarge: {
         QFile large(file);
         QVERIFY(large.open(QIODevice::WriteOnly));
@@ -524,7 +529,7 @@ void tst_UiServices::modalWindowBlocksUntilClosedAndIsDeleted()
     auto* owner = new QWidget;
     owner->setAttribute(Qt::WA_DeleteOnClose);
     owner->show();
-    QPointer<QWidget> modal = new QWidget;
+    QPointer<QDialog> modal = new QDialog;
     bool modalWhileOpen = false;
     QWidget* parentWhileOpen = nullptr;
     ModalWatcher watcher([&](QWidget* active) {

@@ -104,7 +104,7 @@ int main(int argc, char* argv[])
     }
 
     const SaveResult saved = SaveKnowledgeFile(*m, fileName);
-    if (!saved.ok) {
+    if (!saved.ok()) {
         err() << fileName << ": " << saved.error << '\n';
         return 1;
     }
