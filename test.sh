@@ -5,7 +5,27 @@
 # and the installed game on a virtual X server; then the whole suite again under the
 # sanitizers, and each fuzz target for a short while. Every step runs even when one before it
 # failed; the last line sums up what was observed to pass, fail and be skipped.
+# Usage: ./test.sh [-j JOBS]: the build and ctest run JOBS jobs at once (ASKALOT_JOBS does the
+# same); one for each core unless told.
 set -euo pipefail
+while [ $# -gt 0 ]; do
+    case $1 in
+    -j | --jobs)
+        [ $# -ge 2 ] || { echo "Usage: $0 [-j JOBS]" >&2; exit 2; }
+        export ASKALOT_JOBS=$2
+        shift 2
+        ;;
+    -j* | --jobs=*)
+        value=${1#--jobs=}
+        export ASKALOT_JOBS=${value#-j}
+        shift
+        ;;
+    *)
+        echo "Usage: $0 [-j JOBS]" >&2
+        exit 2
+        ;;
+    esac
+done
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"

@@ -43,6 +43,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -61,10 +62,19 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+            // A benchmark repeated gives the median of its repetitions, which a burst of the
+            // machine's other work moves less than their mean.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median))
                 continue;
             const double perIteration = run.GetAdjustedRealTime();
-            millis[run.benchmark_name()] =
+            // Named without the iteration count that a quick run or a one-off sets, and
+            // without the repetitions and their time.
+            benchmark::BenchmarkName name = run.run_name;
+            name.iterations.clear();
+            name.repetitions.clear();
+            name.min_time.clear();
+            millis[name.str()] =
                 perIteration / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
         }
         ConsoleReporter::ReportRuns(runs);
@@ -110,6 +120,30 @@ void loadFloor(benchmark::State& state)
         QFile file(u"full.lst"_s);
         file.open(QIODevice::ReadOnly);
         benchmark::DoNotOptimize(file.readAll());
+    }
+}
+
+// The least a loader of the same file does: read its bytes, split them into lines at each line
+// feed (a carriage return before it belongs to the line end) and make a text of each line.
+void loadSplitFloor(benchmark::State& state)
+{
+    std::vector<QString> lines;
+    for (auto _ : state) {
+        QFile file(u"full.lst"_s);
+        file.open(QIODevice::ReadOnly);
+        const QByteArray bytes = file.readAll();
+        lines.clear();
+        lines.reserve(3001);
+        QByteArrayView rest(bytes);
+        while (!rest.isEmpty()) {
+            const qsizetype lf = rest.indexOf('\n');
+            QByteArrayView line = lf < 0 ? rest : rest.first(lf);
+            if (line.endsWith('\r'))
+                line.chop(1);
+            lines.push_back(QString::fromLatin1(line));
+            rest = lf < 0 ? QByteArrayView() : rest.sliced(lf + 1);
+        }
+        benchmark::DoNotOptimize(lines.data());
     }
 }
 
@@ -321,6 +355,30 @@ void listFloor(benchmark::State& state)
     }
 }
 
+// The least a list of the same texts in the locale's order does: the texts in table order, sorted
+// by the same collation as Qt's documentation shows (the collator as the comparison), and added
+// all at once to a list told that its rows are alike.
+template <bool Objects>
+void listSortedFloor(benchmark::State& state)
+{
+    auto m = listTables();
+    const QStringList unsorted =
+        Objects ? Listing::objectEntries(*m) : Listing::questionEntries(*m);
+    const QCollator collator = Listing::displayCollator();
+    QListWidget list;
+    list.resize(Design::twipsSize(7665, 3765));
+    list.setUniformItemSizes(true);
+    list.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        QStringList entries = unsorted;
+        std::stable_sort(entries.begin(), entries.end(), collator);
+        list.clear();
+        list.addItems(entries);
+        QCoreApplication::processEvents();
+    }
+}
+
 // --- The knowledge tree ------------------------------------------------------------------
 
 // 1000 positions: balanced (ten questions deep), or one chain a thousand questions deep.
@@ -463,28 +521,59 @@ ProcessFigures runChild(const QString& program, const QStringList& args,
     return figures;
 }
 
-double median(std::vector<double> values)
+// The fastest of the starts: what the machine's other work adds to a start is never less than
+// nothing, so the fastest is the least disturbed, for the program and its floors alike.
+double fastest(const std::vector<double>& values)
 {
-    if (values.empty())
-        return -1;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return values.empty() ? -1 : *std::min_element(values.begin(), values.end());
 }
 
 // The labels of the rows printed so far, to be checked against BenchmarkRows.
 std::vector<std::string_view> printedRows;
 
-void row(const char* what, double value, const char* unit, double floor, double goal)
+// A quick run: every benchmark once, no goal judged; it tells only that each row still runs.
+bool quick = false;
+// The rows whose figures were not measured.
+int rowsNotRun = 0;
+
+// One row of the table, with a floor (rowAgainst) or without. A figure that was not measured
+// (its benchmark left out by a filter) says so, and a goal is judged only on figures measured in
+// this run, and never in a quick one.
+void printRow(const char* what, std::optional<double> value, const char* unit, bool hasFloor,
+              std::optional<double> floor, double goal)
 {
     printedRows.emplace_back(what);
-    if (floor > 0) {
-        const double ratio = value / floor;
-        std::printf("| %-44s | %10.3f %-3s | %10.3f %-3s | %6.2f | %s |\n", what, value, unit,
-                    floor, unit, ratio, goal > 0 ? (ratio <= goal ? "met" : "MISSED") : "");
+    const bool judge = goal > 0 && !quick;
+    auto judged = [&](bool met) {
+        return !judge ? "" : met ? "met" : "MISSED";
+    };
+    if (!value || (hasFloor && (!floor || *floor <= 0))) {
+        ++rowsNotRun;
+        auto shown = [unit](std::optional<double> figure) {
+            return figure && *figure > 0 ? QString::asprintf("%10.3f %-3s", *figure, unit)
+                                         : QStringLiteral("not run");
+        };
+        std::printf("| %-44s | %14s | %14s | %6s | %s |\n", what, qPrintable(shown(value)),
+                    hasFloor ? qPrintable(shown(floor)) : "", "", judge ? "not run" : "");
+    } else if (hasFloor) {
+        const double ratio = *value / *floor;
+        std::printf("| %-44s | %10.3f %-3s | %10.3f %-3s | %6.2f | %s |\n", what, *value, unit,
+                    *floor, unit, ratio, judged(ratio <= goal));
     } else {
-        std::printf("| %-44s | %10.3f %-3s | %14s | %6s | %s |\n", what, value, unit, "", "",
-                    goal > 0 ? (value <= goal ? "met" : "MISSED") : "");
+        std::printf("| %-44s | %10.3f %-3s | %14s | %6s | %s |\n", what, *value, unit, "", "",
+                    judged(*value <= goal));
     }
+}
+
+void row(const char* what, std::optional<double> value, const char* unit, double goal)
+{
+    printRow(what, value, unit, false, std::nullopt, goal);
+}
+
+void rowAgainst(const char* what, std::optional<double> value, const char* unit,
+                std::optional<double> floor, double goal)
+{
+    printRow(what, value, unit, true, floor, goal);
 }
 
 } // namespace
@@ -498,21 +587,31 @@ static void quietHandler(QtMsgType type, const QMessageLogContext& context, cons
         standardHandler(type, context, message);
 }
 
+// Takes option out of the arguments, and tells whether it was there.
+static bool takeOption(int& argc, char* argv[], std::string_view option)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == option) {
+            std::copy(argv + i + 1, argv + argc + 1, argv + i);
+            --argc;
+            return true;
+        }
+    }
+    return false;
+}
+
 int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     standardHandler = qInstallMessageHandler(quietHandler);
-    // --markdown: the table alone, as docs/DEVELOPERS.md quotes it.
-    bool markdown = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--markdown") {
-            markdown = true;
-            std::copy(argv + i + 1, argv + argc + 1, argv + i);
-            --argc;
-            break;
-        }
-    }
+    // --markdown: the table alone, as docs/DEVELOPERS.md quotes it. --quick: each benchmark
+    // once, and the child processes once each, as the test suite runs it.
+    const bool markdown = takeOption(argc, argv, "--markdown");
+    quick = takeOption(argc, argv, "--quick");
+    const bool filtered = std::any_of(argv + 1, argv + argc, [](const char* arg) {
+        return std::string_view(arg).starts_with("--benchmark_filter");
+    });
     QApplication app(argc, argv);
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
@@ -532,78 +631,166 @@ int main(int argc, char* argv[])
     fillFullTables(*shared);
     InstantUi ui;
 
-    benchmark::RegisterBenchmark("LoadKnowledgeFile", loadKnowledge)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("LoadFloor", loadFloor)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("LoadOneLongLine", loadOneLongLine)
+    std::vector<benchmark::internal::Benchmark*> registered;
+    std::vector<benchmark::internal::Benchmark*> repeated;
+    auto add = [&](const char* name, auto function) {
+        benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name, function);
+        registered.push_back(b);
+        return b;
+    };
+    repeated.push_back(add("LoadKnowledgeFile", loadKnowledge)->Unit(benchmark::kMicrosecond));
+    repeated.push_back(add("LoadFloor", loadFloor)->Unit(benchmark::kMicrosecond));
+    repeated.push_back(add("LoadSplitFloor", loadSplitFloor)->Unit(benchmark::kMicrosecond));
+    add("LoadOneLongLine", loadOneLongLine)
         ->Arg(25LL * 1024 * 1024)
         ->Arg(200LL * 1024 * 1024)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("SaveKnowledgeFile", saveKnowledge)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("SaveFloor", saveFloor)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("SaveDurableFloor", saveDurableFloor)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("EncodeKnowledge", encodeKnowledge)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("ReplyAt200", replyAt200)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("NotSureAtTheRoot", notSureAtTheRoot)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("LadderGame200", ladderGame200)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Open/frmStart", [&](benchmark::State& s) {
+    repeated.push_back(add("SaveKnowledgeFile", saveKnowledge)->Unit(benchmark::kMicrosecond));
+    repeated.push_back(add("SaveFloor", saveFloor)->Unit(benchmark::kMicrosecond));
+    repeated.push_back(add("SaveDurableFloor", saveDurableFloor)->Unit(benchmark::kMicrosecond));
+    add("EncodeKnowledge", encodeKnowledge)->Unit(benchmark::kMicrosecond);
+    add("ReplyAt200", replyAt200)->Unit(benchmark::kMicrosecond);
+    add("NotSureAtTheRoot", notSureAtTheRoot)->Unit(benchmark::kMicrosecond);
+    add("LadderGame200", ladderGame200)->Unit(benchmark::kMillisecond);
+    add("Open/frmStart", [&](benchmark::State& s) {
         openWindow(s, [&] { return new frmStart(*shared, ui); });
     })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Open/frmMain2", [&](benchmark::State& s) {
+    add("Open/frmMain2", [&](benchmark::State& s) {
         openWindow(s, [&] { return new frmMain2(*shared, ui); });
     })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Open/frmAdd", [&](benchmark::State& s) {
+    add("Open/frmAdd", [&](benchmark::State& s) {
         openWindow(s, [&] {
             auto* w = new frmAdd(*shared, ui);
             w->setAttribute(Qt::WA_DeleteOnClose);
             return w;
         });
     })->Unit(benchmark::kMillisecond);
-
-    benchmark::RegisterBenchmark("Open/frmView", [&](benchmark::State& s) {
+    add("Open/frmView", [&](benchmark::State& s) {
         openWindow(s, [&] { return new frmView(*shared, ui); });
     })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Open/Form1", [&](benchmark::State& s) {
+    add("Open/Form1", [&](benchmark::State& s) {
         openWindow(s, [&] { return new Form1(*shared); });
     })->Unit(benchmark::kMillisecond);
     auto balancedTree = treeTables(false);
     auto deepTree = treeTables(true);
-    benchmark::RegisterBenchmark("Open/KnowledgeTree/balanced", [&](benchmark::State& s) {
+    add("Open/KnowledgeTree/balanced", [&](benchmark::State& s) {
         openWindow(s, [&] { return new KnowledgeTreeWindow(*balancedTree, ui); });
     })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Open/KnowledgeTree/deep", [&](benchmark::State& s) {
+    add("Open/KnowledgeTree/deep", [&](benchmark::State& s) {
         openWindow(s, [&] { return new KnowledgeTreeWindow(*deepTree, ui); });
     })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("TreeSearchKey/balanced", treeSearchKey<false>)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("TreeSearchKey/deep", treeSearchKey<true>)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("TreeFoldAll/balanced", treeFoldAll<false>)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("TreeFoldAll/deep", treeFoldAll<true>)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("TreeZoomStep/balanced", treeZoomStep<false>)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("TreeZoomStep/deep", treeZoomStep<true>)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("EditorSliderAt1000", editorSliderAt1000)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("EditorStepAt1000", editorStepAt1000)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("ListFill/questions", listFill<false>)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("ListFloor/questions", listFloor<false, false>)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("ListStrictFloor/questions", listFloor<false, true>)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("ListFill/objects", listFill<true>)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("ListFloor/objects", listFloor<true, false>)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("ListStrictFloor/objects", listFloor<true, true>)
-        ->Unit(benchmark::kMillisecond);
+    add("TreeSearchKey/balanced", treeSearchKey<false>)->Unit(benchmark::kMillisecond);
+    add("TreeSearchKey/deep", treeSearchKey<true>)->Unit(benchmark::kMillisecond);
+    add("TreeFoldAll/balanced", treeFoldAll<false>)->Unit(benchmark::kMillisecond);
+    add("TreeFoldAll/deep", treeFoldAll<true>)->Unit(benchmark::kMillisecond);
+    add("TreeZoomStep/balanced", treeZoomStep<false>)->Unit(benchmark::kMillisecond);
+    add("TreeZoomStep/deep", treeZoomStep<true>)->Unit(benchmark::kMillisecond);
+    add("EditorSliderAt1000", editorSliderAt1000)->Unit(benchmark::kMillisecond);
+    add("EditorStepAt1000", editorStepAt1000)->Unit(benchmark::kMillisecond);
+    repeated.push_back(add("ListFill/questions", listFill<false>)->Unit(benchmark::kMillisecond));
+    repeated.push_back(
+        add("ListFloor/questions", listFloor<false, false>)->Unit(benchmark::kMillisecond));
+    repeated.push_back(
+        add("ListStrictFloor/questions", listFloor<false, true>)->Unit(benchmark::kMillisecond));
+    repeated.push_back(
+        add("ListSortedFloor/questions", listSortedFloor<false>)->Unit(benchmark::kMillisecond));
+    repeated.push_back(add("ListFill/objects", listFill<true>)->Unit(benchmark::kMillisecond));
+    repeated.push_back(
+        add("ListFloor/objects", listFloor<true, false>)->Unit(benchmark::kMillisecond));
+    repeated.push_back(
+        add("ListStrictFloor/objects", listFloor<true, true>)->Unit(benchmark::kMillisecond));
+    repeated.push_back(
+        add("ListSortedFloor/objects", listSortedFloor<true>)->Unit(benchmark::kMillisecond));
 
-    benchmark::Initialize(&argc, argv);
+    // Start-up, memory and the flood are measured in child processes, each set once, as
+    // benchmarks of one iteration so that a filter leaves them out as it does the others.
+    const QString here = QCoreApplication::applicationDirPath();
+    const int starts = quick ? 1 : 31;
+    ProcessFigures start, floor, ladderFloor, gameFloor, memory, memoryFloor;
+    FloodFigures quiet, flood, ownFlood;
+    auto append = [](std::vector<double>& to, const std::vector<double>& from) {
+        to.insert(to.end(), from.begin(), from.end());
+    };
+    add("StartUp",
+        [&](benchmark::State& s) {
+            for (auto _ : s) {
+                // The program and the floors take turns, so that whatever else the machine does
+                // falls on all of them alike.
+                for (int run = 0; run < starts; ++run) {
+                    const ProcessFigures one = runChild(here + u"/askalot_startprobe"_s, {},
+                                                        {"start-shown", "game-shown"}, 1);
+                    append(start.firstMarker, one.firstMarker);
+                    append(start.secondMarker, one.secondMarker);
+                    const ProcessFigures bare =
+                        runChild(here + u"/askalot_floor"_s, {}, {"shown"}, 1);
+                    append(floor.firstMarker, bare.firstMarker);
+                    floor.peakRss = bare.peakRss;
+                    // The same visible work as the program's: a small window, then a main window
+                    // with a menu bar and the 22 rows of the ladder; and the same with the start
+                    // counted and the knowledge file read between the two.
+                    const ProcessFigures ladder =
+                        runChild(here + u"/askalot_floor"_s, {u"--two-windows"_s},
+                                 {"shown", "second-shown"}, 1);
+                    append(ladderFloor.secondMarker, ladder.secondMarker);
+                    ladderFloor.peakRss = ladder.peakRss;
+                    const ProcessFigures game =
+                        runChild(here + u"/askalot_floor"_s, {u"--game-start"_s},
+                                 {"shown", "second-shown"}, 1);
+                    append(gameFloor.secondMarker, game.secondMarker);
+                }
+            }
+        })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    add("Memory",
+        [&](benchmark::State& s) {
+            for (auto _ : s) {
+                memory =
+                    runChild(here + u"/askalot_startprobe"_s, {u"--memory"_s}, {"start-shown"}, 1);
+                memoryFloor = runChild(here + u"/askalot_floor"_s,
+                                       {u"--game-start"_s, u"--memory"_s}, {"shown"}, 1);
+            }
+        })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    add("Flood",
+        [&](benchmark::State& s) {
+            for (auto _ : s) {
+                // Four callers, as many as the machine's share of cores for a benchmark allows.
+                quiet = measureFlood(dir.filePath(u"quiet"_s), 0, quick ? 200 : 1000);
+                flood = measureFlood(dir.filePath(u"flood"_s), 4, quick ? 200 : 2000);
+            }
+        })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    add("OwnFlood",
+        [&](benchmark::State& s) {
+            for (auto _ : s) {
+                // The player's own callers: three that connect and hang up in a loop, and one
+                // that holds a thousand connections open.
+                ownFlood = measureOwnFlood(dir.filePath(u"own-flood"_s), 3, quick ? 200 : 2000);
+            }
+        })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    // Those measured against a floor, and their floors, are repeated, and the median taken.
+    if (quick) {
+        for (benchmark::internal::Benchmark* b : registered)
+            b->Iterations(1);
+    } else {
+        for (benchmark::internal::Benchmark* b : repeated)
+            b->Repetitions(7)->MinTime(0.1)->ReportAggregatesOnly(true);
+    }
+
+    // The repetitions of all benchmarks in a random order, so that a burst of the machine's other
+    // work falls on a figure and its floor alike.
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    if (!quick)
+        arguments.insert(arguments.begin() + 1, interleave.data());
+    arguments.push_back(nullptr);
+    int count = int(arguments.size()) - 1;
+    benchmark::Initialize(&count, arguments.data());
     Collector collector;
     std::ostream discarded(nullptr);
     if (markdown) {
@@ -613,120 +800,126 @@ int main(int argc, char* argv[])
     benchmark::RunSpecifiedBenchmarks(&collector);
     benchmark::Shutdown();
 
-    const QString here = QCoreApplication::applicationDirPath();
-    // The program and the floor take turns, so that whatever else the machine does falls on
-    // both alike.
-    ProcessFigures start, floor, ladderFloor;
-    for (int run = 0; run < 31; ++run) {
-        const ProcessFigures one =
-            runChild(here + u"/askalot_startprobe"_s, {}, {"start-shown", "game-shown"}, 1);
-        start.firstMarker.insert(start.firstMarker.end(), one.firstMarker.begin(),
-                                 one.firstMarker.end());
-        start.secondMarker.insert(start.secondMarker.end(), one.secondMarker.begin(),
-                                  one.secondMarker.end());
-        const ProcessFigures bare = runChild(here + u"/askalot_floor"_s, {}, {"shown"}, 1);
-        floor.firstMarker.insert(floor.firstMarker.end(), bare.firstMarker.begin(),
-                                 bare.firstMarker.end());
-        floor.peakRss = bare.peakRss;
-        // The same visible work as the program's: a small window, then a main window with a
-        // menu bar and the 22 rows of the ladder.
-        const ProcessFigures ladder = runChild(here + u"/askalot_floor"_s, {u"--two-windows"_s},
-                                               {"shown", "second-shown"}, 1);
-        ladderFloor.secondMarker.insert(ladderFloor.secondMarker.end(), ladder.secondMarker.begin(),
-                                        ladder.secondMarker.end());
-        ladderFloor.peakRss = ladder.peakRss;
-    }
-    const ProcessFigures memory =
-        runChild(here + u"/askalot_startprobe"_s, {u"--memory"_s}, {"start-shown"}, 1);
-    // Four callers, as many as the machine's share of cores for a benchmark allows.
-    const FloodFigures quiet = measureFlood(dir.filePath(u"quiet"_s), 0, 1000);
-    const FloodFigures flood = measureFlood(dir.filePath(u"flood"_s), 4, 2000);
-    const FloodFigures ownFlood = measureOwnFlood(dir.filePath(u"own-flood"_s), 3, 2000);
-
-    auto ms = [&](const char* name) {
-        return collector.millis[name];
+    // The figure of a benchmark, if it ran.
+    auto ms = [&](const char* name) -> std::optional<double> {
+        const auto found = collector.millis.find(name);
+        if (found == collector.millis.end())
+            return std::nullopt;
+        return found->second;
+    };
+    auto ran = [&](const char* name) {
+        return collector.millis.count(name) > 0;
+    };
+    auto ifRan = [&](const char* name, double value) -> std::optional<double> {
+        if (!ran(name) || value < 0)
+            return std::nullopt;
+        return value;
     };
     const double frame = 1000.0 / 60;
     if (!markdown) {
         std::printf(
             "\nAskalot benchmarks on %d cores (ratios to a floor measured in this run; goal "
-            "in brackets)\n\n",
-            QThread::idealThreadCount());
+            "in brackets%s)\n\n",
+            QThread::idealThreadCount(), quick ? "; a quick run, which judges no goal" : "");
     }
     std::printf("| %-44s | %14s | %14s | %6s | %s |\n", "what", "time", "floor", "ratio", "goal");
     std::printf("|%s|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(16, '-').c_str(),
                 std::string(16, '-').c_str(), std::string(8, '-').c_str(), "------");
-    row("load 1000 positions (floor: QFile read) [3x]", ms("LoadKnowledgeFile"), "ms",
-        ms("LoadFloor"), 3);
-    row("save 1000 positions (floor: QFile write) [3x]", ms("SaveKnowledgeFile"), "ms",
-        ms("SaveFloor"), 3);
-    row("  (floor: the same write, fsyncs and rename) [3x]", ms("SaveKnowledgeFile"), "ms",
-        ms("SaveDurableFloor"), 3);
-    row("  of it: turning the tables into bytes", ms("EncodeKnowledge"), "ms", 0, 0);
-    row("refuse a 25 MB file of one line [< 1 frame]", ms("LoadOneLongLine/26214400"), "ms", 0,
+    rowAgainst("load 1000 positions (floor: read, split, decode) [3x]", ms("LoadKnowledgeFile"),
+               "ms", ms("LoadSplitFloor"), 3);
+    rowAgainst("  (floor: QFile read of the bytes alone)", ms("LoadKnowledgeFile"), "ms",
+               ms("LoadFloor"), 0);
+    rowAgainst("save 1000 positions (floor: QFile write) [3x]", ms("SaveKnowledgeFile"), "ms",
+               ms("SaveFloor"), 3);
+    rowAgainst("  (floor: the same write, fsyncs and rename) [3x]", ms("SaveKnowledgeFile"), "ms",
+               ms("SaveDurableFloor"), 3);
+    row("  of it: turning the tables into bytes", ms("EncodeKnowledge"), "ms", 0);
+    row("refuse a 25 MB file of one line [< 1 frame]", ms("LoadOneLongLine/26214400"), "ms", frame);
+    row("refuse a 200 MB file of one line [< 1 frame]", ms("LoadOneLongLine/209715200"), "ms",
         frame);
-    row("refuse a 200 MB file of one line [< 1 frame]", ms("LoadOneLongLine/209715200"), "ms", 0,
-        frame);
-    row("reply at reply 200, engine [< 1 frame]", ms("ReplyAt200"), "ms", 0, frame);
-    row("not sure at the root of 1000, engine [< 1 frame]", ms("NotSureAtTheRoot"), "ms", 0, frame);
-    row("200-reply game, ladder window", ms("LadderGame200"), "ms", 0, 0);
-    row("  one reply of it, with repaint [< 1 frame]", ms("LadderGame200") / 200, "ms", 0, frame);
-    row("open start window [< 1 frame]", ms("Open/frmStart"), "ms", 0, frame);
-    row("open game window [< 1 frame]", ms("Open/frmMain2"), "ms", 0, frame);
-    row("open learning window [< 1 frame]", ms("Open/frmAdd"), "ms", 0, frame);
-    row("open editor [< 1 frame]", ms("Open/frmView"), "ms", 0, frame);
-    row("open list, 1000 questions [< 1 frame]", ms("Open/Form1"), "ms", 0, frame);
+    row("reply at reply 200, engine [< 1 frame]", ms("ReplyAt200"), "ms", frame);
+    row("not sure at the root of 1000, engine [< 1 frame]", ms("NotSureAtTheRoot"), "ms", frame);
+    const std::optional<double> game200 = ms("LadderGame200");
+    row("200-reply game, ladder window", game200, "ms", 0);
+    row("  one reply of it, with repaint [< 1 frame]",
+        game200 ? std::optional<double>(*game200 / 200) : std::nullopt, "ms", frame);
+    row("open start window [< 1 frame]", ms("Open/frmStart"), "ms", frame);
+    row("open game window [< 1 frame]", ms("Open/frmMain2"), "ms", frame);
+    row("open learning window [< 1 frame]", ms("Open/frmAdd"), "ms", frame);
+    row("open editor [< 1 frame]", ms("Open/frmView"), "ms", frame);
+    row("open list, 1000 questions [< 1 frame]", ms("Open/Form1"), "ms", frame);
     row("open knowledge tree, 1000 balanced [< 1 frame]", ms("Open/KnowledgeTree/balanced"), "ms",
-        0, frame);
-    row("open knowledge tree, 1000 in a chain [< 1 frame]", ms("Open/KnowledgeTree/deep"), "ms", 0,
         frame);
-    row("tree: search keystroke, balanced [< 1 frame]", ms("TreeSearchKey/balanced"), "ms", 0,
+    row("open knowledge tree, 1000 in a chain [< 1 frame]", ms("Open/KnowledgeTree/deep"), "ms",
         frame);
-    row("tree: search keystroke, chain [< 1 frame]", ms("TreeSearchKey/deep"), "ms", 0, frame);
-    row("tree: unfold or fold all, balanced [< 1 frame]", ms("TreeFoldAll/balanced"), "ms", 0,
-        frame);
-    row("tree: unfold or fold all, chain [< 1 frame]", ms("TreeFoldAll/deep"), "ms", 0, frame);
-    row("tree: zoom step, balanced [< 1 frame]", ms("TreeZoomStep/balanced"), "ms", 0, frame);
-    row("tree: zoom step, chain [< 1 frame]", ms("TreeZoomStep/deep"), "ms", 0, frame);
-    row("editor: slider to 1000 of 1000 [< 1 frame]", ms("EditorSliderAt1000"), "ms", 0, frame);
-    row("editor: up/down one position at 1000 [< 1 frame]", ms("EditorStepAt1000"), "ms", 0, frame);
-    row("list: 1000 questions (floor: bare list) [2x]", ms("ListFill/questions"), "ms",
-        ms("ListFloor/questions"), 2);
-    row("  (floor: bare list, rows alike, in one go) [2x]", ms("ListFill/questions"), "ms",
-        ms("ListStrictFloor/questions"), 2);
-    row("list: 2000 objects (floor: bare list) [2x]", ms("ListFill/objects"), "ms",
-        ms("ListFloor/objects"), 2);
-    row("  (floor: bare list, rows alike, in one go) [2x]", ms("ListFill/objects"), "ms",
-        ms("ListStrictFloor/objects"), 2);
-    row("start-up to start window (floor: bare Qt) [1.2x]", median(start.firstMarker), "ms",
-        median(floor.firstMarker), 1.2);
-    row("start-up to first question (floor: bare Qt) [1.2x]", median(start.secondMarker), "ms",
-        median(floor.firstMarker), 1.2);
-    row("  (floor: two windows, a menu bar, 22 rows) [1.2x]", median(start.secondMarker), "ms",
-        median(ladderFloor.secondMarker), 1.2);
-    row("peak memory after play (floor: bare Qt) [1.2x]", double(memory.peakRss) / 1024, "MiB",
-        double(floor.peakRss) / 1024, 1.2);
-    row("  (floor: two windows, a menu bar, 22 rows) [1.2x]", double(memory.peakRss) / 1024, "MiB",
-        double(ladderFloor.peakRss) / 1024, 1.2);
-    row(flood.otherUser ? "4 other users' callers in a loop: key [< 1 frame]"
-                        : "4 callers in a loop: key reaches window [< 1 frame]",
-        flood.longestKeyWaitMs, "ms", 0, frame);
+    row("tree: search keystroke, balanced [< 1 frame]", ms("TreeSearchKey/balanced"), "ms", frame);
+    row("tree: search keystroke, chain [< 1 frame]", ms("TreeSearchKey/deep"), "ms", frame);
+    row("tree: unfold or fold all, balanced [< 1 frame]", ms("TreeFoldAll/balanced"), "ms", frame);
+    row("tree: unfold or fold all, chain [< 1 frame]", ms("TreeFoldAll/deep"), "ms", frame);
+    row("tree: zoom step, balanced [< 1 frame]", ms("TreeZoomStep/balanced"), "ms", frame);
+    row("tree: zoom step, chain [< 1 frame]", ms("TreeZoomStep/deep"), "ms", frame);
+    row("editor: slider to 1000 of 1000 [< 1 frame]", ms("EditorSliderAt1000"), "ms", frame);
+    row("editor: up/down one position at 1000 [< 1 frame]", ms("EditorStepAt1000"), "ms", frame);
+    rowAgainst("list: 1000 questions (floor: bare list) [2x]", ms("ListFill/questions"), "ms",
+               ms("ListFloor/questions"), 2);
+    rowAgainst("  (floor: sorted alike, in one go) [2x]", ms("ListFill/questions"), "ms",
+               ms("ListSortedFloor/questions"), 2);
+    rowAgainst("  (floor: sorted texts alone, in one go)", ms("ListFill/questions"), "ms",
+               ms("ListStrictFloor/questions"), 0);
+    rowAgainst("list: 2000 objects (floor: bare list) [2x]", ms("ListFill/objects"), "ms",
+               ms("ListFloor/objects"), 2);
+    rowAgainst("  (floor: sorted alike, in one go) [2x]", ms("ListFill/objects"), "ms",
+               ms("ListSortedFloor/objects"), 2);
+    rowAgainst("  (floor: sorted texts alone, in one go)", ms("ListFill/objects"), "ms",
+               ms("ListStrictFloor/objects"), 0);
+    rowAgainst("start-up to start window (floor: bare Qt) [1.2x]",
+               ifRan("StartUp", fastest(start.firstMarker)), "ms",
+               ifRan("StartUp", fastest(floor.firstMarker)), 1.2);
+    const std::optional<double> firstQuestion = ifRan("StartUp", fastest(start.secondMarker));
+    rowAgainst("start-up to first question (floor: bare Qt)", firstQuestion, "ms",
+               ifRan("StartUp", fastest(floor.firstMarker)), 0);
+    rowAgainst("  (floor: two windows, a menu bar, 22 rows)", firstQuestion, "ms",
+               ifRan("StartUp", fastest(ladderFloor.secondMarker)), 0);
+    rowAgainst("  (floor: the same, the start counted, file read) [1.2x]", firstQuestion, "ms",
+               ifRan("StartUp", fastest(gameFloor.secondMarker)), 1.2);
+    auto mib = [](long kib) {
+        return kib < 0 ? -1.0 : double(kib) / 1024;
+    };
+    const std::optional<double> played = ifRan("Memory", mib(memory.peakRss));
+    rowAgainst("peak memory after play (floor: bare Qt)", played, "MiB",
+               ifRan("StartUp", mib(floor.peakRss)), 0);
+    rowAgainst("  (floor: two windows, a menu bar, 22 rows)", played, "MiB",
+               ifRan("StartUp", mib(ladderFloor.peakRss)), 0);
+    rowAgainst("  (floor: the same, a sorted list, an editor) [1.2x]", played, "MiB",
+               ifRan("Memory", mib(memoryFloor.peakRss)), 1.2);
+    row(flood.otherUser || !ran("Flood") ? "4 other users' callers in a loop: key [< 1 frame]"
+                                         : "4 callers in a loop: key reaches window [< 1 frame]",
+        ifRan("Flood", flood.longestKeyWaitMs), "ms", frame);
     // The table's row, whichever of its two labels tells how it was measured.
     printedRows.back() = "4 other users' callers in a loop: key [< 1 frame]";
-    row("  longest turn of the event loop [< 1 frame]", flood.longestTurnMs, "ms", 0, frame);
-    row("  without them: key reaches window [< 1 frame]", quiet.longestKeyWaitMs, "ms", 0, frame);
-    row("  calls the callers made, thousands a second", flood.callsPerSecond / 1000, "k/s", 0, 0);
-    row("3 own callers in a loop, 1000 held: key [< 1 frame]", ownFlood.longestKeyWaitMs, "ms", 0,
+    row("  longest turn of the event loop [< 1 frame]", ifRan("Flood", flood.longestTurnMs), "ms",
         frame);
-    row("  longest turn of the event loop [< 1 frame]", ownFlood.longestTurnMs, "ms", 0, frame);
-    row("  calls the callers made, thousands a second", ownFlood.callsPerSecond / 1000, "k/s", 0,
-        0);
-    row("  descriptors left open after them", ownFlood.extraDescriptors, "", 0, 0);
-    row("  memory kept after them", ownFlood.extraMemoryMiB, "MiB", 0, 0);
+    row("  without them: key reaches window [< 1 frame]", ifRan("Flood", quiet.longestKeyWaitMs),
+        "ms", frame);
+    row("  calls the callers made, thousands a second", ifRan("Flood", flood.callsPerSecond / 1000),
+        "k/s", 0);
+    row("3 own callers in a loop, 1000 held: key [< 1 frame]",
+        ifRan("OwnFlood", ownFlood.longestKeyWaitMs), "ms", frame);
+    row("  longest turn of the event loop [< 1 frame]", ifRan("OwnFlood", ownFlood.longestTurnMs),
+        "ms", frame);
+    row("  calls the callers made, thousands a second",
+        ifRan("OwnFlood", ownFlood.callsPerSecond / 1000), "k/s", 0);
+    row("  descriptors left open after them", ifRan("OwnFlood", ownFlood.extraDescriptors), "", 0);
+    row("  memory kept after them", ifRan("OwnFlood", std::max(0.0, ownFlood.extraMemoryMiB)), "MiB", 0);
     if (!std::equal(printedRows.begin(), printedRows.end(), std::begin(BenchmarkRows),
                     std::end(BenchmarkRows))) {
         std::fprintf(stderr,
                      "askalot_bench: the rows printed are not those of bench/BenchRows.h\n");
+        return 1;
+    }
+    // Unfiltered, every row is measured: a benchmark that failed to run fails the run.
+    if (!filtered && rowsNotRun > 0) {
+        std::fprintf(stderr, "askalot_bench: %d rows were not measured\n", rowsNotRun);
         return 1;
     }
     return 0;

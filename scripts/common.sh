@@ -5,6 +5,14 @@
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
+# How many jobs the build and ctest run at once: ASKALOT_JOBS (./test.sh -j N sets it), or one
+# for each core.
+JOBS=${ASKALOT_JOBS:-$(nproc)}
+if ! [[ $JOBS =~ ^[1-9][0-9]*$ ]]; then
+    echo "The number of jobs must be a whole number from 1 up, not \"$JOBS\"." >&2
+    exit 2
+fi
+
 # ensure_packages PACKAGE...: installs those not yet installed, through sudo when not root.
 ensure_packages() {
     local missing=() package
@@ -38,9 +46,11 @@ PLAY_PACKAGES=(qt6-translations-l10n xdg-utils)
 # man and groff for the manual page, Qt's lupdate and lrelease for the translations with Qt's
 # own catalogues, and a virtual X server with a hand for the keyboard and mouse, window
 # properties, screenshots and a light window manager, so that windows are placed, framed and
-# given the keyboard as on a desktop.
+# given the keyboard as on a desktop; Google Benchmark, whose every benchmark the tests run once,
+# and clang-format, which checks that the code is formatted.
 TEST_PACKAGES=(desktop-file-utils appstream man-db groff-base qt6-l10n-tools
-    qt6-translations-l10n xvfb xdotool x11-utils imagemagick openbox)
+    qt6-translations-l10n xvfb xdotool x11-utils imagemagick openbox libbenchmark-dev
+    clang-format)
 # What ./package.sh needs besides building: debhelper and dpkg-dev build the Debian package,
 # lintian checks it, and lrelease (in qt6-l10n-tools) compiles its translations. The test
 # command builds and checks the package too.
@@ -69,7 +79,7 @@ build() {
         # time, such as the test command's lupdate after a ./play.sh, is found.
         cmake -S "$ROOT" -B "$dir" >/dev/null
     fi
-    cmake --build "$dir" --parallel "$(nproc)"
+    cmake --build "$dir" --parallel "$JOBS"
 }
 
 # The sanitizer build: clang with AddressSanitizer and UndefinedBehaviorSanitizer, Qt's
@@ -92,6 +102,6 @@ use_sanitizer_options() {
 run_tests() {
     local dir=$1
     rm -f "$dir/Testing/results.xml"
-    ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)" \
+    ctest --test-dir "$dir" --output-on-failure --parallel "$JOBS" \
         --output-junit "$dir/Testing/results.xml"
 }

@@ -31,11 +31,8 @@
 
 // The socket is spoken here with the system's calls, watched by QtCore, rather than through
 // QLocalServer and QLocalSocket: Qt Network, with the nine libraries it loads (Kerberos,
-// libproxy, the resolver...), takes the start to the start window past the 1.2 times the bare
-// Qt program that the benchmark allows. In two runs of 300 starts taken in turn with the bare
-// program, it took 1.21 and 1.22 times, and this file 1.18 and 1.14 times; about 2 ms more
-// processor time a start. On an X server the wall times stay within (1.06 times, against 1.04),
-// the processor time barely (1.19 times, against 1.12).
+// libproxy, the resolver...), takes the start to the start window past the goal of the
+// benchmark. The figures are in docs/DEVELOPERS.md, under Performance.
 namespace {
 
 const QByteArray RaiseRequest = "raise";

@@ -2,7 +2,36 @@
 // SPDX-License-Identifier: MIT
 #include "support/ScriptedUi.h"
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace {
+
+// The file named by ASKALOT_BOX_RECORD, where every box asked for is written, one JSON object a
+// line, for tst_boxesfit to show each of them and check that its texts fit. The first program
+// of a test empties it when it starts; programs it starts in turn add to it.
+const char* const RecordVariable = "ASKALOT_BOX_RECORD";
+const char* const RecordStartedVariable = "ASKALOT_BOX_RECORD_STARTED";
+
+const bool recordEmptied = [] {
+    const QString file = qEnvironmentVariable(RecordVariable);
+    if (file.isEmpty() || qEnvironmentVariableIsSet(RecordStartedVariable))
+        return false;
+    QFile(file).open(QIODevice::WriteOnly | QIODevice::Truncate);
+    qputenv(RecordStartedVariable, "1");
+    return true;
+}();
+
+void record(const QJsonObject& box)
+{
+    const QString name = qEnvironmentVariable(RecordVariable);
+    if (name.isEmpty())
+        return;
+    QFile file(name);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write(QJsonDocument(box).toJson(QJsonDocument::Compact) + '\n');
+}
 
 QString visible(QString text)
 {
@@ -115,6 +144,11 @@ UiServices::Answer ScriptedUi::messageBox(QWidget* owner, const QString& prompt,
     ++shown;
     owners.append(owner);
     messageTexts.append(prompt);
+    record({{QStringLiteral("kind"), QStringLiteral("message")},
+            {QStringLiteral("title"), title},
+            {QStringLiteral("text"), prompt},
+            {QStringLiteral("buttons"), QString::fromLatin1(name(buttons))},
+            {QStringLiteral("icon"), QString::fromLatin1(name(icon))}});
     enterAnswers.append(buttons == Buttons::Ok ? Answer::Ok : Answer::Yes);
     Box actual;
     actual.title = title;
@@ -157,6 +191,10 @@ QString ScriptedUi::inputBox(QWidget* owner, const QString& prompt, const QStrin
 {
     ++shown;
     owners.append(owner);
+    record({{QStringLiteral("kind"), QStringLiteral("input")},
+            {QStringLiteral("title"), title},
+            {QStringLiteral("text"), prompt},
+            {QStringLiteral("default"), defaultText}});
     Box actual;
     actual.input = true;
     actual.title = title;
