@@ -910,7 +910,8 @@ int main(int argc, char* argv[])
     row("  calls the callers made, thousands a second",
         ifRan("OwnFlood", ownFlood.callsPerSecond / 1000), "k/s", 0);
     row("  descriptors left open after them", ifRan("OwnFlood", ownFlood.extraDescriptors), "", 0);
-    row("  memory kept after them", ifRan("OwnFlood", std::max(0.0, ownFlood.extraMemoryMiB)), "MiB", 0);
+    row("  memory kept after them", ifRan("OwnFlood", std::max(0.0, ownFlood.extraMemoryMiB)),
+        "MiB", 0);
     if (!std::equal(printedRows.begin(), printedRows.end(), std::begin(BenchmarkRows),
                     std::end(BenchmarkRows))) {
         std::fprintf(stderr,

@@ -637,8 +637,7 @@ void tst_SingleCopy::lockFileThatCannotServeIsToldAndThePlayerChooses_data()
     for (const auto& [kind, problem] :
          {std::pair{u"folder"_s, u"is a folder."_s},
           std::pair{u"fifo"_s, u"is a named pipe (FIFO)."_s},
-          std::pair{u"device"_s, u"is a device."_s},
-          std::pair{u"socket"_s, u"is a socket."_s},
+          std::pair{u"device"_s, u"is a device."_s}, std::pair{u"socket"_s, u"is a socket."_s},
           std::pair{u"nowhere"_s, u"is a link to a file that is not there."_s},
           std::pair{u"link to the knowledge file"_s, LinkProblem},
           std::pair{u"link to another file"_s, LinkProblem}}) {

@@ -8,11 +8,11 @@
 // set to an errno value, a colon and a file name ("5:.askalot.lock"), every open of a file of
 // that name fails with it; with ASKALOT_SHIM_PAUSE_FLOCK set to a folder, the first flock()
 // makes the file "paused" there and waits until a file "go" is there too, so that a test can
-// change the world between a program's open() and its flock(). With ASKALOT_SHIM_FAIL_RENAMEAT2 set to an errno value, every
-// renameat2() fails with it, as on a kernel or file system that has none. The log also tells the
-// mode each temporary file of a save is made with ("create PATH 600"), each fchmod() ("fchmod
-// PATH 644") and the mode of what is renamed, just before ("renaming PATH 644"). With
-// ASKALOT_SHIM_FREEZE_STAT set to a file name, the first stat() of a file of that name is what
+// change the world between a program's open() and its flock(). With ASKALOT_SHIM_FAIL_RENAMEAT2 set
+// to an errno value, every renameat2() fails with it, as on a kernel or file system that has none.
+// The log also tells the mode each temporary file of a save is made with ("create PATH 600"), each
+// fchmod() ("fchmod PATH 644") and the mode of what is renamed, just before ("renaming PATH 644").
+// With ASKALOT_SHIM_FREEZE_STAT set to a file name, the first stat() of a file of that name is what
 // every later stat(), lstat() and fstat() of the same file gives, whatever is done to it since:
 // a file system that caches the attributes, or writes within one tick of its clock.
 #include <cerrno>
