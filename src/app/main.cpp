@@ -9,6 +9,7 @@
 #include "app/WindowFlow.h"
 #include "kb/Module1.h"
 #include "ui/QtUiServices.h"
+#include "ui/WidgetProbe.h"
 
 #include <QApplication>
 #include <QDir>
@@ -58,6 +59,8 @@ int main(int argc, char* argv[])
     copy.endCleanlyOnSignals();
     if (const auto claim = copy.claim(ui); claim != SingleCopy::Claim::First)
         return claim == SingleCopy::Claim::Raised ? 0 : 1;
+    // Only for the real-display tests, when they ask for it.
+    const auto probe = WidgetProbe::fromEnvironment();
     auto* start = WindowFlow::startWindow(*module, ui);
     start->show();
     return QApplication::exec();
