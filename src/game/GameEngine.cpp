@@ -219,33 +219,50 @@ qint16 keptGuessRow(const Module1& m)
         return 0;
     // Which row the player most likely answered the other way. The rows below one the game has
     // turned were asked only because of that turn, so only the rows above it are candidates;
-    // among them, the one where the player's object most likely lies on the other side: a
-    // player wrong at a row then answered every row below it about an object that is not
-    // there, which fits any one way down with a chance of one half a row, so the weight of a
-    // row is the number of objects on its other side times 2 to the power of its row.
+    // among them, the one where the player's object most likely lies on the other side. A
+    // player wrong at a row answers every row below it about an object that is not there, and
+    // then mostly says No, as nothing there fits: a Yes further down is four times as likely
+    // to be the truth about an object that is there. So the weight of a row is the number of
+    // objects on its other side, times 0.8 for every No and 0.2 for every Yes below it.
     //
-    // Measured on the shipped knowledge, every place of every object played with one question
-    // on its way answered the other way and the player's answers below it at random, up to
-    // three guesses more: this order finds 49% of them (64% when the wrong answer is at a
-    // question the knowledge marks as split, with an object on both sides). Latest row first
-    // found 41% (10%), 27% (2%) when rows below a turned row stayed candidates; the side with
-    // more objects first 10% (24%); the other side's share of the row's objects 47% (53%).
+    // Measured on the shipped knowledge (621 objects), every place of every object played with
+    // one question on its way answered the other way, up to three guesses more, with the
+    // player's answers below a wrong one No four times in five: this order finds 58% of them
+    // (70% where the wrong answer is at a question the knowledge marks as split, with an
+    // object on both sides). With those answers at random instead, it finds 49% (53%). Against
+    // it, with answers mostly No (at random): the other side's objects times 2 to the power of
+    // the row, 41% (48%), and 47% (64%) at split questions; latest row first 34% (40%); the
+    // other side's share of the row's objects 49% (47%); latest first with the rows below a
+    // turned one still candidates, 27% at random.
     const int bound = m.LastTurnedReply > 0 ? m.LastTurnedReply : replyNumber(m, m.CurrentRow);
     const int first = replyNumber(m, 1);
-    qint16 best = 0;
-    double bestWeight = -1;
+    const int last = std::min(replyNumber(m, m.CurrentRow) - 1, int(Module1::MaxReplies));
+    struct Candidate
+    {
+        int reply;
+        int objects;
+    };
+    std::vector<Candidate> candidates;
     qint16 position = 1;
     for (int n = 1; n < bound && recorded(n); ++n) {
         const bool yes = m.YesReplies[n];
-        if (n >= first && m.ReplyKinds[n] == ReplyKind::Chosen) {
-            const QString& other = yes ? m.NoAnswer[position] : m.YesAnswer[position];
-            const double weight = objectsUnder(m, other) * std::ldexp(1.0, n - first);
-            if (weight >= bestWeight) { // the later row among equals
-                best = qint16(n - first + 1);
-                bestWeight = weight;
-            }
-        }
+        if (n >= first && m.ReplyKinds[n] == ReplyKind::Chosen)
+            candidates.push_back(
+                {n, objectsUnder(m, yes ? m.NoAnswer[position] : m.YesAnswer[position])});
         position = linkedPosition(yes ? m.YesAnswer[position] : m.NoAnswer[position]);
+    }
+    qint16 best = 0;
+    double bestWeight = -1;
+    double below = 1; // the product of the factors of the replies below the candidate
+    int next = last;
+    for (auto c = candidates.rbegin(); c != candidates.rend(); ++c) {
+        for (; next > c->reply; --next)
+            below *= m.YesReplies[next] ? 0.2 : 0.8;
+        const double weight = c->objects * below;
+        if (weight > bestWeight) { // the later row among equals
+            best = qint16(c->reply - first + 1);
+            bestWeight = weight;
+        }
     }
     return best;
 }

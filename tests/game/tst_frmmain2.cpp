@@ -1305,36 +1305,36 @@ void tst_frmMain2::keepGuessingGoesBackToARowBeforeTeaching()
 {
     open();
     window->findChild<QAction*>(u"mnuKeepGuessing"_s)->trigger();
-    QTest::mouseClick(no(1), Qt::LeftButton);
-    QTest::mouseClick(no(2), Qt::LeftButton);
-    QCOMPARE(prompt(3)->text(), u"Is it a cup? "_s);
+    QTest::mouseClick(yes(1), Qt::LeftButton);
+    QTest::mouseClick(yes(2), Qt::LeftButton);
+    QCOMPARE(prompt(3)->text(), u"Is it a Dog? "_s);
 
     // The game turns row 2 to its other side and guesses again; the window stays.
     QTest::mouseClick(no(3), Qt::LeftButton);
     QVERIFY(window);
-    QCOMPARE(choice(1), u"No"_s);
-    QCOMPARE(choice(2), u"Yes"_s);
-    QCOMPARE(prompt(3)->text(), u"Is it a chair? "_s);
+    QCOMPARE(choice(1), u"Yes"_s);
+    QCOMPARE(choice(2), u"No"_s);
+    QCOMPARE(prompt(3)->text(), u"Is it a cat? "_s);
     QVERIFY(prompt(3)->font().bold());
     QVERIFY(!prompt(2)->font().italic()); // not a "not sure" row
     auto* note = window->findChild<QLabel*>(u"note"_s);
     QVERIFY(note && note->isVisible());
-    QCOMPARE(note->text(), u"Not that one: Askalot went back to \"Can you sit on it?\", which you "
-                           "may have answered the other way, and takes the other side."_s);
+    QCOMPARE(note->text(), u"Not that one: Askalot went back to \"Does it bark?\", which you may "
+                           "have answered the other way, and takes the other side."_s);
 
     // Then row 1, the only one above it.
     QTest::mouseClick(no(3), Qt::LeftButton);
-    QCOMPARE(choice(1), u"Yes"_s);
+    QCOMPARE(choice(1), u"No"_s);
     QVERIFY(!shown(3));
-    QCOMPARE(prompt(2)->text(), u"Does it bark?"_s);
-    QTest::mouseClick(yes(2), Qt::LeftButton);
-    QCOMPARE(prompt(3)->text(), u"Is it a Dog? "_s);
+    QCOMPARE(prompt(2)->text(), u"Can you sit on it?"_s);
+    QTest::mouseClick(no(2), Qt::LeftButton);
+    QCOMPARE(prompt(3)->text(), u"Is it a cup? "_s);
 
     // Nothing is left above it to try: the lesson goes where the last guess stood.
     QTest::mouseClick(no(3), Qt::LeftButton);
     QTRY_VERIFY(!window);
-    QCOMPARE(m->PendingAnswer, u"a Dog"_s);
-    QCOMPARE(int(m->CurrentPosition), 2);
+    QCOMPARE(m->PendingAnswer, u"a cup"_s);
+    QCOMPARE(int(m->CurrentPosition), 3);
     QVERIFY(ui->done());
 }
 

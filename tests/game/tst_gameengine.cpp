@@ -56,10 +56,10 @@ const QList<Record> BalancedTree = {{u"q1"_s, u"*2"_s, u"*3"_s}, {u"q2"_s, u"*4"
                                     {u"q5"_s, u"c"_s, u"d"_s},   {u"q6"_s, u"e"_s, u"f"_s},
                                     {u"q7"_s, u"g"_s, u"h"_s}};
 
-// Yes, yes, yes leads to "near": the no side of the first question holds four objects, that of
-// the second one and that of the third one.
+// Yes, no, no leads to "far", and yes, no, yes to "near": four objects stand on the no side of
+// the first question, one on the other side of the second and of the third.
 const QList<Record> HeavyFirstNo = {
-    {u"first"_s, u"*2"_s, u"*4"_s},    {u"second"_s, u"*3"_s, u"beside"_s},
+    {u"first"_s, u"*2"_s, u"*4"_s},    {u"second"_s, u"beside"_s, u"*3"_s},
     {u"third"_s, u"near"_s, u"far"_s}, {u"fourth"_s, u"*5"_s, u"*6"_s},
     {u"fifth"_s, u"w"_s, u"x"_s},      {u"sixth"_s, u"y"_s, u"z"_s}};
 
@@ -648,47 +648,38 @@ void tst_GameEngine::keepGuessingTurnsUpToThreeRowsThenLearns()
 
 void tst_GameEngine::keepGuessingTriesTheLikeliestRowFirst()
 {
-    // Four objects lie on the other side of the first row, one of the second and one of the
-    // third: the first row weighs 4, the second 1 x 2, the third 1 x 4, and the latest of the
-    // heaviest goes first.
+    // A row weighs the objects on its other side, times 0.8 for every No below it and 0.2 for
+    // every Yes: after yes, no, no the first row weighs 4 x 0.8 x 0.8, the second 1 x 0.8 and
+    // the third 1, so the first goes first, though it is the earliest.
     fill(*m, HeavyFirstNo);
     m->KeepGuessing = true;
     Ladder ladder(*m);
-    for (int row = 1; row <= 3; ++row)
-        ladder.answerCurrent(Side::Yes);
-    QCOMPARE(ladder.current(), u"Is it near? "_s);
-    QCOMPARE(int(keptGuessRow(*m)), 3);
-    const ReplyResult result = ladder.answerCurrent(Side::No);
-    QCOMPARE(int(result.answeredRow), 3);
-    QCOMPARE(result.prompt, u"Is it far? "_s);
-
-    // With one object more on the first row's other side, it goes before the rows below.
-    fill(*m, HeavyFirstNo);
-    m->NoAnswer[6] = u"*7"_s;
-    m->QuestionText[7] = u"seventh"_s;
-    m->YesAnswer[7] = u"z"_s;
-    m->NoAnswer[7] = u"zz"_s;
-    m->PositionCount = 7;
-    Ladder again(*m);
-    for (int row = 1; row <= 3; ++row)
-        again.answerCurrent(Side::Yes);
-    const ReplyResult first = again.answerCurrent(Side::No);
+    for (const Side side : {Side::Yes, Side::No, Side::No})
+        ladder.answerCurrent(side);
+    QCOMPARE(ladder.current(), u"Is it far? "_s);
+    QCOMPARE(int(keptGuessRow(*m)), 1);
+    const ReplyResult first = ladder.answerCurrent(Side::No);
     QCOMPARE(int(first.answeredRow), 1);
     QCOMPARE(first.prompt, u"Fourth?"_s);
+
+    // After yes, no, yes the Yes below makes the first row weigh 4 x 0.8 x 0.2, less than the
+    // third's 1: a Yes is more likely the truth about an object that is there.
+    Ladder again(*m);
+    for (const Side side : {Side::Yes, Side::No, Side::Yes})
+        again.answerCurrent(side);
+    QCOMPARE(again.current(), u"Is it near? "_s);
+    const ReplyResult result = again.answerCurrent(Side::No);
+    QCOMPARE(int(result.answeredRow), 3);
+    QCOMPARE(result.prompt, u"Is it far? "_s);
 }
 
 void tst_GameEngine::keepGuessingTriesOnlyRowsAboveTheOneItTurned()
 {
     fill(*m, HeavyFirstNo);
-    m->NoAnswer[6] = u"*7"_s;
-    m->QuestionText[7] = u"seventh"_s;
-    m->YesAnswer[7] = u"z"_s;
-    m->NoAnswer[7] = u"zz"_s;
-    m->PositionCount = 7;
     m->KeepGuessing = true;
     Ladder ladder(*m);
-    for (int row = 1; row <= 3; ++row)
-        ladder.answerCurrent(Side::Yes);
+    for (const Side side : {Side::Yes, Side::No, Side::No})
+        ladder.answerCurrent(side);
     QCOMPARE(int(ladder.answerCurrent(Side::No).answeredRow), 1);
     ladder.answerCurrent(Side::Yes);
     ladder.answerCurrent(Side::Yes);
