@@ -12,6 +12,7 @@
 #include "tree/KnowledgeTreeWindow.h"
 #include "ui/AppDialog.h"
 #include "ui/AppWindows.h"
+#include "ui/Design.h"
 #include "ui/GuideWindow.h"
 #include "ui/UiServices.h"
 
@@ -61,7 +62,9 @@ void showTree(frmMain2* game, Module1& m, UiServices& ui)
     }
     KnowledgeTreeWindow* tree = WindowFlow::treeWindow(m, ui, game);
     QObject::connect(game, &frmMain2::gameChanged, tree, &KnowledgeTreeWindow::followGame);
-    tree->keepBeside(ui, TreeSection);
+    // Narrower than about 560 pixels at the normal size, the picture shows too little of a
+    // long question's box to read it: then the tree stands partly over the game.
+    tree->keepBeside(ui, TreeSection, Design::twips(8400));
     AppWindows::showModeless(tree);
 }
 
@@ -87,7 +90,7 @@ void showGuide(QWidget* game, UiServices& ui)
     }
     QDialog* window = GuideWindow::create(guide, ui, game);
     window->setObjectName(GuideName);
-    static_cast<AppDialog*>(window)->keepBeside(ui, GuideSection);
+    static_cast<AppDialog*>(window)->keepBeside(ui, GuideSection, Design::twips(7200));
     AppWindows::showModeless(window);
 }
 

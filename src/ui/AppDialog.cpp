@@ -44,7 +44,7 @@ AppDialog::AppDialog(QWidget* parent, Qt::WindowFlags flags)
     addAction(quit);
 }
 
-void AppDialog::keepBeside(UiServices& ui, const QString& section)
+void AppDialog::keepBeside(UiServices& ui, const QString& section, int leastWidth)
 {
     placeStore = &ui;
     placeSection = section;
@@ -57,7 +57,7 @@ void AppDialog::keepBeside(UiServices& ui, const QString& section)
     if (!kept.isEmpty() && restoreGeometry(kept))
         AppWindows::moveOnScreen(this);
     else if (owner)
-        AppWindows::placeBeside(this, owner);
+        AppWindows::placeBeside(this, owner, leastWidth);
     AppWindows::keepOnScreen(this);
 }
 
