@@ -62,9 +62,10 @@ void showTree(frmMain2* game, Module1& m, UiServices& ui)
     }
     KnowledgeTreeWindow* tree = WindowFlow::treeWindow(m, ui, game);
     QObject::connect(game, &frmMain2::gameChanged, tree, &KnowledgeTreeWindow::followGame);
-    // Narrower than about 560 pixels at the normal size, the picture shows too little of a
-    // long question's box to read it: then the tree stands partly over the game.
-    tree->keepBeside(ui, TreeSection, Design::twips(8400));
+    // Narrower than about 640 pixels at the normal size, the picture shows too little of a
+    // long question's box, with its label and its count of objects when folded, to read it:
+    // then the tree stands partly over the game.
+    tree->keepBeside(ui, TreeSection, Design::twips(9600));
     AppWindows::showModeless(tree);
 }
 
