@@ -12,7 +12,6 @@
 #include "tree/KnowledgeTreeWindow.h"
 #include "ui/AppDialog.h"
 #include "ui/AppWindows.h"
-#include "ui/Design.h"
 #include "ui/GuideWindow.h"
 #include "ui/UiServices.h"
 
@@ -62,10 +61,7 @@ void showTree(frmMain2* game, Module1& m, UiServices& ui)
     }
     KnowledgeTreeWindow* tree = WindowFlow::treeWindow(m, ui, game);
     QObject::connect(game, &frmMain2::gameChanged, tree, &KnowledgeTreeWindow::followGame);
-    // Narrower than about 640 pixels at the normal size, the picture shows too little of a
-    // long question's box, with its label and its count of objects when folded, to read it:
-    // then the tree stands partly over the game.
-    tree->keepBeside(ui, TreeSection, Design::twips(9600));
+    tree->keepBeside(ui, TreeSection);
     AppWindows::showModeless(tree);
 }
 
@@ -91,7 +87,7 @@ void showGuide(QWidget* game, UiServices& ui)
     }
     QDialog* window = GuideWindow::create(guide, ui, game);
     window->setObjectName(GuideName);
-    static_cast<AppDialog*>(window)->keepBeside(ui, GuideSection, Design::twips(7200));
+    static_cast<AppDialog*>(window)->keepBeside(ui, GuideSection);
     AppWindows::showModeless(window);
 }
 

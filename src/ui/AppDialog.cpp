@@ -44,7 +44,7 @@ AppDialog::AppDialog(QWidget* parent, Qt::WindowFlags flags)
     addAction(quit);
 }
 
-void AppDialog::keepBeside(UiServices& ui, const QString& section, int leastWidth)
+void AppDialog::keepBeside(UiServices& ui, const QString& section)
 {
     placeStore = &ui;
     placeSection = section;
@@ -57,7 +57,7 @@ void AppDialog::keepBeside(UiServices& ui, const QString& section, int leastWidt
     if (!kept.isEmpty() && restoreGeometry(kept))
         AppWindows::moveOnScreen(this);
     else if (owner)
-        AppWindows::placeBeside(this, owner, leastWidth);
+        AppWindows::placeBeside(this, owner);
     AppWindows::keepOnScreen(this);
 }
 

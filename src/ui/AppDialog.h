@@ -20,9 +20,9 @@ public:
 
     // For a window shown beside its owner rather than over it: it comes up where it was left
     // last time (kept through ui under section), wholly on the screen, or else beside its owner
-    // where there is room, but no narrower than leastWidth; it keeps its size and place when
-    // it closes, and closes with its owner.
-    void keepBeside(UiServices& ui, const QString& section, int leastWidth = 0);
+    // where there is room; it keeps its size and place when it closes, and closes with its
+    // owner.
+    void keepBeside(UiServices& ui, const QString& section);
 
     void done(int result) override;
 

@@ -311,7 +311,7 @@ void moveOnScreen(QWidget* window)
         window->move(place);
 }
 
-void placeBeside(QWidget* window, const QWidget* owner, int leastWidth)
+void placeBeside(QWidget* window, const QWidget* owner)
 {
     const QRect area = availableArea(window, owner);
     if (area.isEmpty())
@@ -323,15 +323,12 @@ void placeBeside(QWidget* window, const QWidget* owner, int leastWidth)
     const int right = area.x() + area.width() - (beside.x() + beside.width());
     const int left = beside.x() - area.x();
     const int room = std::max(left, right) - margins.left() - margins.right();
-    // Narrower, down to the least it can be or be of use at, rather than over its owner, whose
-    // rows would be hidden; only where there is not that much room does it stand partly over
-    // it, as narrow as that.
+    // Narrower, down to the least it can be, rather than over its owner, whose rows would be
+    // hidden; only a window that cannot be so narrow stands partly over it.
     QSize size = window->size();
-    const int least =
-        std::min(size.width(),
-                 std::max({window->minimumSizeHint().width(), window->minimumWidth(), leastWidth}));
-    if (size.width() > room)
-        size.setWidth(std::max(room, least));
+    const int least = std::max(window->minimumSizeHint().width(), window->minimumWidth());
+    if (size.width() > room && room >= least)
+        size.setWidth(room);
     size.setHeight(std::min(size.height(), area.height() - margins.top() - margins.bottom()));
     window->resize(size);
     const QSize frame = QRect(QPoint(), size).marginsAdded(margins).size();

@@ -47,9 +47,8 @@ void moveOnScreen(QWidget* window);
 
 // Places window beside owner, on the side of it with more room, narrower where that lets it
 // stand clear of owner; wholly on owner's screen, over part of owner only where it cannot be
-// made narrow enough, or not without being narrower than leastWidth, below which it is of
-// little use.
-void placeBeside(QWidget* window, const QWidget* owner, int leastWidth = 0);
+// made narrow enough.
+void placeBeside(QWidget* window, const QWidget* owner);
 
 // Where a frame of that size goes: centred on centre, then moved wholly into area.
 QPoint framePlace(QSize frame, QPoint centre, const QRect& area);

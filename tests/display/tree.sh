@@ -130,6 +130,14 @@ on_screen "the tree window on the shipped knowledge" "$tree"
 wm_keys "$tree"
 shot "$tree" wm-tree-opens-at-the-game
 whole_in_view "at opening, the game's position" "$tree"
+# Beside the game the window is narrow, narrower than a long question's box: the player makes
+# it as large as a map wants, and the view follows.
+xdotool windowmove "$tree" 96 60 windowsize "$tree" 1088 870
+deadline=$((SECONDS + timeout))
+until probe && [ "$(awk -F'\t' '$2 == "Viewport" { print $5; exit }' "$work/widgets")" -ge 700 ]; do
+    [ $SECONDS -lt $deadline ] || fail "the tree window did not grow to 1088x870"
+    sleep "$poll"
+done
 # A hit far from the start: the third of three, an object thirteen questions down.
 wm_keys "$tree" ctrl+f
 xdotool type --delay 20 "valley"
