@@ -494,6 +494,22 @@ placed_axis() {
     fi
 }
 
+# beside NAME WINDOW OWNER: the window lies wholly on the work area and clear of its owner's
+# frame; where the screen has not that much room beside the owner, it stands against the edge.
+beside() { until_placed beside_now "$@"; }
+beside_now() {
+    local name=$1 wx wy ww wh ox oy ow oh
+    on_screen_now "$name" "$2" || return 1
+    read -r wx wy ww wh <<<"$2"
+    read -r ox oy ow oh <<<"$3"
+    [ $((wx + ww)) -le "$ox" ] || [ "$wx" -ge $((ox + ow)) ] ||
+        [ $((wy + wh)) -le "$oy" ] || [ "$wy" -ge $((oy + oh)) ] ||
+        [ $((wx - area_x)) -le "$edge_gap" ] ||
+        [ $((area_x + area_w - wx - ww)) -le "$edge_gap" ] ||
+        { echo "$name at ${ww}x$wh+$wx+$wy stands over its owner at ${ow}x$oh+$ox+$oy, though" \
+            "not against the screen's edge" && return 1; }
+}
+
 # until_placed CHECK NAME WINDOW [OWNER]: CHECK NAME FRAME OWNER-FRAME SLACK on the frames of the
 # window and its owner, read afresh, until it holds on two readings in a row that are the same.
 until_placed() {
@@ -633,7 +649,16 @@ help_windows() {
     local when=$1 game=$2 tree guide_window about
     wm_keys "$game" F3
     tree=$(wait_window '^Knowledge tree$')
-    on_screen "the tree window $when" "$tree"
+    beside "the tree window $when" "$tree" "$game"
+    # The game goes on while the tree is open beside it, and the tree stays.
+    xdotool windowactivate "$game" 2>/dev/null || true
+    wm_keys "$game" y
+    wait_element "$game" RadioButton Yes "Is it a living animal?" >/dev/null
+    xdotool search --sync --name '^Knowledge tree$' >/dev/null ||
+        fail "the tree window went when the game was answered $when"
+    beside "the tree window $when, after an answer in the game" "$tree" "$game"
+    screen_shot "wm-tree-beside-the-game-${when// /-}"
+    xdotool windowactivate "$tree" 2>/dev/null || true
     wm_keys "$tree" Escape
     wait_gone "$tree"
     wm_keys "$game" alt+h
@@ -641,7 +666,7 @@ help_windows() {
     xdotool key g
     guide_window=$(wait_window "^Player's guide\$" dialog)
     owned "$guide_window" "$game"
-    on_screen "the guide $when" "$guide_window"
+    beside "the guide $when" "$guide_window" "$game"
     screen_shot "wm-guide-${when// /-}"
     wm_keys "$guide_window" Escape
     wait_gone "$guide_window"
