@@ -932,6 +932,10 @@ To make room, the last lesson (%1) can still be taken back: &quot;Undo last less
 Askalot will forget %1 and the question &quot;%2&quot;, and guess %3 there again as before. The knowledge file is rewritten without the lesson, and a new game begins.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>On the way to it, the game asks &quot;%1&quot;: Askalot chose %2 there itself; the way to %3 is %4.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MergeCommand</name>
@@ -1397,6 +1401,18 @@ A new game begins.</source>
     </message>
     <message>
         <source>About &amp;Qt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Keep guessing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>After a wrong guess, Askalot goes back to an answer you may have given the other way and guesses again, up to three times, before it asks you to teach it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not that one: Askalot went back to &quot;%1&quot;, which you may have answered the other way, and takes the other side.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

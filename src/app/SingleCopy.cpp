@@ -229,13 +229,12 @@ private:
             if (line == RaiseRequest ||
                 (line.startsWith(QByteArray(RaiseRequest + ' ')) && isToken(token))) {
                 readable.setEnabled(false);
-                if (owner.beginRaise(token)) {
-                    raisingSince = due.elapsed();
-                    answerIfActive();
-                    if (socket.isOpen())
-                        owner.hangUpOnLateCallers(); // the timer, for the raise's own wait
-                    return;
-                }
+                owner.beginRaise(token);
+                raisingSince = due.elapsed();
+                answerIfActive();
+                if (socket.isOpen())
+                    owner.hangUpOnLateCallers(); // the timer, for the raise's own wait
+                return;
             }
             break;
         }
@@ -610,7 +609,7 @@ void SingleCopy::forget(Call* call)
 // activated, so it stays there until the raise is over. An X11 start id travels the same way,
 // though Qt's X11 windows cannot take one once the program runs; there, as everywhere, the
 // answer waits until a window has really become active.
-bool SingleCopy::beginRaise(const QByteArray& callerToken)
+void SingleCopy::beginRaise(const QByteArray& callerToken)
 {
     if (raisers++ == 0) {
         hadToken = qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN");
@@ -623,11 +622,10 @@ bool SingleCopy::beginRaise(const QByteArray& callerToken)
     }
     if (!callerToken.isEmpty())
         qputenv("XDG_ACTIVATION_TOKEN", callerToken);
-    if (!AppWindows::bringToFront()) {
-        endRaise();
-        return false;
-    }
-    return true;
+    // A copy that has only just started may have no window up yet (its first box comes right
+    // after it has claimed the name): the caller waits all the same, and the first window that
+    // becomes active answers it, as a raised one does.
+    AppWindows::bringToFront();
 }
 
 void SingleCopy::endRaise()

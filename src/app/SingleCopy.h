@@ -80,7 +80,7 @@ private:
     void answer();
     void hangUpOnLateCallers();
     void forget(Call* call);
-    bool beginRaise(const QByteArray& callerToken);
+    void beginRaise(const QByteArray& callerToken);
     void endRaise();
     void endBySignal();
 

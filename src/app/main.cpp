@@ -10,6 +10,7 @@
 #include "kb/Module1.h"
 #include "merge/MergeCommand.h"
 #include "ui/QtUiServices.h"
+#include "ui/WidgetProbe.h"
 
 #include <QApplication>
 #include <QDir>
@@ -82,6 +83,8 @@ int main(int argc, char* argv[])
     copy.endCleanlyOnSignals();
     if (const auto claim = copy.claim(ui); claim != SingleCopy::Claim::First)
         return claim == SingleCopy::Claim::Raised ? 0 : 1;
+    // Only for the real-display tests, when they ask for it.
+    const auto probe = WidgetProbe::fromEnvironment();
     auto* start = WindowFlow::startWindow(*module, ui);
     start->show();
     return QApplication::exec();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cmath>
 #include <vector>
 
 namespace GameEngine {
@@ -19,6 +20,8 @@ void newGame(Module1& m)
     m.CurrentPosition = 1;
     m.CurrentRow = 1;
     m.GuessShown = false;
+    m.KeptGuesses = 0;
+    m.LastTurnedReply = 0;
 }
 
 QString firstPrompt(const Module1& m)
@@ -107,6 +110,19 @@ ReplyResult reply(Module1& m, qint16 index, Side side)
             result.answeredSide = other;
             return result;
         }
+        if (const qint16 row = yes || m.KeptGuesses >= MaxKeptGuesses ? 0 : keptGuessRow(m)) {
+            const int k = replyNumber(m, row);
+            const Side other = m.YesReplies[k] ? Side::No : Side::Yes;
+            const qint16 kept = m.KeptGuesses;
+            result = reply(m, row, other);
+            m.ReplyKinds[k] = ReplyKind::TurnedByGame;
+            m.KeptGuesses = qint16(kept + 1);
+            m.LastTurnedReply = qint16(k);
+            result.answeredRow = row;
+            result.answeredSide = other;
+            result.keptGuessing = true;
+            return result;
+        }
         result.outcome = yes ? ReplyResult::AlreadyKnown : ReplyResult::Learn;
         return result;
     }
@@ -186,7 +202,69 @@ ReplyResult replyNotSure(Module1& m)
 bool isNotSure(const Module1& m, qint16 row)
 {
     const int n = replyNumber(m, row);
+    return row >= 1 && row < m.CurrentRow && recorded(n) &&
+           (m.ReplyKinds[n] == ReplyKind::NotSure ||
+            m.ReplyKinds[n] == ReplyKind::NotSureTriedBothWays);
+}
+
+bool isGameChoice(const Module1& m, qint16 row)
+{
+    const int n = replyNumber(m, row);
     return row >= 1 && row < m.CurrentRow && recorded(n) && m.ReplyKinds[n] != ReplyKind::Chosen;
+}
+
+qint16 keptGuessRow(const Module1& m)
+{
+    if (!m.KeepGuessing)
+        return 0;
+    // Which row the player most likely answered the other way. The rows below one the game has
+    // turned were asked only because of that turn, so only the rows above it are candidates;
+    // among them, the one where the player's object most likely lies on the other side. A
+    // player wrong at a row answers every row below it about an object that is not there, and
+    // then mostly says No, as nothing there fits: a Yes further down is four times as likely
+    // to be the truth about an object that is there. So the weight of a row is the number of
+    // objects on its other side, times 0.8 for every No and 0.2 for every Yes below it.
+    //
+    // Measured on the shipped knowledge (621 objects), every place of every object played with
+    // one question on its way answered the other way, up to three guesses more, with the
+    // player's answers below a wrong one No four times in five: this order finds 58% of them
+    // (70% where the wrong answer is at a question the knowledge marks as split, with an
+    // object on both sides). With those answers at random instead, it finds 49% (53%). Against
+    // it, with answers mostly No (at random): the other side's objects times 2 to the power of
+    // the row, 41% (48%), and 47% (64%) at split questions; latest row first 34% (40%); the
+    // other side's share of the row's objects 49% (47%); latest first with the rows below a
+    // turned one still candidates, 27% at random.
+    const int bound = m.LastTurnedReply > 0 ? m.LastTurnedReply : replyNumber(m, m.CurrentRow);
+    const int first = replyNumber(m, 1);
+    const int last = std::min(replyNumber(m, m.CurrentRow) - 1, int(Module1::MaxReplies));
+    struct Candidate
+    {
+        int reply;
+        int objects;
+    };
+    std::vector<Candidate> candidates;
+    qint16 position = 1;
+    for (int n = 1; n < bound && recorded(n); ++n) {
+        const bool yes = m.YesReplies[n];
+        if (n >= first && m.ReplyKinds[n] == ReplyKind::Chosen)
+            candidates.push_back(
+                {n, objectsUnder(m, yes ? m.NoAnswer[position] : m.YesAnswer[position])});
+        position = linkedPosition(yes ? m.YesAnswer[position] : m.NoAnswer[position]);
+    }
+    qint16 best = 0;
+    double bestWeight = -1;
+    double below = 1; // the product of the factors of the replies below the candidate
+    int next = last;
+    for (auto c = candidates.rbegin(); c != candidates.rend(); ++c) {
+        for (; next > c->reply; --next)
+            below *= m.YesReplies[next] ? 0.2 : 0.8;
+        const double weight = c->objects * below;
+        if (weight > bestWeight) { // the later row among equals
+            best = qint16(c->reply - first + 1);
+            bestWeight = weight;
+        }
+    }
+    return best;
 }
 
 } // namespace GameEngine

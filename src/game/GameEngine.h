@@ -30,7 +30,12 @@ struct ReplyResult
     // the row answered "not sure", or such a row turned to its other side after a wrong guess.
     qint16 answeredRow = 0;
     Side answeredSide = Side::Yes;
+    // The answered row was one the player chose, turned by the game as it keeps guessing.
+    bool keptGuessing = false;
 };
+
+// While it keeps guessing, at most this many guesses follow the first wrong one in a game.
+constexpr qint16 MaxKeptGuesses = 3;
 
 // A fresh ladder: page 1, row 1, position 1.
 void newGame(Module1& m);
@@ -50,7 +55,8 @@ QString NextPrompt(Module1& m);
 
 // A reply on ladder row index (1 to 22). A guess stands only on the current row. A no to a
 // guess turns the latest row answered "not sure" and not yet tried the other way to its other
-// side, as a reply on that row would; only when there is none does the game learn.
+// side, as a reply on that row would. When there is none and the game keeps guessing, it turns
+// the row keptGuessRow names, up to MaxKeptGuesses times a game; only then does the game learn.
 ReplyResult reply(Module1& m, qint16 index, Side side);
 
 // The objects an answer leads to: 1 for an object, for a link those under its position, each
@@ -69,5 +75,12 @@ ReplyResult replyNotSure(Module1& m);
 
 // Whether row (1 to 22) above the current row was answered "not sure" by the game.
 bool isNotSure(const Module1& m, qint16 row);
+
+// Whether the reply of row (1 to 22) above the current row is the game's rather than the
+// player's: answered "not sure", or turned while keeping guessing.
+bool isGameChoice(const Module1& m, qint16 row);
+
+// The row a game that keeps guessing turns after a wrong guess; 0 when none is left.
+qint16 keptGuessRow(const Module1& m);
 
 } // namespace GameEngine

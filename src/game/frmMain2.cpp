@@ -26,6 +26,10 @@ using GameEngine::Side;
 
 namespace {
 
+const QString SettingsApplication = QStringLiteral("Askalot");
+const QString GameSection = QStringLiteral("Game");
+const QString KeepGuessingKey = QStringLiteral("Keep guessing");
+
 // The note below the ladder takes the place of rows NoteRow to 22, in twips.
 constexpr int NoteRow = 21;
 constexpr int NoteTop = 180 + 270 * (NoteRow - 1);
@@ -136,7 +140,19 @@ void frmMain2::createMenu()
     mnuNewGame->setShortcuts(QKeySequence::keyBindings(QKeySequence::New).isEmpty()
                                  ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_N)}
                                  : QKeySequence::keyBindings(QKeySequence::New));
-    // An addition to the game's menu, before Exit, which stays last.
+    // Its access key is K, free in this menu.
+    mnuKeepGuessing = mnuNarf->addAction(tr("&Keep guessing"));
+    mnuKeepGuessing->setObjectName(QStringLiteral("mnuKeepGuessing"));
+    mnuKeepGuessing->setCheckable(true);
+    mnuKeepGuessing->setToolTip(tr("After a wrong guess, Askalot goes back to an answer you may "
+                                   "have given the other way and guesses again, up to three "
+                                   "times, before it asks you to teach it."));
+    // A store that cannot be read keeps the item off.
+    m.KeepGuessing = ui.readSetting(SettingsApplication, GameSection, KeepGuessingKey,
+                                    QStringLiteral("false")) == QLatin1String("true");
+    mnuKeepGuessing->setChecked(m.KeepGuessing);
+    connect(mnuKeepGuessing, &QAction::toggled, this, &frmMain2::mnuKeepGuessing_Click);
+    // Its access key is M, free in this menu; it comes before Exit, which stays last.
     mnuMerge = mnuNarf->addAction(tr("&Merge knowledge from a file..."));
     mnuMerge->setObjectName(QStringLiteral("mnuMerge"));
     mnuExit = mnuNarf->addAction(tr("E&xit"));
@@ -307,12 +323,18 @@ void frmMain2::reply(int index, Side side)
     const bool noToGuess = side == Side::No && m.GuessShown && index == m.CurrentRow;
     const ReplyResult result = GameEngine::reply(m, qint16(index), side);
     showReply(result);
-    // A No to a guess that took the game back to a row it answered itself: the row that was
-    // there goes, and the note says why.
-    if (noToGuess && result.outcome == ReplyResult::NextPrompt && result.answeredRow > 0)
-        setNote(tr("Not that one: Askalot went back to \"%1\", which it had answered for you, "
-                   "and takes the other side.")
-                    .arg(Label1[result.answeredRow]->text()));
+    // A No to a guess that took the game back to a row, one it answered itself or, as it keeps
+    // guessing, one the player answered: the rows that were there go, and the note says why.
+    if (noToGuess && result.outcome == ReplyResult::NextPrompt && result.answeredRow > 0) {
+        const QString question = Label1[result.answeredRow]->text();
+        setNote(result.keptGuessing
+                    ? tr("Not that one: Askalot went back to \"%1\", which you may have "
+                         "answered the other way, and takes the other side.")
+                          .arg(question)
+                    : tr("Not that one: Askalot went back to \"%1\", which it had answered for "
+                         "you, and takes the other side.")
+                          .arg(question));
+    }
 }
 
 void frmMain2::mnuNotSure_Click()
@@ -495,6 +517,15 @@ void frmMain2::updateUndo()
 void frmMain2::mnuExit_Click()
 {
     close();
+}
+
+void frmMain2::mnuKeepGuessing_Click(bool checked)
+{
+    // The game under way goes on with the new choice; a store that cannot be written costs
+    // only the choice at the next start.
+    m.KeepGuessing = checked;
+    ui.saveSetting(SettingsApplication, GameSection, KeepGuessingKey,
+                   checked ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
 void frmMain2::mnuGuide_Click()

@@ -83,6 +83,8 @@ private:
     void undoMerge();
     void mnuMerge_Click();
     void mnuExit_Click();
+    // Turns keeping guessing on or off, and keeps the choice for the next start.
+    void mnuKeepGuessing_Click(bool checked);
     // Enables "Undo last lesson" exactly while the last lesson can be taken back, and says in
     // its tool tip what it would do or why it cannot.
     void updateUndo();
@@ -115,6 +117,7 @@ private:
     QAction* mnuNotSure = nullptr;
     QAction* mnuNewGame = nullptr;
     QAction* mnuExit = nullptr;
+    QAction* mnuKeepGuessing = nullptr;
     QAction* mnuMerge = nullptr;
     QLabel* note = nullptr;
     QAction* mnuGuide = nullptr;

@@ -21,8 +21,9 @@ struct Module1
     using TextTable = std::array<QString, MaxPositions + 1>;
 
     // How a reply came about: chosen by the player, or taken by the game for "not sure" (and
-    // then perhaps turned to its other side after a wrong guess).
-    enum class ReplyKind : quint8 { Chosen, NotSure, NotSureTriedBothWays };
+    // then perhaps turned to its other side after a wrong guess), or the player's choice turned
+    // to its other side by the game while it keeps guessing.
+    enum class ReplyKind : quint8 { Chosen, NotSure, NotSureTriedBothWays, TurnedByGame };
 
     // Knowledge tables; index 0 is the empty record a link to 0 leads to.
     TextTable QuestionText;
@@ -39,6 +40,12 @@ struct Module1
     std::array<bool, MaxReplies + 1> YesReplies{};
     std::array<ReplyKind, MaxReplies + 1> ReplyKinds{}; // by reply number, as YesReplies
     bool GuessShown = false; // the current row holds a guess of PendingAnswer
+    // Whether a No to a guess goes back to a row the player chose and tries its other side
+    // (the menu's "Keep guessing"), how often this game has done so, and the reply it last
+    // turned (0 when none).
+    bool KeepGuessing = false;
+    qint16 KeptGuesses = 0;
+    qint16 LastTurnedReply = 0;
 
     // The last lesson of this run, while it may still be taken back.
     std::optional<Lesson> lastLesson;

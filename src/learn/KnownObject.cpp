@@ -164,8 +164,12 @@ std::optional<KnownObject> knownObject(const Module1& m, QStringView typed)
                 path->push_back(known.place);
                 const auto parting = firstParting(game, *path);
                 known.way = parting ? KnownObject::Way::Parted : KnownObject::Way::NoParting;
-                if (parting)
+                if (parting) {
                     known.parting = game[*parting];
+                    const std::size_t reply = *parting + 1; // the game's way starts at reply 1
+                    known.partingByGame = reply < m.ReplyKinds.size() &&
+                                          m.ReplyKinds[reply] != Module1::ReplyKind::Chosen;
+                }
                 rank = 2 + 2 * int(commonSteps(game, *path)) + (parting ? 1 : 0);
             }
             if (rank > bestRank) {
@@ -206,11 +210,18 @@ QString knownObjectMessage(const Module1& m, const KnownObject& known)
     }
     if (known.way == KnownObject::Way::Parted) {
         const qint16 asked = known.parting.position;
+        const QString question = QuestionCaption(m.QuestionText[std::size_t(asked)]);
         text += QStringLiteral("\r\n") +
-                QCoreApplication::translate("Learning", "On the way to it, the game asks \"%1\": "
-                                                        "you answered %2; the way to %3 is %4.")
-                    .arg(QuestionCaption(m.QuestionText[std::size_t(asked)]),
-                         yesOrNo(known.parting.yes), known.object, yesOrNo(!known.parting.yes));
+                (known.partingByGame
+                     ? QCoreApplication::translate("Learning",
+                                                   "On the way to it, the game asks \"%1\": "
+                                                   "Askalot chose %2 there itself; the way to %3 "
+                                                   "is %4.")
+                     : QCoreApplication::translate("Learning",
+                                                   "On the way to it, the game asks \"%1\": "
+                                                   "you answered %2; the way to %3 is %4."))
+                    .arg(question, yesOrNo(known.parting.yes), known.object,
+                         yesOrNo(!known.parting.yes));
     }
     return text + QStringLiteral("\r\n\r\n") +
            QCoreApplication::translate("Learning", "Teach it here as well?");

@@ -54,7 +54,9 @@ struct KnownObject
     Step place;     // the position and the side of the answer
     QString object; // as the tables hold it
     Way way = Way::Unreachable;
-    Step parting; // for Parted: the question where the ways part, and the player's answer there
+    Step parting; // for Parted: the question where the ways part, and the game's answer there
+    // For Parted: that answer was the game's own ("not sure", or turned as it kept guessing).
+    bool partingByGame = false;
 };
 
 // Where the tables know the typed object, if they do: among several places, the object just

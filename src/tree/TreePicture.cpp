@@ -666,6 +666,11 @@ void TreePicture::scrollToShow(int node)
         r.setLeft(r.left() - int(std::ceil(live.gap * scale)));
     r.adjust(-ViewMargin, -ViewMargin, ViewMargin, ViewMargin);
     const QRect room = viewport()->rect();
+    // Where the box fits but not with its label, the box is what must show whole.
+    if (const QRect box =
+            viewportRect(node).adjusted(-ViewMargin, -ViewMargin, ViewMargin, ViewMargin);
+        r.width() > room.width() && box.width() <= room.width())
+        r.setLeft(std::min(r.right() - room.width() + 1, box.left()));
     QScrollBar* h = horizontalScrollBar();
     QScrollBar* v = verticalScrollBar();
     // Too wide or too high for the view: its start is what shows.

@@ -46,6 +46,10 @@ struct Module1;
 class TreePicture : public QGraphicsView
 {
     Q_OBJECT
+    // For the real-display tests' probe (ui/WidgetProbe): where the selection stands in the
+    // viewport, and how high the texts stand.
+    Q_PROPERTY(QRect selectionRect READ selectionRect)
+    Q_PROPERTY(qreal textHeight READ textHeight)
 
 public:
     explicit TreePicture(const Module1& module, QWidget* parent = nullptr);
@@ -86,6 +90,7 @@ public:
     // (empty when it is folded away).
     QSizeF pictureSize() const { return live.size; }
     QRect viewportRect(int node) const;
+    QRect selectionRect() const { return viewportRect(selectedNode); }
     // The fold mark of a question in the viewport; empty for an answer.
     QRect foldMarkRect(int node) const;
     int nodeAt(QPoint viewportPoint) const;

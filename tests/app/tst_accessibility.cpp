@@ -318,6 +318,7 @@ void tst_Accessibility::menuItemsByTheirAccessKeys_data()
     QTest::newRow("undo") << u"mnuUndo"_s << int(Qt::Key_U);
     QTest::newRow("not sure") << u"mnuNotSure"_s << int(Qt::Key_N);
     QTest::newRow("new game") << u"mnuNewGame"_s << int(Qt::Key_G);
+    QTest::newRow("keep guessing") << u"mnuKeepGuessing"_s << int(Qt::Key_K);
     QTest::newRow("merge") << u"mnuMerge"_s << int(Qt::Key_M);
     QTest::newRow("exit") << u"mnuExit"_s << int(Qt::Key_X);
 }

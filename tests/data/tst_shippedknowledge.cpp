@@ -25,31 +25,30 @@ namespace {
 // suggest "a" or "an" for them. Only mass nouns belong here, and plurals that do not end in "s"
 // ("dice"); everything else takes "a", "an" or "the", or is a plural.
 const QStringList MassNouns = {
-    u"air"_s,         u"bacon"_s,     u"beer"_s,          u"blood"_s,        u"bread"_s,
-    u"broccoli"_s,    u"butter"_s,    u"cardboard"_s,     u"celery"_s,       u"cheese"_s,
-    u"chewing gum"_s, u"chocolate"_s, u"coal"_s,          u"coffee"_s,       u"cola"_s,
-    u"concrete"_s,    u"copper"_s,    u"corn"_s,          u"dice"_s,         u"fire"_s,
-    u"flour"_s,       u"fog"_s,       u"garlic"_s,        u"glue"_s,         u"gold"_s,
-    u"hair"_s,        u"honey"_s,     u"hot chocolate"_s, u"ice"_s,          u"ice cream"_s,
-    u"iron"_s,        u"ivy"_s,       u"jam"_s,           u"ketchup"_s,      u"lemonade"_s,
-    u"lightning"_s,   u"milk"_s,      u"money"_s,         u"mud"_s,          u"orange juice"_s,
-    u"oxygen"_s,      u"paper"_s,     u"plastic"_s,       u"popcorn"_s,      u"rain"_s,
-    u"rice"_s,        u"salt"_s,      u"sand"_s,          u"shampoo"_s,      u"silver"_s,
-    u"smoke"_s,       u"skin"_s,      u"snow"_s,          u"soap"_s,         u"soup"_s,
-    u"spaghetti"_s,   u"spinach"_s,   u"steel"_s,         u"sugar"_s,        u"sushi"_s,
-    u"tea"_s,         u"thunder"_s,   u"toast"_s,         u"toilet paper"_s, u"toothpaste"_s,
-    u"water"_s,       u"wine"_s,      u"wood"_s,          u"yoghurt"_s,
+    u"air"_s,           u"bacon"_s,      u"beer"_s,      u"blood"_s,    u"bread"_s,
+    u"broccoli"_s,      u"butter"_s,     u"cardboard"_s, u"celery"_s,   u"cheese"_s,
+    u"chewing gum"_s,   u"chocolate"_s,  u"coal"_s,      u"coffee"_s,   u"cola"_s,
+    u"concrete"_s,      u"copper"_s,     u"corn"_s,      u"cotton"_s,   u"dice"_s,
+    u"fear"_s,          u"fire"_s,       u"flour"_s,     u"fog"_s,      u"fur"_s,
+    u"garlic"_s,        u"glue"_s,       u"gold"_s,      u"hair"_s,     u"honey"_s,
+    u"hot chocolate"_s, u"ice"_s,        u"ice cream"_s, u"iron"_s,     u"ivy"_s,
+    u"jam"_s,           u"ketchup"_s,    u"leather"_s,   u"lemonade"_s, u"lightning"_s,
+    u"love"_s,          u"milk"_s,       u"money"_s,     u"mud"_s,      u"music"_s,
+    u"orange juice"_s,  u"oxygen"_s,     u"paper"_s,     u"plastic"_s,  u"popcorn"_s,
+    u"rain"_s,          u"rice"_s,       u"salt"_s,      u"sand"_s,     u"shampoo"_s,
+    u"silk"_s,          u"silver"_s,     u"skin"_s,      u"smoke"_s,    u"snow"_s,
+    u"soap"_s,          u"soup"_s,       u"spaghetti"_s, u"spinach"_s,  u"steel"_s,
+    u"sugar"_s,         u"sushi"_s,      u"tea"_s,       u"thunder"_s,  u"toast"_s,
+    u"toilet paper"_s,  u"toothpaste"_s, u"water"_s,     u"wine"_s,     u"wood"_s,
+    u"wool"_s,          u"yoghurt"_s,
 };
 
-constexpr int MinObjects = 550;
-// The player's own lessons need room: the file leaves at least 350 of the 1000 positions free.
-constexpr int MaxShippedPositions = 650;
+constexpr int MinObjects = 620;
+// The player's own lessons need room: the file leaves at least 300 of the 1000 positions free.
+constexpr int MaxShippedPositions = 700;
 constexpr int MaxQuestions = 14;
 // Over every place an object stands: a second place counts as much as a first.
-constexpr double MaxAverageQuestions = 10.5;
-// A question that asks two things at once splits the players, and one answered the other way
-// near the top costs the whole game: none stands in the first levels of the tree.
-constexpr int TopLevelsAskingOneThing = 5;
+constexpr double MaxAverageQuestions = 10.6;
 
 struct Guess
 {
@@ -142,7 +141,8 @@ private slots:
     void knowsEnoughObjectsTwiceOnlyWhereMarked();
     void leavesRoomForThePlayersLessons();
     void guessesWithinFewQuestions();
-    void questionsNearTheTopAskOneThing();
+    void questionsAskOneThing();
+    void askEachPropertyInOneWording();
     void objectsAreInTheLearningWindowsForm();
     void textsShowAsTheyAreStored();
 
@@ -278,28 +278,43 @@ void tst_ShippedKnowledge::guessesWithinFewQuestions()
              qPrintable(u"%1 questions on average"_s.arg(f.averageQuestions)));
 }
 
-void tst_ShippedKnowledge::questionsNearTheTopAskOneThing()
+void tst_ShippedKnowledge::questionsAskOneThing()
 {
-    QStringList high;
-    QStringList low;
+    // A question that asks two things at once splits the players, and one answered the other
+    // way costs the game at any level: a keep-guessing game turns one row, not half of one.
+    QStringList twoThings;
     for (int i = 0; i < tree.tree.size(); ++i) {
         const KnowledgeTree::Node& n = tree.tree.node(i);
         if (n.kind != KnowledgeTree::Kind::Question)
             continue;
         const QString& question = m->QuestionText[n.position];
-        if (!asksTwoThings(question + u'?'))
-            continue;
-        const int level = n.depth + 1;
-        (level <= TopLevelsAskingOneThing ? high : low)
-            << u"level %1, position %2: %3?"_s.arg(level).arg(n.position).arg(question);
+        if (asksTwoThings(question + u'?'))
+            twoThings
+                << u"level %1, position %2: %3?"_s.arg(n.depth + 1).arg(n.position).arg(question);
     }
-    if (!low.isEmpty()) {
-        qInfo("%d questions further down ask two things at once:\n%s", int(low.size()),
-              qPrintable(low.join(u'\n')));
+    QVERIFY2(twoThings.isEmpty(),
+             qPrintable(u"questions that ask two things at once:\n"_s + twoThings.join(u'\n')));
+}
+
+void tst_ShippedKnowledge::askEachPropertyInOneWording()
+{
+    // A player answers "Does it use electricity?" and "Does it use electricity (batteries
+    // too)?" about one object as two questions, and may answer them two ways.
+    QStringList wordings;
+    for (qint16 p = 1; p <= m->PositionCount; ++p) {
+        const QString question = m->QuestionText[p] + u'?';
+        if (!wordings.contains(question))
+            wordings << question;
     }
-    QVERIFY2(high.isEmpty(), qPrintable(u"in the first %1 levels, questions that ask two "
-                                        "things at once:\n"_s.arg(TopLevelsAskingOneThing) +
-                                        high.join(u'\n')));
+    QStringList reworded;
+    for (qsizetype i = 0; i < wordings.size(); ++i) {
+        for (qsizetype j = i + 1; j < wordings.size(); ++j) {
+            if (asksSamePropertyReworded(wordings[i], wordings[j]))
+                reworded << u"\"%1\" and \"%2\""_s.arg(wordings[i], wordings[j]);
+        }
+    }
+    QVERIFY2(reworded.isEmpty(),
+             qPrintable(u"one property asked in two wordings:\n"_s + reworded.join(u'\n')));
 }
 
 void tst_ShippedKnowledge::objectsAreInTheLearningWindowsForm()

@@ -122,6 +122,8 @@ private slots:
     void bothSidesWrongTeachesAtTheLastGuess();
     void notSureRowsAreTriedLatestFirst();
     void notSureIsGreyedOnAGuessRow();
+    void keepGuessingIsKeptForTheNextStart();
+    void keepGuessingGoesBackToARowBeforeTeaching();
     void clickOnANotSureRowMakesItOrdinary_data();
     void clickOnANotSureRowMakesItOrdinary();
 
@@ -289,7 +291,7 @@ void tst_frmMain2::looksAsDesigned()
     QCOMPARE(menus.size(), 2);
     QCOMPARE(menus[0]->text(), u"&Menu"_s);
     const QList<QAction*> items = menus[0]->menu()->actions();
-    QCOMPARE(items.size(), 8);
+    QCOMPARE(items.size(), 9);
     QCOMPARE(items[0]->text(), u"&Edit the Objects / Questions"_s);
     QCOMPARE(items[0]->shortcut(), QKeySequence(Qt::Key_F1));
     QCOMPARE(items[1]->text(), u"&Show all Objects / Questions"_s);
@@ -310,12 +312,16 @@ void tst_frmMain2::looksAsDesigned()
     QCOMPARE(items[5]->text(), u"New &game"_s);
     QCOMPARE(items[5]->objectName(), u"mnuNewGame"_s);
     QCOMPARE(items[5]->shortcut(), QKeySequence(QKeySequence::New));
-    QCOMPARE(items[6]->text(), u"&Merge knowledge from a file..."_s);
-    QCOMPARE(items[6]->objectName(), u"mnuMerge"_s);
-    QVERIFY(items[6]->shortcut().isEmpty());
-    QCOMPARE(items[7]->text(), u"E&xit"_s);
+    QCOMPARE(items[6]->text(), u"&Keep guessing"_s);
+    QCOMPARE(items[6]->objectName(), u"mnuKeepGuessing"_s);
+    QVERIFY(items[6]->isCheckable());
+    QVERIFY(!items[6]->isChecked()); // off unless the player turned it on
+    QCOMPARE(items[7]->text(), u"&Merge knowledge from a file..."_s);
+    QCOMPARE(items[7]->objectName(), u"mnuMerge"_s);
+    QVERIFY(items[7]->shortcut().isEmpty());
+    QCOMPARE(items[8]->text(), u"E&xit"_s);
     // The desktop's key for quitting, Ctrl+Q on a Linux desktop and here.
-    QCOMPARE(items[7]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QCOMPARE(items[8]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     // Each item has an access key of its own.
     QSet<QChar> keys;
     for (QAction* item : items) {
@@ -1276,6 +1282,73 @@ void tst_frmMain2::clickOnANotSureRowMakesItOrdinary()
     press(u'n');
     QTRY_VERIFY(!window);
     QCOMPARE(takeLeftoverWindows(), QStringList{u"frmAdd"_s});
+}
+
+void tst_frmMain2::keepGuessingIsKeptForTheNextStart()
+{
+    open();
+    auto* item = window->findChild<QAction*>(u"mnuKeepGuessing"_s);
+    QVERIFY(item && !item->isChecked());
+    QVERIFY(!m->KeepGuessing);
+    QTest::keyClick(window, Qt::Key_M, Qt::AltModifier);
+    auto* menu = window->findChild<QMenu*>(u"mnuNarf"_s);
+    QTRY_VERIFY(menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_K);
+    QTRY_VERIFY(!menu->isVisible());
+    QVERIFY(item->isChecked());
+    QVERIFY(m->KeepGuessing);
+    window->close();
+    QTRY_VERIFY(!window);
+
+    // The next game window, as after a lesson or at the next start, has it on.
+    m->KeepGuessing = false;
+    open();
+    QVERIFY(window->findChild<QAction*>(u"mnuKeepGuessing"_s)->isChecked());
+    QVERIFY(m->KeepGuessing);
+    window->findChild<QAction*>(u"mnuKeepGuessing"_s)->trigger();
+    window->close();
+    QTRY_VERIFY(!window);
+    open();
+    QVERIFY(!window->findChild<QAction*>(u"mnuKeepGuessing"_s)->isChecked());
+    QVERIFY(!m->KeepGuessing);
+    window->close();
+}
+
+void tst_frmMain2::keepGuessingGoesBackToARowBeforeTeaching()
+{
+    open();
+    window->findChild<QAction*>(u"mnuKeepGuessing"_s)->trigger();
+    QTest::mouseClick(yes(1), Qt::LeftButton);
+    QTest::mouseClick(yes(2), Qt::LeftButton);
+    QCOMPARE(prompt(3)->text(), u"Is it a Dog? "_s);
+
+    // The game turns row 2 to its other side and guesses again; the window stays.
+    QTest::mouseClick(no(3), Qt::LeftButton);
+    QVERIFY(window);
+    QCOMPARE(choice(1), u"Yes"_s);
+    QCOMPARE(choice(2), u"No"_s);
+    QCOMPARE(prompt(3)->text(), u"Is it a cat? "_s);
+    QVERIFY(prompt(3)->font().bold());
+    QVERIFY(!prompt(2)->font().italic()); // not a "not sure" row
+    auto* note = window->findChild<QLabel*>(u"note"_s);
+    QVERIFY(note && note->isVisible());
+    QCOMPARE(note->text(), u"Not that one: Askalot went back to \"Does it bark?\", which you may "
+                           "have answered the other way, and takes the other side."_s);
+
+    // Then row 1, the only one above it.
+    QTest::mouseClick(no(3), Qt::LeftButton);
+    QCOMPARE(choice(1), u"No"_s);
+    QVERIFY(!shown(3));
+    QCOMPARE(prompt(2)->text(), u"Can you sit on it?"_s);
+    QTest::mouseClick(no(2), Qt::LeftButton);
+    QCOMPARE(prompt(3)->text(), u"Is it a cup? "_s);
+
+    // Nothing is left above it to try: the lesson goes where the last guess stood.
+    QTest::mouseClick(no(3), Qt::LeftButton);
+    QTRY_VERIFY(!window);
+    QCOMPARE(m->PendingAnswer, u"a cup"_s);
+    QCOMPARE(int(m->CurrentPosition), 3);
+    QVERIFY(ui->done());
 }
 
 QTEST_MAIN(tst_frmMain2)

@@ -50,6 +50,19 @@ struct Ladder
     QString current() const { return prompts[m.CurrentRow]; }
 };
 
+// Eight objects, three questions deep, every question with as many objects on each side.
+const QList<Record> BalancedTree = {{u"q1"_s, u"*2"_s, u"*3"_s}, {u"q2"_s, u"*4"_s, u"*5"_s},
+                                    {u"q3"_s, u"*6"_s, u"*7"_s}, {u"q4"_s, u"a"_s, u"b"_s},
+                                    {u"q5"_s, u"c"_s, u"d"_s},   {u"q6"_s, u"e"_s, u"f"_s},
+                                    {u"q7"_s, u"g"_s, u"h"_s}};
+
+// Yes, no, no leads to "far", and yes, no, yes to "near": four objects stand on the no side of
+// the first question, one on the other side of the second and of the third.
+const QList<Record> HeavyFirstNo = {
+    {u"first"_s, u"*2"_s, u"*4"_s},    {u"second"_s, u"beside"_s, u"*3"_s},
+    {u"third"_s, u"near"_s, u"far"_s}, {u"fourth"_s, u"*5"_s, u"*6"_s},
+    {u"fifth"_s, u"w"_s, u"x"_s},      {u"sixth"_s, u"y"_s, u"z"_s}};
+
 // Position 1 has two objects under its yes and three under its no; position 2 two alike.
 const QList<Record> UnevenTree = {{u"is it alive"_s, u"*2"_s, u"*3"_s},
                                   {u"does it bark"_s, u"a dog"_s, u"a cat"_s},
@@ -95,6 +108,13 @@ private slots:
     void notSureCannotAnswerAGuess();
     void notSureFindsEveryShippedObject_data();
     void notSureFindsEveryShippedObject();
+    void keepGuessingTurnsUpToThreeRowsThenLearns();
+    void keepGuessingTriesTheLikeliestRowFirst();
+    void keepGuessingTriesOnlyRowsAboveTheOneItTurned();
+    void keepGuessingComesAfterTheNotSureRows();
+    void keepGuessingStartsAfreshEachGame();
+    void keepGuessingOffLearnsAtOnce();
+    void keepGuessingFindsAnswersGivenTheOtherWay();
 
 private:
     std::unique_ptr<Module1> m;
@@ -583,6 +603,203 @@ void tst_GameEngine::notSureFindsEveryShippedObject()
             }
         }
     }
+}
+
+void tst_GameEngine::keepGuessingTurnsUpToThreeRowsThenLearns()
+{
+    fill(*m, BalancedTree);
+    m->KeepGuessing = true;
+    Ladder ladder(*m);
+    for (int row = 1; row <= 3; ++row)
+        ladder.answerCurrent(Side::Yes);
+    QCOMPARE(ladder.current(), u"Is it a? "_s);
+
+    // Every row weighs alike here (its other side's objects, doubled a row further down), so
+    // the latest goes first; each turn leaves only the rows above it to try.
+    const auto wrong = [&](int row, Side taken, const QString& next) {
+        const ReplyResult result = ladder.answerCurrent(Side::No);
+        QCOMPARE(result.outcome, ReplyResult::NextPrompt);
+        QVERIFY(result.keptGuessing);
+        QCOMPARE(int(result.answeredRow), row);
+        QVERIFY(result.answeredSide == taken);
+        QCOMPARE(result.prompt, next);
+        QCOMPARE(int(m->CurrentRow), row + 1);
+        QVERIFY(isGameChoice(*m, qint16(row)));
+        QVERIFY(!isNotSure(*m, qint16(row)));
+    };
+    wrong(3, Side::No, u"Is it b? "_s);
+    wrong(2, Side::No, u"Q5?"_s);
+    ladder.answerCurrent(Side::Yes);
+    QCOMPARE(ladder.current(), u"Is it c? "_s);
+    wrong(1, Side::No, u"Q3?"_s);
+    ladder.answerCurrent(Side::No);
+    ladder.answerCurrent(Side::Yes);
+    QCOMPARE(ladder.current(), u"Is it g? "_s);
+    QCOMPARE(int(m->KeptGuesses), 3);
+
+    // Three guesses more were the last: the lesson goes where the last guess stood.
+    const ReplyResult last = ladder.answerCurrent(Side::No);
+    QCOMPARE(last.outcome, ReplyResult::Learn);
+    QVERIFY(!last.keptGuessing);
+    QCOMPARE(m->PendingAnswer, u"g"_s);
+    QCOMPARE(int(m->CurrentPosition), 7);
+    QCOMPARE(int(m->LastBranch), 1);
+}
+
+void tst_GameEngine::keepGuessingTriesTheLikeliestRowFirst()
+{
+    // A row weighs the objects on its other side, times 0.8 for every No below it and 0.2 for
+    // every Yes: after yes, no, no the first row weighs 4 x 0.8 x 0.8, the second 1 x 0.8 and
+    // the third 1, so the first goes first, though it is the earliest.
+    fill(*m, HeavyFirstNo);
+    m->KeepGuessing = true;
+    Ladder ladder(*m);
+    for (const Side side : {Side::Yes, Side::No, Side::No})
+        ladder.answerCurrent(side);
+    QCOMPARE(ladder.current(), u"Is it far? "_s);
+    QCOMPARE(int(keptGuessRow(*m)), 1);
+    const ReplyResult first = ladder.answerCurrent(Side::No);
+    QCOMPARE(int(first.answeredRow), 1);
+    QCOMPARE(first.prompt, u"Fourth?"_s);
+
+    // After yes, no, yes the Yes below makes the first row weigh 4 x 0.8 x 0.2, less than the
+    // third's 1: a Yes is more likely the truth about an object that is there.
+    Ladder again(*m);
+    for (const Side side : {Side::Yes, Side::No, Side::Yes})
+        again.answerCurrent(side);
+    QCOMPARE(again.current(), u"Is it near? "_s);
+    const ReplyResult result = again.answerCurrent(Side::No);
+    QCOMPARE(int(result.answeredRow), 3);
+    QCOMPARE(result.prompt, u"Is it far? "_s);
+}
+
+void tst_GameEngine::keepGuessingTriesOnlyRowsAboveTheOneItTurned()
+{
+    fill(*m, HeavyFirstNo);
+    m->KeepGuessing = true;
+    Ladder ladder(*m);
+    for (const Side side : {Side::Yes, Side::No, Side::No})
+        ladder.answerCurrent(side);
+    QCOMPARE(int(ladder.answerCurrent(Side::No).answeredRow), 1);
+    ladder.answerCurrent(Side::Yes);
+    ladder.answerCurrent(Side::Yes);
+    QCOMPARE(ladder.current(), u"Is it w? "_s);
+    // The rows below the turned one were asked only because of the turn: none is left above it.
+    QCOMPARE(int(keptGuessRow(*m)), 0);
+    QCOMPARE(ladder.answerCurrent(Side::No).outcome, ReplyResult::Learn);
+    QCOMPARE(m->PendingAnswer, u"w"_s);
+}
+
+void tst_GameEngine::keepGuessingComesAfterTheNotSureRows()
+{
+    fill(*m, BalancedTree);
+    m->KeepGuessing = true;
+    Ladder ladder(*m);
+    ladder.answerCurrent(Side::Yes);
+    ladder.notSure(); // alike: yes
+    ladder.answerCurrent(Side::Yes);
+    QCOMPARE(ladder.current(), u"Is it a? "_s);
+    const ReplyResult notSure = ladder.answerCurrent(Side::No);
+    QCOMPARE(int(notSure.answeredRow), 2);
+    QVERIFY(!notSure.keptGuessing);
+    ladder.answerCurrent(Side::Yes);
+    QCOMPARE(ladder.current(), u"Is it c? "_s);
+    // The "not sure" row has been tried both ways; the rows the player chose come next, and the
+    // "not sure" row is not one of them.
+    const ReplyResult kept = ladder.answerCurrent(Side::No);
+    QVERIFY(kept.keptGuessing);
+    QCOMPARE(int(kept.answeredRow), 3);
+    QCOMPARE(kept.prompt, u"Is it d? "_s);
+    const ReplyResult next = ladder.answerCurrent(Side::No);
+    QVERIFY(next.keptGuessing);
+    QCOMPARE(int(next.answeredRow), 1);
+}
+
+void tst_GameEngine::keepGuessingStartsAfreshEachGame()
+{
+    fill(*m, BalancedTree);
+    m->KeepGuessing = true;
+    for (int game = 1; game <= 2; ++game) {
+        Ladder ladder(*m);
+        for (int row = 1; row <= 3; ++row)
+            ladder.answerCurrent(Side::Yes);
+        int kept = 0;
+        ReplyResult result;
+        while ((result = ladder.answerCurrent(m->GuessShown ? Side::No : Side::Yes)).outcome ==
+               ReplyResult::NextPrompt)
+            kept += result.keptGuessing ? 1 : 0;
+        QCOMPARE(result.outcome, ReplyResult::Learn);
+        QCOMPARE(kept, int(MaxKeptGuesses));
+    }
+}
+
+void tst_GameEngine::keepGuessingOffLearnsAtOnce()
+{
+    fill(*m, BalancedTree);
+    Ladder ladder(*m);
+    for (int row = 1; row <= 3; ++row)
+        ladder.answerCurrent(Side::Yes);
+    QCOMPARE(int(keptGuessRow(*m)), 0);
+    QCOMPARE(ladder.answerCurrent(Side::No).outcome, ReplyResult::Learn);
+    QCOMPARE(m->PendingAnswer, u"a"_s);
+}
+
+void tst_GameEngine::keepGuessingFindsAnswersGivenTheOtherWay()
+{
+    // A player thinks of an object of the shipped knowledge and answers one question of the way
+    // to it the other way, every time it is asked; off the way, as a coin that falls the same
+    // way for the same object and question. Keeping guessing must find more of them than the
+    // game without it, which finds only those that stand on both sides of that question.
+    QVERIFY(LoadKnowledgeFile(*m, QStringLiteral(ASKALOT_SHIPPED_KNOWLEDGE)).ok());
+    int games = 0;
+    std::array<int, 2> found{};
+    for (qint16 p = 1; p <= m->PositionCount; ++p) {
+        const std::optional<Learning::Path> way = Learning::pathTo(*m, p);
+        QVERIFY(way);
+        for (const bool yes : {true, false}) {
+            const QString object = yes ? m->YesAnswer[p] : m->NoAnswer[p];
+            if (IsLink(object))
+                continue;
+            Learning::Path path = *way;
+            path.push_back({p, yes});
+            for (std::size_t wrong = 0; wrong < path.size(); ++wrong) {
+                ++games;
+                for (const bool keep : {false, true}) {
+                    m->KeepGuessing = keep;
+                    Ladder ladder(*m);
+                    ReplyResult result;
+                    for (int reply = 0; reply < 1000; ++reply) {
+                        if (m->GuessShown) {
+                            const bool right = Learning::comparableObject(m->PendingAnswer) ==
+                                               Learning::comparableObject(object);
+                            result = ladder.answerCurrent(right ? Side::Yes : Side::No);
+                        } else {
+                            const auto step =
+                                std::find_if(path.begin(), path.end(), [&](const auto& s) {
+                                    return s.position == m->CurrentPosition;
+                                });
+                            bool side = qHash(object + QString::number(m->CurrentPosition)) & 1;
+                            if (step != path.end())
+                                side = step->yes != (std::size_t(step - path.begin()) == wrong);
+                            result = ladder.answerCurrent(side ? Side::Yes : Side::No);
+                        }
+                        if (result.outcome != ReplyResult::NextPrompt)
+                            break;
+                    }
+                    QVERIFY(result.outcome != ReplyResult::NextPrompt);
+                    found[keep] += result.outcome == ReplyResult::AlreadyKnown ? 1 : 0;
+                }
+            }
+        }
+    }
+    const auto percent = [&](int n) {
+        return 100.0 * n / games;
+    };
+    qInfo("One answer the other way, %d games: found without keeping guessing %.1f%%, with it "
+          "%.1f%%",
+          games, percent(found[0]), percent(found[1]));
+    QVERIFY(found[1] > 4 * found[0]);
+    QVERIFY(percent(found[1]) >= 40);
 }
 
 QTEST_GUILESS_MAIN(tst_GameEngine)

@@ -10,6 +10,8 @@
 
 #include <QTest>
 
+#include <cstdlib>
+
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -666,26 +668,33 @@ void tst_Learning::knownObjectCheck()
 void tst_Learning::knownObjectMessages_data()
 {
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("byGame"); // the reply the game took itself, 0 for none
     QTest::addColumn<QString>("text");
     const QString teach = u"\r\n\r\nTeach it here as well?"_s;
-    QTest::newRow("parted")
-        << u"guitar"_s
-        << u"Askalot already knows a guitar: it is the 'no' answer of position 3.\r\nOn the way "
-           "to it, the game asks \"Do you plug it in or put batteries in it?\": you answered "
-           "Yes; the way to a guitar is No."_s +
-               teach;
-    QTest::newRow("parted on no")
-        << u"a dog"_s
-        << u"Askalot already knows a dog: it is the 'yes' answer of position 2.\r\nOn the way "
-           "to it, the game asks \"Is it alive?\": you answered No; the way to a dog is Yes."_s +
-               teach;
+    const QString guitar = u"Askalot already knows a guitar: it is the 'no' answer of position "
+                           "3.\r\nOn the way to it, the game asks \"Do you plug it in or put "
+                           "batteries in it?\": "_s;
+    const QString dog = u"Askalot already knows a dog: it is the 'yes' answer of position 2.\r\n"
+                        "On the way to it, the game asks \"Is it alive?\": "_s;
+    QTest::newRow("parted") << u"guitar"_s << 0
+                            << guitar + u"you answered Yes; the way to a guitar is No."_s + teach;
+    QTest::newRow("parted on no") << u"a dog"_s << 0
+                                  << dog + u"you answered No; the way to a dog is Yes."_s + teach;
+    QTest::newRow("parted where the game was not sure")
+        << u"guitar"_s << 2
+        << guitar + u"Askalot chose Yes there itself; the way to a guitar is No."_s + teach;
+    QTest::newRow("parted where the game kept guessing")
+        << u"a dog"_s << -1
+        << dog + u"Askalot chose No there itself; the way to a dog is Yes."_s + teach;
+    QTest::newRow("the game's choice elsewhere")
+        << u"a dog"_s << 3 << dog + u"you answered No; the way to a dog is Yes."_s + teach;
     QTest::newRow("guessed")
-        << u"radio"_s
+        << u"radio"_s << 0
         << u"Askalot already knows a radio: it is the 'yes' answer of position 4, the object it "
            "has just guessed."_s +
                teach;
     QTest::newRow("unreachable")
-        << u"moon"_s
+        << u"moon"_s << 0
         << u"Askalot already knows The Moon: it is the 'yes' answer of position 5, which no game "
            "reaches from the first question."_s +
                teach;
@@ -694,10 +703,15 @@ void tst_Learning::knownObjectMessages_data()
 void tst_Learning::knownObjectMessages()
 {
     QFETCH(QString, typed);
+    QFETCH(int, byGame);
     QFETCH(QString, text);
     auto m = std::make_unique<Module1>();
     makeGuitarTree(*m);
     playToTheGuess(*m, {false, true, true});
+    // A positive number: answered "not sure"; a negative one: turned as the game kept guessing.
+    if (byGame)
+        m->ReplyKinds[std::size_t(std::abs(byGame))] =
+            byGame > 0 ? Module1::ReplyKind::NotSure : Module1::ReplyKind::TurnedByGame;
     const auto known = knownObject(*m, typed);
     QVERIFY(known);
     QCOMPARE(knownObjectMessage(*m, *known), text);

@@ -587,11 +587,17 @@ void tst_KnowledgeMerge::commandLineLinesAndRefusalWhileAGameRuns()
     QVERIFY(result.error.isEmpty());
     const QStringList lines = result.output.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 4);
-    QCOMPARE(lines[1], u"Already known: %1 objects."_s.arg(expected.known));
-    QCOMPARE(lines[2], u"Left out, as they need an answer: %1 objects."_s.arg(expected.needAnswer));
+    // The counts hang on the shipped knowledge: one object is told in the singular.
+    const auto told = [](int count, const QString& one, const QString& more) {
+        return count == 1 ? one : more.arg(count);
+    };
+    QCOMPARE(lines[1],
+             told(expected.known, u"Already known: 1 object."_s, u"Already known: %1 objects."_s));
+    QCOMPARE(lines[2], told(expected.needAnswer, u"Left out, as it needs an answer: 1 object."_s,
+                            u"Left out, as they need an answer: %1 objects."_s));
     QCOMPARE(lines[3], u"Left out, as the memory is full: 0 objects."_s);
     const int added = expected.fresh - expected.needAnswer;
-    QCOMPARE(lines[0], u"Added: %1 objects."_s.arg(added));
+    QCOMPARE(lines[0], told(added, u"Added: 1 object."_s, u"Added: %1 objects."_s));
     QCOMPARE(loaded(dir.filePath(u"objects.lst"_s))->PositionCount, one.m->PositionCount + added);
     QVERIFY(!QFile::exists(dir.filePath(KnowledgeFolderLock::LockFileName)));
 

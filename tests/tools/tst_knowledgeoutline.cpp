@@ -30,6 +30,9 @@ private slots:
     void tellsQuestionsThatAskTwoThings_data();
     void tellsQuestionsThatAskTwoThings();
     void reportsQuestionsThatAskTwoThingsWithTheirLevel();
+    void tellsOnePropertyInTwoWordings_data();
+    void tellsOnePropertyInTwoWordings();
+    void reportsRewordedQuestionsWithTheFirstWording();
 
 private:
     std::unique_ptr<Module1> m;
@@ -460,6 +463,73 @@ void tst_KnowledgeOutline::reportsQuestionsThatAskTwoThingsWithTheirLevel()
     // A tree without them reports none.
     QVERIFY(readOutline(SmallTree, *m).ok());
     QVERIFY(readOutline(SmallTree, *m).twoPartQuestions.isEmpty());
+}
+
+void tst_KnowledgeOutline::tellsOnePropertyInTwoWordings_data()
+{
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<bool>("reworded");
+
+    QTest::newRow("parenthesised part added")
+        << u"Does it use electricity?"_s << u"Does it use electricity (batteries too)?"_s << true;
+    QTest::newRow("parenthesised part changed")
+        << u"Does it live in water (rivers too)?"_s
+        << u"Does it live in water (the sea and rivers too)?"_s << true;
+    QTest::newRow("parenthesised part in the middle")
+        << u"Is it made from milk (milk itself too) or cream?"_s
+        << u"Is it made from milk or cream?"_s << true;
+    QTest::newRow("qualifier after a comma")
+        << u"Is it hard?"_s << u"Is it hard, to keep your head safe?"_s << true;
+    QTest::newRow("qualifier after like")
+        << u"Is it long and thin like a snake?"_s << u"Is it long and thin?"_s << true;
+    QTest::newRow("capitals and spaces")
+        << u"Is it  white?"_s << u"Is it White, with a long neck?"_s << true;
+
+    QTest::newRow("the same words") << u"Is it white?"_s << u"Is it white?"_s << false;
+    QTest::newRow("the same words in other capitals")
+        << u"Is it white?"_s << u"Is it WHITE?"_s << false;
+    QTest::newRow("begin alike up to a comma")
+        << u"Does it have a long, thin body?"_s << u"Does it have a long, bare tail?"_s << false;
+    QTest::newRow("one word more without a comma")
+        << u"Is it long?"_s << u"Is it long and thin?"_s << false;
+    QTest::newRow("another property")
+        << u"Is it made of glass?"_s << u"Is it made of paper?"_s << false;
+    QTest::newRow("a longer word")
+        << u"Is it a tool?"_s << u"Is it a toolbox, like a chest?"_s << false;
+}
+
+void tst_KnowledgeOutline::tellsOnePropertyInTwoWordings()
+{
+    QFETCH(QString, question);
+    QFETCH(QString, other);
+    QFETCH(bool, reworded);
+    QCOMPARE(asksSamePropertyReworded(question, other), reworded);
+    QCOMPARE(asksSamePropertyReworded(other, question), reworded);
+}
+
+void tst_KnowledgeOutline::reportsRewordedQuestionsWithTheFirstWording()
+{
+    const QByteArray outline = "Does it use electricity (batteries too)?\n"
+                               "+ Does it bark?\n"
+                               "  + a robot dog\n"
+                               "  - a radio\n"
+                               "- Does it bark?\n"
+                               "  + a dog\n"
+                               "  - Does it use electricity?\n"
+                               "    + a lamp\n"
+                               "    - a cup\n"_ba;
+    const OutlineResult result = readOutline(outline, *m);
+    QVERIFY2(result.ok(), qPrintable(result.message()));
+    // "Does it bark?" twice in the same words is one question asked in two places.
+    QCOMPARE(result.rewordedQuestions.size(), 1);
+    QCOMPARE(result.rewordedQuestions[0].line, 7);
+    QCOMPARE(result.rewordedQuestions[0].question, u"Does it use electricity?"_s);
+    QCOMPARE(result.rewordedQuestions[0].firstLine, 1);
+    QCOMPARE(result.rewordedQuestions[0].first, u"Does it use electricity (batteries too)?"_s);
+
+    QVERIFY(readOutline(SmallTree, *m).ok());
+    QVERIFY(readOutline(SmallTree, *m).rewordedQuestions.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_KnowledgeOutline)

@@ -272,7 +272,12 @@ void tst_KnowledgeTreeWindow::f3FromAGameShowsItsPathAndEscGoesBack()
     QCOMPARE(currentRow(window), u"No: 3. Does it purr?  (this game is here)"_s);
     QCOMPARE(picture(window)->selected(),
              outline(window)->currentIndex().data(TreeOutlineModel::NodeRole).toInt());
-    // The question the game has answered is drawn with the path's border.
+    // The question the game has answered is drawn with the path's border (the view scrolled
+    // to it, as a player would, where the window is too narrow to show it beside the game's
+    // position).
+    picture(window)->horizontalScrollBar()->setValue(
+        picture(window)->horizontalScrollBar()->minimum());
+    picture(window)->verticalScrollBar()->setValue(picture(window)->verticalScrollBar()->minimum());
     const QRect first = picture(window)->viewportRect(0);
     QColor pathBorder = pictureColour(window, QPoint(first.left(), first.center().y()));
     QVERIFY2(near(pathBorder, PathColour), qPrintable(pathBorder.name()));

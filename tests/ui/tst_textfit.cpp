@@ -82,6 +82,7 @@ private slots:
 
     void startWindowAndItsBoxes();
     void ladderFullOfLongPrompts();
+    void noteAfterANotSureReturn_data();
     void noteAfterANotSureReturn();
     void everyPromptOfTheShippedKnowledge();
     void gameMenuOpenedByItsAccessKey();
@@ -190,17 +191,28 @@ void tst_TextFit::ladderFullOfLongPrompts()
     game->close();
 }
 
+void tst_TextFit::noteAfterANotSureReturn_data()
+{
+    QTest::addColumn<bool>("keepGuessing");
+    QTest::newRow("not sure") << false;
+    QTest::newRow("keep guessing") << true;
+}
+
 void tst_TextFit::noteAfterANotSureReturn()
 {
-    // "Not sure" on a long question, then a No to the guess: the note below the ladder names
-    // the long question whole.
+    // "Not sure" on a long question, or a long question the player answered while the game
+    // keeps guessing, then a No to the guess: the note below the ladder names the long question
+    // whole.
+    QFETCH(bool, keepGuessing);
     QWidget* game = startGame(chainOfLongQuestions(2, LongObject));
     QVERIFY(game);
-    QTest::keyClick(game, Qt::Key_D);
+    if (keepGuessing)
+        game->findChild<QAction*>(u"mnuKeepGuessing"_s)->trigger();
+    QTest::keyClick(game, keepGuessing ? Qt::Key_Y : Qt::Key_D);
     QTest::keyClick(game, Qt::Key_Y);
     QTest::keyClick(game, Qt::Key_N);
     auto* note = game->findChild<QLabel*>(u"note"_s);
-    QVERIFY(note->text().contains(LongQuestions[0]));
+    QVERIFY(note->text().contains(LongQuestions[keepGuessing ? 1 : 0]));
     check(game, u"the game window with a note"_s);
     game->close();
 }

@@ -395,7 +395,62 @@ QList<TwoPartQuestion> twoPartQuestions(const std::vector<Node>& nodes)
     return found;
 }
 
+// The question without its parentheses, its "?" and runs of spaces, in small letters.
+QString bareQuestion(const QString& question)
+{
+    QString text;
+    int open = 0;
+    for (const QChar c : question) {
+        if (c == u'(')
+            ++open;
+        else if (c == u')')
+            open = qMax(0, open - 1);
+        else if (open == 0)
+            text += c;
+    }
+    text = text.simplified();
+    if (text.endsWith(u'?'))
+        text.chop(1);
+    return text.trimmed().toLower();
+}
+
+QList<RewordedQuestion> rewordedQuestions(const std::vector<Node>& nodes)
+{
+    QList<RewordedQuestion> found;
+    std::vector<const Node*> earlier; // one node for each wording met so far
+    for (const Node& node : nodes) {
+        if (!node.isQuestion())
+            continue;
+        bool known = false;
+        for (const Node* first : earlier) {
+            if (first->text.compare(node.text, Qt::CaseInsensitive) == 0) {
+                known = true;
+            } else if (asksSamePropertyReworded(first->text, node.text)) {
+                found.push_back({node.line, node.text, first->line, first->text});
+                break;
+            }
+        }
+        if (!known)
+            earlier.push_back(&node);
+    }
+    return found;
+}
+
 } // namespace
+
+bool asksSamePropertyReworded(const QString& question, const QString& other)
+{
+    if (question.compare(other, Qt::CaseInsensitive) == 0)
+        return false;
+    const QString a = bareQuestion(question);
+    const QString b = bareQuestion(other);
+    if (a == b)
+        return true;
+    const QString& shorter = a.size() < b.size() ? a : b;
+    const QString& longer = a.size() < b.size() ? b : a;
+    return !shorter.isEmpty() && (longer.startsWith(shorter + u',') ||
+                                  longer.startsWith(shorter + QLatin1String(" like ")));
+}
 
 bool asksTwoThings(const QString& question)
 {
@@ -440,6 +495,7 @@ OutlineResult readOutline(QByteArrayView outline, Module1& m)
         const std::vector<Node> nodes = readNodes(outline);
         result.secondPlaces = TreeBuilder(nodes, m).build();
         result.twoPartQuestions = twoPartQuestions(nodes);
+        result.rewordedQuestions = rewordedQuestions(nodes);
     } catch (const Failure& failure) {
         result.line = failure.line;
         result.error = failure.error;

@@ -60,12 +60,30 @@ struct TwoPartQuestion
     QString question; // as it stands in the outline, with its "?"
 };
 
+// Two questions that ask one property in different words, so that a player may answer them
+// differently: one is the other with a part in parentheses added, dropped or changed ("Does it
+// use electricity (batteries too)?", "Does it use electricity?"), or with a qualifier added after
+// a comma or "like" ("Is it white?", "Is it white, with a long neck?"). Capitals do not count.
+// The same words asked twice, and questions that only begin alike ("Does it have a long, thin
+// body?", "Does it have a long, bare tail?"), are not reworded.
+bool asksSamePropertyReworded(const QString& question, const QString& other);
+
+// A question of the outline that asks a property an earlier question asks in other words.
+struct RewordedQuestion
+{
+    int line = 0;
+    QString question; // as it stands in the outline, with its "?"
+    int firstLine = 0;
+    QString first; // the earlier question, as it stands
+};
+
 struct OutlineResult
 {
     int line = 0;  // the line at fault, from 1; 0 when the fault is the outline as a whole
     QString error; // empty when the outline was read
-    QList<SecondPlace> secondPlaces;         // in the order they stand, when the outline was read
-    QList<TwoPartQuestion> twoPartQuestions; // in the order they stand, when the outline was read
+    QList<SecondPlace> secondPlaces;           // in the order they stand, when the outline was read
+    QList<TwoPartQuestion> twoPartQuestions;   // in the order they stand, when the outline was read
+    QList<RewordedQuestion> rewordedQuestions; // in the order they stand, when it was read
 
     bool ok() const { return error.isEmpty(); }
     QString message() const; // "line 12: ..." or the error alone

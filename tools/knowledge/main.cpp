@@ -46,8 +46,8 @@ qsizetype firstDifferentLine(const QByteArray& a, const QByteArray& b)
     return line;
 }
 
-// Questions that ask two things at once split the players; they are reported, not refused,
-// as the shipped-knowledge test decides how high in the tree one may stand.
+// Questions that ask two things at once split the players; they are reported, not refused, so
+// that an outline being written can still be tried; the shipped-knowledge test refuses them.
 void reportTwoPartQuestions(const QString& outlineName, const OutlineResult& read)
 {
     if (read.twoPartQuestions.isEmpty())
@@ -56,6 +56,18 @@ void reportTwoPartQuestions(const QString& outlineName, const OutlineResult& rea
     for (const TwoPartQuestion& q : read.twoPartQuestions)
         out() << outlineName << ':' << q.line << ": level " << q.level << ": " << q.question
               << '\n';
+}
+
+// A property asked in two wordings may be answered two ways by one player.
+void reportRewordedQuestions(const QString& outlineName, const OutlineResult& read)
+{
+    if (read.rewordedQuestions.isEmpty())
+        return;
+    out() << read.rewordedQuestions.size()
+          << " questions ask a property that another question asks in other words:\n";
+    for (const RewordedQuestion& q : read.rewordedQuestions)
+        out() << outlineName << ':' << q.line << ": " << q.question << " (line " << q.firstLine
+              << ": " << q.first << ")\n";
 }
 
 } // namespace
@@ -114,5 +126,6 @@ int main(int argc, char* argv[])
           << figures.positions << " positions, " << QString::number(figures.average, 'f', 2)
           << " questions on average before a guess, at most " << figures.deepest << '\n';
     reportTwoPartQuestions(outlineName, read);
+    reportRewordedQuestions(outlineName, read);
     return 0;
 }
