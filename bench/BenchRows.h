@@ -19,6 +19,8 @@ inline constexpr std::string_view BenchmarkRows[] = {
     "not sure at the root of 1000, engine [< 1 frame]",
     "200-reply game, ladder window",
     "  one reply of it, with repaint [< 1 frame]",
+    "merge 500 objects, preview and answers [< 1 s]",
+    "  one object of it [< 1 frame]",
     "open start window [< 1 frame]",
     "open game window [< 1 frame]",
     "open learning window [< 1 frame]",

@@ -16,6 +16,8 @@
 #include "learn/frmAdd.h"
 #include "listing/Form1.h"
 #include "listing/Listing.h"
+#include "merge/KnowledgeMerge.h"
+#include "players/ScriptedPlayer.h"
 #include "tree/KnowledgeTreeWindow.h"
 #include "tree/TreePicture.h"
 #include "ui/Design.h"
@@ -221,6 +223,48 @@ void notSureAtTheRoot(benchmark::State& state)
         GameEngine::newGame(*m);
         benchmark::DoNotOptimize(GameEngine::replyNotSure(*m));
     }
+}
+
+// Two players grown from one question: the merging one taught 200 made-up objects, the friend
+// 500 others; the friend's file is merged as the window does it, the preview first, then every
+// object, each question answered by the player of the object it is about. The figure is for all
+// 500, whether taken in or left out.
+void merge500(benchmark::State& state)
+{
+    Module1 seed;
+    seed.PositionCount = 1;
+    seed.QuestionText[1] = u"Is it alive"_s;
+    seed.YesAnswer[1] = u"a cat"_s;
+    seed.NoAnswer[1] = u"a stone"_s;
+    ScriptedPlayer mine(1);
+    ScriptedPlayer friends(2);
+    auto a = std::make_unique<Module1>(seed);
+    auto b = std::make_unique<Module1>(seed);
+    for (int i = 0; i < 200; ++i)
+        mine.teach(*a, ScriptedPlayer::objectName(i));
+    int taught = 0;
+    for (int i = 200; i < 700; ++i)
+        taught += friends.teach(*b, ScriptedPlayer::objectName(i)) ? 1 : 0;
+    int added = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto merged = std::make_unique<Module1>(*a);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(KnowledgeMerge::preview(*merged, *b));
+        KnowledgeMerge::Merge merge(*merged, *b, u"friend.lst"_s);
+        while (!merge.advance()) {
+            const auto& q = *merge.question();
+            ScriptedPlayer& player = q.forObject == q.object ? friends : mine;
+            merge.reply(player.answer(q.question, q.forObject) ? KnowledgeMerge::Merge::Reply::Yes
+                                                               : KnowledgeMerge::Merge::Reply::No);
+        }
+        added = merge.counts().added;
+    }
+    // Some of the friend's objects no question of the friend's file tells from the object the
+    // merging player's tree guesses there: those are left out, after the questions about them.
+    state.counters["taken in"] = added;
+    if (taught != 500)
+        state.SkipWithError("the friend's file does not hold the 500 objects");
 }
 
 void ladderGame200(benchmark::State& state)
@@ -652,6 +696,7 @@ int main(int argc, char* argv[])
     add("ReplyAt200", replyAt200)->Unit(benchmark::kMicrosecond);
     add("NotSureAtTheRoot", notSureAtTheRoot)->Unit(benchmark::kMicrosecond);
     add("LadderGame200", ladderGame200)->Unit(benchmark::kMillisecond);
+    add("Merge500", merge500)->Unit(benchmark::kMillisecond);
     add("Open/frmStart", [&](benchmark::State& s) {
         openWindow(s, [&] { return new frmStart(*shared, ui); });
     })->Unit(benchmark::kMillisecond);
@@ -843,6 +888,10 @@ int main(int argc, char* argv[])
     row("200-reply game, ladder window", game200, "ms", 0);
     row("  one reply of it, with repaint [< 1 frame]",
         game200 ? std::optional<double>(*game200 / 200) : std::nullopt, "ms", frame);
+    const std::optional<double> merged = ms("Merge500");
+    row("merge 500 objects, preview and answers [< 1 s]", merged, "ms", 1000);
+    row("  one object of it [< 1 frame]",
+        merged ? std::optional<double>(*merged / 500) : std::nullopt, "ms", frame);
     row("open start window [< 1 frame]", ms("Open/frmStart"), "ms", frame);
     row("open game window [< 1 frame]", ms("Open/frmMain2"), "ms", frame);
     row("open learning window [< 1 frame]", ms("Open/frmAdd"), "ms", frame);

@@ -152,6 +152,14 @@ tells where it keeps what it learns.</source>
         <source>Try &apos;%1 --help&apos; for the options.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Merges another player&apos;s knowledge file &lt;file&gt; into your own, without a window; objects that need your answer are left out.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>FileReasons</name>
@@ -510,6 +518,127 @@ Replace it with what the game knows now? </source>
     </message>
 </context>
 <context>
+    <name>KnowledgeMerge</name>
+    <message>
+        <source>it was not found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is empty. A knowledge file holds three lines for each position.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it has %1, not a multiple of three, so it is not a knowledge file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 lines</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it holds more than 1000 positions, more than the game can hold.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is larger than 256 MB, too large to be a knowledge file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it has a line longer than %1 characters, line %2, so it is not a knowledge file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 cannot be merged: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line %1 holds characters that no question or object holds, so it is not a knowledge file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its tree has %1 and %2, so the ways to its objects cannot be followed. The knowledge tree (F3) of the game that made it shows where.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 broken link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 broken links</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 loop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 loops</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The last merge cannot be taken back: more positions have been added after it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The last merge cannot be taken back: the editor has changed a question or an answer it wrote.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no merge to take back.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo merge of 1 object from %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo merge of %1 objects from %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1?<byte value="xd"/>
+<byte value="xd"/>
+Askalot will forget every object and question the merge taught it, and the knowledge file is written back as it was before the merge. A new game begins.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Added: 1 object.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Added: %1 objects.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Already known: 1 object.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Already known: %1 objects.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left out, as it needs an answer: 1 object.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left out, as they need an answer: %1 objects.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left out, as the memory is full: 1 object.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left out, as the memory is full: %1 objects.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>KnowledgeTree</name>
     <message>
         <source>Position no. %1, shown above</source>
@@ -805,6 +934,108 @@ Askalot will forget %1 and the question &quot;%2&quot;, and guess %3 there again
     </message>
     <message>
         <source>On the way to it, the game asks &quot;%1&quot;: Askalot chose %2 there itself; the way to %3 is %4.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MergeCommand</name>
+    <message>
+        <source>Askalot is running in %1: end the game there first, then merge. Nothing was changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot cannot tell whether a game is running in %1, as its lock file %2 %3 Nothing was changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot be made there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another program changed the knowledge file %1 during the merge. Nothing was changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The knowledge file %1 has been merged and written, but the system could not make sure that the disk keeps it: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The knowledge file %1 could not be saved: %2 Nothing was changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MergeWindow</name>
+    <message>
+        <source>Merge knowledge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Objects in %1: %2
+New to Askalot: %3
+Known to Askalot already: %4
+Will need your answer: %5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot knows every object of %1 already: there is nothing to merge.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot learns every object of %1 that it does not know, where its own questions lead. Nothing changes until you press Merge, and Cancel before the end leaves everything as it was.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Leave this one out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%v of %m objects</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Merge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Merge knowledge from a file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Knowledge files (*.lst);;All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not merged</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To tell %1 from %2, which Askalot guesses there:
+%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Merged %1:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot&apos;s memory is full: all 1000 of its positions are in use, so it could not take in %1 of the objects.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;Undo last lesson&quot; (Ctrl+Z) in the game window&apos;s menu takes the whole merge back.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1182,6 +1413,10 @@ A new game begins.</source>
     </message>
     <message>
         <source>Not that one: Askalot went back to &quot;%1&quot;, which you may have answered the other way, and takes the other side.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Merge knowledge from a file...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -32,11 +32,19 @@ struct Options
         // Qt's own --help-all would list options of Qt that this program does not take.
         parser.addOption(help);
         version = parser.addVersionOption();
+        parser.addOption(merge);
     }
 
     QCommandLineParser parser;
     QCommandLineOption help;
     QCommandLineOption version{QStringLiteral("version")};
+    QCommandLineOption merge{
+        QStringLiteral("merge"),
+        QCoreApplication::translate(
+            "CommandLine",
+            "Merges another player's knowledge file <file> into your own, without a window; "
+            "objects that need your answer are left out."),
+        QCoreApplication::translate("CommandLine", "file")};
 };
 
 // The name the program was started by, without its folder.
@@ -67,6 +75,10 @@ Request read(const QStringList& arguments)
         request.action = Action::Help;
     } else if (options.parser.isSet(options.version)) {
         request.action = Action::Version;
+    } else if (const QStringList extra = options.parser.positionalArguments();
+               options.parser.isSet(options.merge) && extra.isEmpty()) {
+        request.action = Action::Merge;
+        request.mergeFile = options.parser.value(options.merge);
     } else if (const QStringList extra = options.parser.positionalArguments(); !extra.isEmpty()) {
         request.action = Action::Refuse;
         request.error =
@@ -108,6 +120,7 @@ int answer(const Request& request)
 {
     switch (request.action) {
     case Action::Run:
+    case Action::Merge:
         return 0;
     case Action::Help:
         print(stdout, helpText());

@@ -5,8 +5,9 @@
 #include <QString>
 #include <QStringList>
 
-// The program's command line: -h/--help and -v/--version, answered in the terminal; anything
-// else is refused. Without arguments the game starts.
+// The program's command line: -h/--help and -v/--version, answered in the terminal, and
+// --merge FILE, which merges another player's knowledge file without a window; anything else is
+// refused. Without arguments the game starts.
 namespace CommandLine {
 
 enum class Action {
@@ -14,6 +15,7 @@ enum class Action {
     Help,    // print the help and end
     Version, // print the version and end
     Refuse,  // print why and end with UsageError
+    Merge,   // merge another knowledge file into the player's own, without a window
 };
 
 // The exit status of a command line that is refused.
@@ -22,7 +24,8 @@ constexpr int UsageError = 2;
 struct Request
 {
     Action action = Action::Run;
-    QString error; // for Refuse: what is wrong, in one sentence
+    QString error;     // for Refuse: what is wrong, in one sentence
+    QString mergeFile; // for Merge: the file to merge, as given
 };
 
 // Reads the arguments that follow the program's name. Needs no application object, so it can

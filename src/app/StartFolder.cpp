@@ -133,59 +133,70 @@ bool nameIsText(const QByteArray& name)
     return QFile::encodeName(QFile::decodeName(name)) == name;
 }
 
-bool prepare(UiServices& ui, const QByteArray& folder, const QByteArray& seed)
+QString prepareFolder(const QByteArray& folder, const QByteArray& seed)
 {
     if (const int error = makeFolders(folder); error != 0 || ::chdir(folder.constData()) != 0) {
         const int cause = error != 0 ? error : errno;
-        tell(ui, QCoreApplication::translate(
-                     "StartFolder",
-                     "Askalot cannot start: the folder for its knowledge file\r\n%1\r\ncould not "
-                     "be made: %2")
-                     .arg(shown(folder),
-                          cause == ENOTDIR
-                              ? QCoreApplication::translate(
-                                    "StartFolder", "a file that is not a folder stands in its way.")
-                              : FileReasons::writeFailure(cause, QFile::decodeName(folder))));
-        return false;
+        return QCoreApplication::translate(
+                   "StartFolder",
+                   "Askalot cannot start: the folder for its knowledge file\r\n%1\r\ncould not "
+                   "be made: %2")
+            .arg(shown(folder),
+                 cause == ENOTDIR
+                     ? QCoreApplication::translate("StartFolder",
+                                                   "a file that is not a folder stands in its way.")
+                     : FileReasons::writeFailure(cause, QFile::decodeName(folder)));
     }
     struct stat status;
     if (::lstat(KnowledgeFileName.toLatin1().constData(), &status) == 0 || errno != ENOENT)
-        return true;
+        return {};
     bool reading = false;
-    if (const int error = seedFolder(seed, reading); error != 0) {
-        if (reading)
-            tell(ui, QCoreApplication::translate(
-                         "StartFolder",
-                         "Askalot cannot start: the knowledge file it comes with\r\n%1\r\ncould "
-                         "not be read, to be copied into its folder\r\n%2\r\n%3")
-                         .arg(shown(seed), shown(folder), FileReasons::readFailure(error)));
-        else
-            tell(ui, QCoreApplication::translate(
-                         "StartFolder",
-                         "Askalot cannot start: its knowledge file could not be copied into its "
-                         "folder\r\n%1\r\n%2")
-                         .arg(shown(folder),
-                              FileReasons::writeFailure(error, QFile::decodeName(folder))));
-        return false;
-    }
-    return true;
+    const int error = seedFolder(seed, reading);
+    if (error == 0)
+        return {};
+    if (reading)
+        return QCoreApplication::translate(
+                   "StartFolder",
+                   "Askalot cannot start: the knowledge file it comes with\r\n%1\r\ncould "
+                   "not be read, to be copied into its folder\r\n%2\r\n%3")
+            .arg(shown(seed), shown(folder), FileReasons::readFailure(error));
+    return QCoreApplication::translate(
+               "StartFolder",
+               "Askalot cannot start: its knowledge file could not be copied into its "
+               "folder\r\n%1\r\n%2")
+        .arg(shown(folder), FileReasons::writeFailure(error, QFile::decodeName(folder)));
+}
+
+bool prepare(UiServices& ui, const QByteArray& folder, const QByteArray& seed)
+{
+    const QString failure = prepareFolder(folder, seed);
+    if (!failure.isEmpty())
+        tell(ui, failure);
+    return failure.isEmpty();
+}
+
+QString workingFolderFailure()
+{
+    QByteArray bytes(PATH_MAX, '\0');
+    if (!::getcwd(bytes.data(), std::size_t(bytes.size())))
+        return {}; // the lock and the load tell what is wrong
+    bytes.truncate(qsizetype(std::strlen(bytes.constData())));
+    if (nameIsText(bytes))
+        return {};
+    return QCoreApplication::translate(
+               "StartFolder",
+               "Askalot cannot use the folder it was started in, as its name is not valid "
+               "text for this system:\r\n%1\r\n\r\nPlease rename the folder (or the folder "
+               "that holds it) and start Askalot again.")
+        .arg(shown(bytes));
 }
 
 bool checkWorkingFolder(UiServices& ui)
 {
-    QByteArray bytes(PATH_MAX, '\0');
-    if (!::getcwd(bytes.data(), std::size_t(bytes.size())))
-        return true; // the lock and the load tell what is wrong
-    bytes.truncate(qsizetype(std::strlen(bytes.constData())));
-    if (nameIsText(bytes))
-        return true;
-    tell(ui, QCoreApplication::translate(
-                 "StartFolder",
-                 "Askalot cannot use the folder it was started in, as its name is not valid "
-                 "text for this system:\r\n%1\r\n\r\nPlease rename the folder (or the folder "
-                 "that holds it) and start Askalot again.")
-                 .arg(shown(bytes)));
-    return false;
+    const QString failure = workingFolderFailure();
+    if (!failure.isEmpty())
+        tell(ui, failure);
+    return failure.isEmpty();
 }
 
 } // namespace StartFolder

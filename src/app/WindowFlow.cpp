@@ -9,6 +9,7 @@
 #include "game/frmMain2.h"
 #include "learn/frmAdd.h"
 #include "listing/Form1.h"
+#include "merge/MergeWindow.h"
 #include "tree/KnowledgeTreeWindow.h"
 #include "ui/AppDialog.h"
 #include "ui/AppWindows.h"
@@ -142,6 +143,8 @@ frmMain2* gameWindow(Module1& m, UiServices& ui)
     QObject::connect(game, &frmMain2::guideWanted, game, [&ui, game] { showGuide(game, ui); });
     QObject::connect(game, &frmMain2::aboutWanted, game,
                      [&m, &ui, game] { showAbout(game, m, ui); });
+    QObject::connect(game, &frmMain2::mergeWanted, game,
+                     [&m, &ui, game] { MergeWindow::mergeFromFile(m, ui, game); });
     return game;
 }
 

@@ -8,6 +8,7 @@
 #include "app/StartFolder.h"
 #include "app/WindowFlow.h"
 #include "kb/Module1.h"
+#include "merge/MergeCommand.h"
 #include "ui/QtUiServices.h"
 #include "ui/WidgetProbe.h"
 
@@ -15,12 +16,15 @@
 #include <QDir>
 #include <QLocale>
 
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char* argv[])
 {
     // The command line is read before the window system is asked for: --help and --version
-    // answer in a terminal without a display, and touch nothing of the player's.
+    // answer in a terminal without a display, and touch nothing of the player's; --merge
+    // merges a file into the knowledge file of the player's folder (the working folder, unless the
+    // installed command names one), without a display either.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
@@ -29,7 +33,27 @@ int main(int argc, char* argv[])
         Installation::loadTranslations(terminal, QLocale());
         // Read again now that the translations are loaded, so that a refusal is in the
         // player's language.
-        return CommandLine::answer(CommandLine::read(arguments));
+        const auto request = CommandLine::read(arguments);
+        if (request.action == CommandLine::Action::Merge) {
+            // The installed command names the player's folder and its seed as for a game; with
+            // no window to tell a failure in, it goes to the terminal.
+            const QByteArray playerFolder = qgetenv("ASKALOT_PLAYER_FOLDER");
+            const QByteArray seed = qgetenv("ASKALOT_SEED_FILE");
+            QString failure =
+                playerFolder.isEmpty() ? QString() : StartFolder::prepareFolder(playerFolder, seed);
+            if (failure.isEmpty())
+                failure = StartFolder::workingFolderFailure();
+            if (!failure.isEmpty()) {
+                failure.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+                std::fputs((failure + u'\n').toLocal8Bit().constData(), stderr);
+                return 1;
+            }
+            const auto merged = MergeCommand::run(QDir::currentPath(), request.mergeFile);
+            std::fputs(merged.output.toLocal8Bit().constData(), stdout);
+            std::fputs(merged.error.toLocal8Bit().constData(), stderr);
+            return merged.status;
+        }
+        return CommandLine::answer(request);
     }
 
     // The desktop's token for this start, taken before the window system can use it up: a

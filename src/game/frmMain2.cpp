@@ -4,6 +4,7 @@
 
 #include "kb/Module1.h"
 #include "learn/Learning.h"
+#include "merge/KnowledgeMerge.h"
 #include "ui/AppWindows.h"
 #include "ui/Design.h"
 #include "ui/FittingLabel.h"
@@ -151,6 +152,9 @@ void frmMain2::createMenu()
                                     QStringLiteral("false")) == QLatin1String("true");
     mnuKeepGuessing->setChecked(m.KeepGuessing);
     connect(mnuKeepGuessing, &QAction::toggled, this, &frmMain2::mnuKeepGuessing_Click);
+    // Its access key is M, free in this menu; it comes before Exit, which stays last.
+    mnuMerge = mnuNarf->addAction(tr("&Merge knowledge from a file..."));
+    mnuMerge->setObjectName(QStringLiteral("mnuMerge"));
     mnuExit = mnuNarf->addAction(tr("E&xit"));
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
     // The desktop's key for quitting; Ctrl+Q where the desktop names none (Windows closes a
@@ -158,6 +162,7 @@ void frmMain2::createMenu()
     const QList<QKeySequence> quit = QKeySequence::keyBindings(QKeySequence::Quit);
     mnuExit->setShortcuts(quit.isEmpty() ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Q)}
                                          : quit);
+    connect(mnuMerge, &QAction::triggered, this, &frmMain2::mnuMerge_Click);
     connect(mnuEdit, &QAction::triggered, this, &frmMain2::mnuEdit_Click);
     connect(mnuShow, &QAction::triggered, this, &frmMain2::mnuShow_Click);
     connect(mnuTree, &QAction::triggered, this, &frmMain2::mnuTree_Click);
@@ -431,6 +436,10 @@ void frmMain2::showOwned(void (frmMain2::*wanted)(), Cursor cursor)
 void frmMain2::mnuUndo_Click()
 {
     updateUndo();
+    if (!m.lastLesson && m.lastMerge) {
+        undoMerge();
+        return;
+    }
     if (Learning::undoRefusal(m))
         return;
     const auto answer =
@@ -457,8 +466,48 @@ void frmMain2::mnuNewGame_Click()
     Form_Load();
 }
 
+void frmMain2::undoMerge()
+{
+    if (KnowledgeMerge::undoRefusal(m))
+        return;
+    const auto answer =
+        ui.messageBox(this, KnowledgeMerge::undoQuestion(*m.lastMerge), UiServices::Buttons::YesNo,
+                      UiServices::Icon::Question, tr("Undo last lesson"));
+    if (answer != UiServices::Answer::Yes)
+        return;
+    const auto undone = KnowledgeMerge::undoMerge(m);
+    if (!undone)
+        return; // not reached: nothing changes the tables while the box is up
+    if (!KnowledgeSave::saveTables(m, ui, this, KnowledgeSave::Change::Undone)) {
+        KnowledgeMerge::redoMerge(m, *undone);
+        updateUndo();
+        return;
+    }
+    Form_Load();
+}
+
+void frmMain2::mnuMerge_Click()
+{
+    const qint16 before = m.PositionCount;
+    QPointer<frmMain2> self(this);
+    emit mergeWanted();
+    if (!self)
+        return;
+    if (m.PositionCount != before)
+        Form_Load(); // a new game on what the game knows now
+    else
+        updateUndo();
+}
+
 void frmMain2::updateUndo()
 {
+    if (!m.lastLesson && m.lastMerge) {
+        const auto why = KnowledgeMerge::undoRefusal(m);
+        mnuUndo->setEnabled(!why);
+        mnuUndo->setToolTip(why ? KnowledgeMerge::undoRefusalMessage(*why)
+                                : KnowledgeMerge::undoDescription(*m.lastMerge) + u'.');
+        return;
+    }
     const auto why = Learning::undoRefusal(m);
     mnuUndo->setEnabled(!why);
     mnuUndo->setToolTip(why ? Learning::undoRefusalMessage(*why)

@@ -41,6 +41,9 @@ signals:
     void treeWanted();
     void guideWanted();
     void aboutWanted();
+    // "Merge knowledge from a file...": the file box and the merge window over the game window;
+    // the signal returns once they have closed.
+    void mergeWanted();
     // The game moved on (a reply, an answer changed, a new game), or the tables it plays on may
     // have changed (the editor has closed).
     void gameChanged();
@@ -76,6 +79,9 @@ private:
     void mnuUndo_Click();
     // A fresh ladder, as after a Yes to a guess; nothing is asked and no file changes.
     void mnuNewGame_Click();
+    // Takes back the last merge, when it is the last step that changed the tables.
+    void undoMerge();
+    void mnuMerge_Click();
     void mnuExit_Click();
     // Turns keeping guessing on or off, and keeps the choice for the next start.
     void mnuKeepGuessing_Click(bool checked);
@@ -112,6 +118,7 @@ private:
     QAction* mnuNewGame = nullptr;
     QAction* mnuExit = nullptr;
     QAction* mnuKeepGuessing = nullptr;
+    QAction* mnuMerge = nullptr;
     QLabel* note = nullptr;
     QAction* mnuGuide = nullptr;
     QAction* mnuAbout = nullptr;

@@ -4,6 +4,7 @@
 
 #include "kb/FileStamp.h"
 #include "kb/Lesson.h"
+#include "kb/MergeRecord.h"
 
 #include <QString>
 
@@ -48,6 +49,8 @@ struct Module1
 
     // The last lesson of this run, while it may still be taken back.
     std::optional<Lesson> lastLesson;
+    // The last merge of another knowledge file in this run, while it may still be taken back.
+    std::optional<MergeRecord> lastMerge;
 
     qint16 RunCount = 0;
 

@@ -9,6 +9,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -245,6 +246,20 @@ QString QtUiServices::saveFileName(QWidget* owner, const QString& title, const Q
         for (qsizetype i = 0; i < boxes.size(); ++i)
             (*choices)[i].checked = boxes[i]->isChecked();
     }
+    return dialog.selectedFiles().value(0);
+}
+
+QString QtUiServices::openFileName(QWidget* owner, const QString& title, const QString& filters)
+{
+    // As for saving: the dialog judges files by their names, and reads none it shows. It opens
+    // in the player's home folder, where files from others arrive.
+    NameIconProvider icons;
+    QFileDialog dialog(owner, title, QDir::homePath(), filters);
+    dialog.setIconProvider(&icons);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
     return dialog.selectedFiles().value(0);
 }
 

@@ -21,6 +21,7 @@ public:
     QString saveFileName(QWidget* owner, const QString& title, const QString& suggested,
                          const QString& filters, QString* selectedFilter = nullptr,
                          QList<SaveChoice>* choices = nullptr) override;
+    QString openFileName(QWidget* owner, const QString& title, const QString& filters) override;
     QString readSetting(const QString& application, const QString& section, const QString& key,
                         const QString& defaultValue, QString* failure = nullptr) override;
     bool saveSetting(const QString& application, const QString& section, const QString& key,

@@ -55,6 +55,16 @@ public:
     // Qt's own About box, over owner.
     virtual void aboutQt(QWidget* owner) = 0;
 
+    // Modal; the existing file the player chose to read, or the empty text when they cancelled.
+    // A service without file dialogs answers as if the player had cancelled.
+    virtual QString openFileName(QWidget* owner, const QString& title, const QString& filters)
+    {
+        static_cast<void>(owner);
+        static_cast<void>(title);
+        static_cast<void>(filters);
+        return {};
+    }
+
     // The per-user settings store; defaultValue when the entry does not exist. A store that
     // cannot be used never stops the program: reading gives defaultValue and saving gives
     // false, and failure, when given, receives why, in the words the player is told.

@@ -317,6 +317,9 @@ void tst_Accessibility::menuItemsByTheirAccessKeys_data()
     QTest::newRow("tree") << u"mnuTree"_s << int(Qt::Key_T);
     QTest::newRow("undo") << u"mnuUndo"_s << int(Qt::Key_U);
     QTest::newRow("not sure") << u"mnuNotSure"_s << int(Qt::Key_N);
+    QTest::newRow("new game") << u"mnuNewGame"_s << int(Qt::Key_G);
+    QTest::newRow("keep guessing") << u"mnuKeepGuessing"_s << int(Qt::Key_K);
+    QTest::newRow("merge") << u"mnuMerge"_s << int(Qt::Key_M);
     QTest::newRow("exit") << u"mnuExit"_s << int(Qt::Key_X);
 }
 
@@ -335,6 +338,8 @@ void tst_Accessibility::menuItemsByTheirAccessKeys()
         ui->expectMessage(u"Undo last lesson"_s, Learning::undoQuestion(*m->lastLesson),
                           Buttons::YesNo, Icon::Question, Answer::No);
     }
+    if (action == u"mnuMerge"_s)
+        ui->expectOpenFile(u"Merge knowledge from a file"_s, QString()); // cancelled
     auto* game = WindowFlow::gameWindow(*m, *ui);
     game->show();
     QVERIFY(QTest::qWaitForWindowActive(game));

@@ -80,6 +80,15 @@ void tst_CommandLine::readsTheArguments_data()
                                     << u"Unknown options: p, l, a, t, f, o, r, m."_s;
     QTest::newRow("Qt's --help-all")
         << QStringList{u"--help-all"_s} << Action::Refuse << u"Unknown option 'help-all'."_s;
+    QTest::newRow("--merge a file")
+        << QStringList{u"--merge"_s, u"friend.lst"_s} << Action::Merge << QString();
+    QTest::newRow("--merge=file") << QStringList{u"--merge=friend.lst"_s} << Action::Merge
+                                  << QString();
+    QTest::newRow("--merge without a file")
+        << QStringList{u"--merge"_s} << Action::Refuse << u"Missing value after '--merge'."_s;
+    QTest::newRow("--merge and another file")
+        << QStringList{u"--merge"_s, u"a.lst"_s, u"b.lst"_s} << Action::Refuse
+        << u"Unexpected argument 'b.lst'."_s;
     QTest::newRow("empty argument")
         << QStringList{QString()} << Action::Refuse << u"Unexpected argument ''."_s;
 }
@@ -99,8 +108,10 @@ void tst_CommandLine::helpNamesTheCommandAndItsOptions()
     const QString help = CommandLine::helpText();
     // The test program stands in for the command: the usage names it without its folder.
     QVERIFY2(help.startsWith(u"Usage: tst_commandline [options]\n"_s), qPrintable(help));
-    QVERIFY(help.contains(u"  -h, --help     Displays this help.\n"_s));
-    QVERIFY(help.contains(u"  -v, --version  Displays version information.\n"_s));
+    QVERIFY(help.contains(u"  -h, --help      Displays this help.\n"_s));
+    QVERIFY(help.contains(u"  -v, --version   Displays version information.\n"_s));
+    QVERIFY(
+        help.contains(u"  --merge <file>  Merges another player's knowledge file <file> into"_s));
     QVERIFY(help.contains(u"askalot(6)"_s));
     QVERIFY(!help.contains(u"help-all"_s));
     // Broken for a terminal of 80 columns.

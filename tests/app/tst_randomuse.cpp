@@ -127,6 +127,23 @@ public:
         return names[int(random.bounded(names.size()))];
     }
 
+    // A file to merge: the knowledge file itself, one of another player's with objects of its
+    // own, a picture, one that is not there, or Cancel.
+    QString openFileName(QWidget*, const QString&, const QString&) override
+    {
+        ++boxes;
+        static const QStringList names{QString(), u"objects.lst"_s, u"friend.lst"_s, u"tree.png"_s,
+                                       u"no/such/friend.lst"_s};
+        const QString name = names[int(random.bounded(names.size()))];
+        if (name == u"friend.lst"_s) {
+            QFile file(name);
+            if (file.open(QIODevice::WriteOnly))
+                file.write("Is it alive\r\n*2\r\na rock\r\nDoes it bark\r\na dog\r\n*3\r\n"
+                           "Does it purr\r\na cat\r\na fish\r\n");
+        }
+        return name;
+    }
+
     void userActed() { inputsInARow = 0; }
 
     QRandomGenerator& random;

@@ -39,6 +39,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSet>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolTip>
@@ -290,7 +291,7 @@ void tst_frmMain2::looksAsDesigned()
     QCOMPARE(menus.size(), 2);
     QCOMPARE(menus[0]->text(), u"&Menu"_s);
     const QList<QAction*> items = menus[0]->menu()->actions();
-    QCOMPARE(items.size(), 8);
+    QCOMPARE(items.size(), 9);
     QCOMPARE(items[0]->text(), u"&Edit the Objects / Questions"_s);
     QCOMPARE(items[0]->shortcut(), QKeySequence(Qt::Key_F1));
     QCOMPARE(items[1]->text(), u"&Show all Objects / Questions"_s);
@@ -315,9 +316,21 @@ void tst_frmMain2::looksAsDesigned()
     QCOMPARE(items[6]->objectName(), u"mnuKeepGuessing"_s);
     QVERIFY(items[6]->isCheckable());
     QVERIFY(!items[6]->isChecked()); // off unless the player turned it on
-    QCOMPARE(items[7]->text(), u"E&xit"_s);
+    QCOMPARE(items[7]->text(), u"&Merge knowledge from a file..."_s);
+    QCOMPARE(items[7]->objectName(), u"mnuMerge"_s);
+    QVERIFY(items[7]->shortcut().isEmpty());
+    QCOMPARE(items[8]->text(), u"E&xit"_s);
     // The desktop's key for quitting, Ctrl+Q on a Linux desktop and here.
-    QCOMPARE(items[7]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QCOMPARE(items[8]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    // Each item has an access key of its own.
+    QSet<QChar> keys;
+    for (QAction* item : items) {
+        const qsizetype at = item->text().indexOf(u'&');
+        QVERIFY2(at >= 0 && at + 1 < item->text().size(), qPrintable(item->text()));
+        const QChar key = item->text().at(at + 1).toLower();
+        QVERIFY2(!keys.contains(key), qPrintable(item->text()));
+        keys.insert(key);
+    }
 
     // The help comes after the game's menu, and takes no key from it: F1 stays the editor.
     QCOMPARE(menus[1]->text(), u"&Help"_s);

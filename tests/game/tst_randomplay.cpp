@@ -9,9 +9,11 @@
 #include "learn/KnownObject.h"
 #include "learn/Learning.h"
 #include "listing/Listing.h"
+#include "merge/KnowledgeMerge.h"
 #include "support/TestDir.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 #include <QStringList>
 #include <QTest>
 
@@ -33,6 +35,9 @@ constexpr int DefaultRounds = 300;
 struct Totals
 {
     qint64 rounds = 0;
+    qint64 merges = 0;
+    qint64 mergedObjects = 0;
+    qint64 mergeLeftOut = 0;
     qint64 games = 0;
     qint64 replies = 0;
     qint64 changedAnswers = 0;
@@ -148,6 +153,7 @@ private:
     bool saveAndReload();
     bool checkOutsideTheFileEmpty();
     bool checkGrownByLearningOnly();
+    bool checkMergeIntoTheStart(const Module1& before);
     bool checkKnownObject(const QString& typed, qint16 guessed, bool guessedYes);
     bool checkWalk(const Learning::Path& path, qint16 to);
     bool undo();
@@ -363,6 +369,7 @@ bool Round::play()
     doubter = doubts.bounded(3) == 0;
     const SaveResult saved = SaveKnowledgeFile(*m, file);
     CHECK(saved.ok(), u"the random tree cannot be saved: "_s + saved.error);
+    const auto before = std::make_unique<Module1>(*m);
     if (!start())
         return false;
     const int gamesToPlay =
@@ -371,7 +378,47 @@ bool Round::play()
         if (!(doubter && doubts.bounded(3) == 0 ? playGameThinkingOf() : playGame()))
             return false;
     }
-    return true;
+    return !cleanTree || edits || checkMergeIntoTheStart(*before);
+}
+
+// The round's lessons, merged into the tree it began with as a friend's file would be, come in
+// without a question, nothing of the tree is lost, and the merged tree keeps every check of a
+// tree grown by lessons.
+bool Round::checkMergeIntoTheStart(const Module1& before)
+{
+    ++totals.merges;
+    auto merged = std::make_unique<Module1>(before);
+    KnowledgeMerge::Merge merge(*merged, *m, u"round"_s);
+    merge.setLeaveOutWhenAsked(true);
+    CHECK(merge.advance(), u"the merge did not end"_s);
+    const KnowledgeMerge::Counts& counts = merge.counts();
+    CHECK(counts.memoryFull == 0, u"the merge found the memory full"_s);
+    CHECK(merged->PositionCount == before.PositionCount + counts.added,
+          u"the merge appended another number of positions"_s);
+    totals.mergedObjects += counts.added;
+    totals.mergeLeftOut += counts.leftOut;
+    // Every object comes in, but for those whose way asks one question twice with either answer
+    // or parts from the object found there at a question the tree asks already (random typing
+    // repeats questions): those are left out, and counted.
+    const auto objectsOf = [](const Module1& t) {
+        QSet<QString> objects;
+        for (qint16 p = 1; p <= t.PositionCount; ++p) {
+            for (const QString* answer : {&t.YesAnswer[p], &t.NoAnswer[p]}) {
+                if (!IsLink(*answer) && !isDeletionMarker(Learning::trimSpaces(*answer)) &&
+                    !Learning::comparableObject(*answer).isEmpty())
+                    objects.insert(Learning::comparableObject(*answer));
+            }
+        }
+        return objects;
+    };
+    const QSet<QString> after = objectsOf(*merged);
+    CHECK(after.contains(objectsOf(before)), u"the merge lost an object of the tree"_s);
+    CHECK(objectsOf(*m).subtract(after).size() == counts.leftOut,
+          u"an object neither came in nor was left out"_s);
+    std::swap(m, merged);
+    const bool sound = checkGrownByLearningOnly() && checkOutsideTheFileEmpty();
+    std::swap(m, merged);
+    return sound;
 }
 
 bool Round::playGame()
@@ -977,6 +1024,9 @@ void tst_RandomPlay::randomGamesKeepTheTablesSound()
           "wrong guess; %lld objects thought of, %lld of them reached, %lld past the first page",
           totals.notSure, totals.notSureRetries, totals.objectsThought, totals.objectsReached,
           totals.objectsPastThePage);
+    qInfo("random play: %lld rounds' lessons merged into the tree they began with: %lld objects "
+          "came in, %lld left out",
+          totals.merges, totals.mergedObjects, totals.mergeLeftOut);
 }
 
 QTEST_GUILESS_MAIN(tst_RandomPlay)

@@ -141,6 +141,7 @@ private slots:
     void launcherSeedsThePlayersFolderOnceAndNeverOverwrites();
     void launcherLeavesItsFailuresToTheProgramsBox();
     void launcherWithoutADisplaySaysSo();
+    void launcherMergesIntoThePlayersFolder();
     void commandLineIsAnsweredWithoutADisplay_data();
     void commandLineIsAnsweredWithoutADisplay();
 };
@@ -401,6 +402,88 @@ void tst_Install::launcherWithoutADisplaySaysSo()
     QVERIFY2(result.output.contains(u"needs a graphical display"_s), qPrintable(result.output));
     // It ends before it seeds a folder or counts a start.
     QVERIFY(QDir(home.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+// --merge FILE hands the program FILE named from where the command was given, the player's
+// folder and the knowledge file to seed it with, as for a game, and needs no display; the
+// program makes and seeds the folder itself, and tells in the terminal what went wrong there.
+void tst_Install::launcherMergesIntoThePlayersFolder()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString stub = home.filePath(u"program"_s);
+    {
+        QFile file(stub);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            "#!/bin/sh\nprintf '%s\\n%s\\n' \"$ASKALOT_PLAYER_FOLDER\" "
+            "\"$ASKALOT_SEED_FILE\" > \"$HOME/handed\"\necho \"$@\" > \"$HOME/arguments\"\n");
+    }
+    QVERIFY(QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"HOME"_s, home.path());
+    environment.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
+    environment.insert(u"ASKALOT_PROGRAM"_s, stub);
+    environment.remove(u"ASKALOT_SEED"_s);
+    environment.remove(u"ASKALOT_HOME"_s);
+    environment.remove(u"QT_QPA_PLATFORM"_s);
+    environment.remove(u"DISPLAY"_s);
+    environment.remove(u"WAYLAND_DISPLAY"_s);
+    const QString folder = home.filePath(u"data/askalot"_s);
+    const QString launcher = installed(u"bin/askalot"_s);
+    const QString shipped = installed(u"share/askalot/objects.lst"_s);
+
+    for (const QStringList& arguments :
+         {QStringList{u"--merge"_s, u"friend.lst"_s}, QStringList{u"--merge=friend.lst"_s}}) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(home.path());
+        process.start(launcher, arguments);
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(readAll(home.filePath(u"arguments"_s)).trimmed(),
+                 "--merge " + QDir(home.path()).canonicalPath().toLocal8Bit() + "/friend.lst");
+        const QList<QByteArray> handed = readAll(home.filePath(u"handed"_s)).split('\n');
+        QCOMPARE(handed.size(), 3);
+        QCOMPARE(handed.at(0), QFile::encodeName(folder));
+        QCOMPARE(QFileInfo(QFile::decodeName(handed.at(1))).canonicalFilePath(),
+                 QFileInfo(shipped).canonicalFilePath());
+    }
+
+    // The program itself: a fresh folder is made and seeded, and the shipped knowledge merged
+    // into itself adds nothing.
+    environment.remove(u"ASKALOT_PROGRAM"_s);
+    QVERIFY(QFile::copy(shipped, home.filePath(u"friend.lst"_s)));
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(home.path());
+        process.start(launcher, {u"--merge"_s, u"friend.lst"_s});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.readAllStandardError(), QByteArray());
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY(!process.readAllStandardOutput().isEmpty());
+        QCOMPARE(readAll(folder + u"/objects.lst"_s), readAll(shipped));
+    }
+
+    // A folder that cannot be made is told in the terminal, and the command fails.
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(QDir(home.filePath(u"data"_s)).removeRecursively());
+    {
+        QFile file(home.filePath(u"data"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(home.path());
+    process.start(launcher, {u"--merge"_s, u"friend.lst"_s});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    const QString error = QString::fromLocal8Bit(process.readAllStandardError());
+    QVERIFY2(error.contains(QDir::toNativeSeparators(folder)), qPrintable(error));
+    QVERIFY2(error.contains(u"stands in its way"_s), qPrintable(error));
+    QVERIFY(!error.contains(u'\r'));
 }
 
 void tst_Install::commandLineIsAnsweredWithoutADisplay_data()

@@ -11,6 +11,7 @@ set(windows
     learn/frmAdd
     editor/frmView
     listing/Form1
+    merge/MergeWindow
     tree/KnowledgeTreeWindow
     ui/GuideWindow)
 

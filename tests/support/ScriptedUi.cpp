@@ -125,8 +125,22 @@ ScriptedUi& ScriptedUi::expectSaveFile(const QString& title, const QString& repl
     return *this;
 }
 
+ScriptedUi& ScriptedUi::expectOpenFile(const QString& title, const QString& reply, Action during)
+{
+    Box box;
+    box.file = true;
+    box.open = true;
+    box.title = title;
+    box.reply = reply;
+    box.during = std::move(during);
+    script.append(std::move(box));
+    return *this;
+}
+
 QString ScriptedUi::describe(const Box& box)
 {
+    if (box.open)
+        return QStringLiteral("file dialog for opening titled %1").arg(visible(box.title));
     if (box.file)
         return QStringLiteral("file dialog for saving titled %1").arg(visible(box.title));
     if (box.input) {
@@ -236,7 +250,7 @@ QString ScriptedUi::saveFileName(QWidget* owner, const QString& title, const QSt
         return {};
     }
     Box expected = script.takeFirst();
-    if (!expected.file || expected.title != title) {
+    if (!expected.file || expected.open || expected.title != title) {
         failures << QStringLiteral("expected ") + describe(expected) +
                         QStringLiteral("\n   but got ") + describe(actual);
         return {};
@@ -277,6 +291,30 @@ QString ScriptedUi::saveFileName(QWidget* owner, const QString& title, const QSt
         reply += u'.' + kind.mid(star + 3, end - star - 3);
     }
     return reply;
+}
+
+QString ScriptedUi::openFileName(QWidget* owner, const QString& title, const QString& filters)
+{
+    ++shown;
+    owners.append(owner);
+    fileFilters.append(filters);
+    Box actual;
+    actual.file = true;
+    actual.open = true;
+    actual.title = title;
+    if (script.isEmpty()) {
+        failures << QStringLiteral("unexpected ") + describe(actual);
+        return {};
+    }
+    Box expected = script.takeFirst();
+    if (!expected.open || expected.title != title) {
+        failures << QStringLiteral("expected ") + describe(expected) +
+                        QStringLiteral("\n   but got ") + describe(actual);
+        return {};
+    }
+    if (expected.during)
+        expected.during();
+    return expected.reply;
 }
 
 QString ScriptedUi::report() const

@@ -38,6 +38,9 @@ public:
                                const QString& filter = {}, const QList<SaveChoice>& choices = {},
                                Action during = {});
 
+    // The file dialog for opening: the file chosen, or the empty text for Cancel.
+    ScriptedUi& expectOpenFile(const QString& title, const QString& reply, Action during = {});
+
     Answer messageBox(QWidget* owner, const QString& prompt, Buttons buttons, Icon icon,
                       const QString& title) override;
     // Answered as messageBox, the answer Enter would give recorded in enterAnswers.
@@ -51,6 +54,7 @@ public:
     // Qt's own box is not shown: only where it was asked for is kept.
     void aboutQt(QWidget* owner) override { aboutQtOwners << owner; }
     QList<QPointer<QWidget>> aboutQtOwners;
+    QString openFileName(QWidget* owner, const QString& title, const QString& filters) override;
 
     // Every expected box came, in order, as scripted, and no other.
     bool done() const { return failures.isEmpty() && script.isEmpty(); }
@@ -75,6 +79,7 @@ private:
     {
         bool input = false;
         bool file = false;
+        bool open = false; // a file dialog for opening
         QString title;
         QString text;
         QRegularExpression pattern;

@@ -68,6 +68,7 @@ private slots:
     void saveFileDialogReadsNoFileItShows();
     void saveFileDialogAsksAboutTheFileItGives();
     void saveFileDialogShowsItsChoicesWithTheName();
+    void openFileDialogGivesAnExistingFile();
     void settingsStoreKeepsTextsPerKey();
     void startCountReadsWhateverTheEntryHolds_data();
     void startCountReadsWhateverTheEntryHolds();
@@ -421,6 +422,33 @@ void tst_UiServices::saveFileDialogShowsItsChoicesWithTheName()
     QCOMPARE(given, dir.filePath(u"tree.svg"_s));
     QCOMPARE(choices.value(0).checked, false);
     QCOMPARE(choices.value(1).checked, true);
+}
+
+// The box for a file to merge gives the file chosen, and Esc nothing.
+void tst_UiServices::openFileDialogGivesAnExistingFile()
+{
+    TestDir dir;
+    dir.write(u"friend.lst"_s, "Is it alive\r\na dog\r\na rock\r\n"_ba);
+    for (const QString& typed : {dir.filePath(u"friend.lst"_s), QString()}) {
+        QString title;
+        ModalWatcher watcher([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog)
+                return;
+            title = dialog->windowTitle();
+            auto* edit = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
+            if (!edit)
+                return;
+            // Pasted whole: typed a letter at a time, the box's completer pops up over it.
+            edit->setText(typed);
+            QTest::keyClick(edit, typed.isEmpty() ? Qt::Key_Escape : Qt::Key_Return);
+        });
+        const QString given = ui.openFileName(nullptr, u"Merge knowledge from a file"_s,
+                                              u"Knowledge files (*.lst);;All files (*)"_s);
+        QVERIFY(watcher.ran());
+        QCOMPARE(title, u"Merge knowledge from a file"_s);
+        QCOMPARE(given, typed);
+    }
 }
 
 void tst_UiServices::settingsStoreKeepsTextsPerKey()
