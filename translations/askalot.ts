@@ -1419,6 +1419,14 @@ A new game begins.</source>
         <source>&amp;Merge knowledge from a file...</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Askalot has forgotten the object it took in from %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Askalot has forgotten the %1 objects it took in from %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>frmStart</name>

@@ -484,6 +484,10 @@ void frmMain2::undoMerge()
         return;
     }
     Form_Load();
+    setNote(undone->objects == 1
+                ? tr("Askalot has forgotten the object it took in from %1.").arg(undone->source)
+                : tr("Askalot has forgotten the %1 objects it took in from %2.")
+                      .arg(QString::number(undone->objects), undone->source));
 }
 
 void frmMain2::mnuMerge_Click()

@@ -191,6 +191,10 @@ void tst_MergeWindow::questionsOneAtATimeThenOneSaveAndUndo()
     QCOMPARE(dir->read(KnowledgeFileName), fileBefore);
     QVERIFY(!m->lastMerge);
     QVERIFY(!undo->isEnabled());
+    // The new game says what was forgotten, until the first answer.
+    auto* note = window->findChild<QLabel*>(u"note"_s);
+    QVERIFY(note && note->isVisible());
+    QCOMPARE(note->text(), u"Askalot has forgotten the object it took in from friend.lst."_s);
 }
 
 void tst_MergeWindow::cancelAfterAnAnswerChangesNothing_data()
