@@ -134,6 +134,15 @@ void frmMain2::createMenu()
                                     QKeySequence(Qt::Key_D).toString(QKeySequence::NativeText) +
                                     QStringLiteral(", ?"));
     mnuNotSure->setObjectName(QStringLiteral("mnuNotSure"));
+    mnuExit = mnuNarf->addAction(tr("E&xit"));
+    mnuExit->setObjectName(QStringLiteral("mnuExit"));
+    // The desktop's key for quitting; Ctrl+Q where the desktop names none (Windows closes a
+    // window with Alt+F4 instead, and so does the platform of the offscreen tests).
+    const QList<QKeySequence> quit = QKeySequence::keyBindings(QKeySequence::Quit);
+    mnuExit->setShortcuts(quit.isEmpty() ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Q)}
+                                         : quit);
+    // Beyond the items of the game's design, after them.
+    mnuNarf->addSeparator();
     // Its access key is G: N is "Not sure"'s.
     mnuNewGame = mnuNarf->addAction(tr("New &game"));
     mnuNewGame->setObjectName(QStringLiteral("mnuNewGame"));
@@ -152,16 +161,9 @@ void frmMain2::createMenu()
                                     QStringLiteral("false")) == QLatin1String("true");
     mnuKeepGuessing->setChecked(m.KeepGuessing);
     connect(mnuKeepGuessing, &QAction::toggled, this, &frmMain2::mnuKeepGuessing_Click);
-    // Its access key is M, free in this menu; it comes before Exit, which stays last.
+    // Its access key is M, free in this menu.
     mnuMerge = mnuNarf->addAction(tr("&Merge knowledge from a file..."));
     mnuMerge->setObjectName(QStringLiteral("mnuMerge"));
-    mnuExit = mnuNarf->addAction(tr("E&xit"));
-    mnuExit->setObjectName(QStringLiteral("mnuExit"));
-    // The desktop's key for quitting; Ctrl+Q where the desktop names none (Windows closes a
-    // window with Alt+F4 instead, and so does the platform of the offscreen tests).
-    const QList<QKeySequence> quit = QKeySequence::keyBindings(QKeySequence::Quit);
-    mnuExit->setShortcuts(quit.isEmpty() ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Q)}
-                                         : quit);
     connect(mnuMerge, &QAction::triggered, this, &frmMain2::mnuMerge_Click);
     connect(mnuEdit, &QAction::triggered, this, &frmMain2::mnuEdit_Click);
     connect(mnuShow, &QAction::triggered, this, &frmMain2::mnuShow_Click);

@@ -291,7 +291,7 @@ void tst_frmMain2::looksAsDesigned()
     QCOMPARE(menus.size(), 2);
     QCOMPARE(menus[0]->text(), u"&Menu"_s);
     const QList<QAction*> items = menus[0]->menu()->actions();
-    QCOMPARE(items.size(), 9);
+    QCOMPARE(items.size(), 10);
     QCOMPARE(items[0]->text(), u"&Edit the Objects / Questions"_s);
     QCOMPARE(items[0]->shortcut(), QKeySequence(Qt::Key_F1));
     QCOMPARE(items[1]->text(), u"&Show all Objects / Questions"_s);
@@ -309,22 +309,26 @@ void tst_frmMain2::looksAsDesigned()
     QCOMPARE(items[4]->objectName(), u"mnuNotSure"_s);
     QVERIFY(items[4]->shortcut().isEmpty());
     QVERIFY(items[4]->isEnabled());
-    QCOMPARE(items[5]->text(), u"New &game"_s);
-    QCOMPARE(items[5]->objectName(), u"mnuNewGame"_s);
-    QCOMPARE(items[5]->shortcut(), QKeySequence(QKeySequence::New));
-    QCOMPARE(items[6]->text(), u"&Keep guessing"_s);
-    QCOMPARE(items[6]->objectName(), u"mnuKeepGuessing"_s);
-    QVERIFY(items[6]->isCheckable());
-    QVERIFY(!items[6]->isChecked()); // off unless the player turned it on
-    QCOMPARE(items[7]->text(), u"&Merge knowledge from a file..."_s);
-    QCOMPARE(items[7]->objectName(), u"mnuMerge"_s);
-    QVERIFY(items[7]->shortcut().isEmpty());
-    QCOMPARE(items[8]->text(), u"E&xit"_s);
+    QCOMPARE(items[5]->text(), u"E&xit"_s);
     // The desktop's key for quitting, Ctrl+Q on a Linux desktop and here.
-    QCOMPARE(items[8]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QCOMPARE(items[5]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    // After the items of the game's design, apart from them.
+    QVERIFY(items[6]->isSeparator());
+    QCOMPARE(items[7]->text(), u"New &game"_s);
+    QCOMPARE(items[7]->objectName(), u"mnuNewGame"_s);
+    QCOMPARE(items[7]->shortcut(), QKeySequence(QKeySequence::New));
+    QCOMPARE(items[8]->text(), u"&Keep guessing"_s);
+    QCOMPARE(items[8]->objectName(), u"mnuKeepGuessing"_s);
+    QVERIFY(items[8]->isCheckable());
+    QVERIFY(!items[8]->isChecked()); // off unless the player turned it on
+    QCOMPARE(items[9]->text(), u"&Merge knowledge from a file..."_s);
+    QCOMPARE(items[9]->objectName(), u"mnuMerge"_s);
+    QVERIFY(items[9]->shortcut().isEmpty());
     // Each item has an access key of its own.
     QSet<QChar> keys;
     for (QAction* item : items) {
+        if (item->isSeparator())
+            continue;
         const qsizetype at = item->text().indexOf(u'&');
         QVERIFY2(at >= 0 && at + 1 < item->text().size(), qPrintable(item->text()));
         const QChar key = item->text().at(at + 1).toLower();
