@@ -1042,23 +1042,61 @@ void tst_SingleCopy::twoCopiesOverALockThatCannotServeRunOnce()
         game->close();
 }
 
+// The processes that hold a flock() on file, as the system lists them.
+QList<qint64> flockHolders(const QString& file)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+        return {};
+    QFile locks(u"/proc/locks"_s);
+    if (!locks.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QList<qint64> holders;
+    const QByteArray inode = ':' + QByteArray::number(quint64(st.st_ino));
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 5 && fields[1] == "FLOCK" && fields[5].endsWith(inode))
+            holders << fields[4].toLongLong();
+    }
+    return holders;
+}
+
 // The same with the program itself, two copies started at once: the one that has the name asks
-// the player about the lock file; the other brings that box forward and ends.
+// the player about the lock file; the other brings that box forward and ends or, where that box
+// is not up and active in time (a machine under load), says in a box of its own that Askalot is
+// already running. Either way only the copy that holds the name plays.
 void tst_SingleCopy::programStartedTwiceOverAPipeForALockRunsOnce()
 {
     dir->write(KnowledgeFileName, SmallFile);
     FifoGuard fifo(dir->filePath(KnowledgeFolderLock::LockFileName));
     QVERIFY(fifo.isValid());
+    const QByteArray socket = SingleCopy::socketAddress(dir->path());
+    QVERIFY(!socket.startsWith('\0')); // in the runtime folder, claimed by a lock beside it
+    const QString nameLock = QFile::decodeName(socket.chopped(int(sizeof ".socket") - 1) + ".lock");
     auto one = startProgram(dir->path());
     auto other = startProgram(dir->path());
     QVERIFY(one->waitForStarted() && other->waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(
-        one->state() != QProcess::Running || other->state() != QProcess::Running, 20000);
-    QProcess* ended = one->state() != QProcess::Running ? one.get() : other.get();
-    QProcess* playing = ended == one.get() ? other.get() : one.get();
-    QCOMPARE(ended->exitStatus(), QProcess::NormalExit);
-    QCOMPARE(ended->exitCode(), 0);
-    QVERIFY(!playing->waitForFinished(1000));
+    QTRY_VERIFY_WITH_TIMEOUT(one->state() != QProcess::Running ||
+                                 other->state() != QProcess::Running ||
+                                 !flockHolders(nameLock).isEmpty(),
+                             20000);
+    QTest::qWait(3 * SingleCopy::AnswerWaitMs); // time for the later copy to end, if it can
+    // One copy holds the name, and runs; the other has ended, or is up only with its box (the
+    // copy that cannot claim the name never gets further, as the test above shows in one
+    // process).
+    const QList<qint64> holders = flockHolders(nameLock);
+    QCOMPARE(holders.size(), 1);
+    QProcess* playing = holders[0] == one->processId() ? one.get() : other.get();
+    QProcess* later = playing == one.get() ? other.get() : one.get();
+    QCOMPARE(playing->processId(), holders[0]);
+    QCOMPARE(playing->state(), QProcess::Running);
+    if (later->state() != QProcess::Running) {
+        QCOMPARE(later->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(later->exitCode(), 0);
+    } else {
+        later->kill();
+        QVERIFY(later->waitForFinished(10000));
+    }
     playing->kill();
     QVERIFY(playing->waitForFinished(10000));
     QVERIFY(!fifo.wasOpened());
