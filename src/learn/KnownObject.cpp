@@ -26,52 +26,26 @@ qint16 positionsInFile(const Module1& m)
     return std::clamp<qint16>(m.PositionCount, 0, Module1::MaxPositions);
 }
 
-// The shortest walks from position 1 to every position they reach within the file: for each,
-// the step that leads there.
+// The shortest walks from position 1 to every position they reach within the file.
 class Ways
 {
 public:
-    explicit Ways(const Module1& m);
+    explicit Ways(const Module1& m)
+        : via(shortestSteps(m))
+    {}
     std::optional<Path> to(qint16 position) const;
 
 private:
-    qint16 count;
-    std::vector<Step> via;
-    std::vector<bool> reached;
+    std::vector<std::optional<Step>> via;
 };
-
-Ways::Ways(const Module1& m)
-    : count(positionsInFile(m))
-    , via(std::size_t(count) + 1)
-    , reached(std::size_t(count) + 1, false)
-{
-    if (count < 1)
-        return;
-    std::vector<qint16> queue{1};
-    reached[1] = true;
-    for (std::size_t i = 0; i < queue.size(); ++i) {
-        const qint16 p = queue[i];
-        for (const bool yes : {true, false}) {
-            const QString& answer = answerAt(m, p, yes);
-            if (!IsLink(answer))
-                continue;
-            const qint16 target = linkedPosition(answer);
-            if (target < 1 || target > count || reached[std::size_t(target)])
-                continue;
-            reached[std::size_t(target)] = true;
-            via[std::size_t(target)] = {p, yes};
-            queue.push_back(target);
-        }
-    }
-}
 
 std::optional<Path> Ways::to(qint16 position) const
 {
-    if (position < 1 || position > count || !reached[std::size_t(position)])
+    if (position < 1 || std::size_t(position) >= via.size() || !via[std::size_t(position)])
         return std::nullopt;
     Path path;
-    for (qint16 p = position; p != 1; p = via[std::size_t(p)].position)
-        path.push_back(via[std::size_t(p)]);
+    for (qint16 p = position; p != 1; p = via[std::size_t(p)]->position)
+        path.push_back(*via[std::size_t(p)]);
     std::reverse(path.begin(), path.end());
     return path;
 }
@@ -91,6 +65,30 @@ QString yesOrNo(bool yes)
 }
 
 } // namespace
+
+std::vector<std::optional<Step>> shortestSteps(const Module1& m)
+{
+    const qint16 count = positionsInFile(m);
+    std::vector<std::optional<Step>> via(std::size_t(std::max<qint16>(count, 0)) + 1);
+    if (count < 1)
+        return via;
+    via[1] = Step{0, true}; // reached, with no step before it
+    std::vector<qint16> queue{1};
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        const qint16 p = queue[i];
+        for (const bool yes : {true, false}) {
+            const QString& answer = answerAt(m, p, yes);
+            if (!IsLink(answer))
+                continue;
+            const qint16 target = linkedPosition(answer);
+            if (target < 1 || target > count || via[std::size_t(target)])
+                continue;
+            via[std::size_t(target)] = Step{p, yes};
+            queue.push_back(target);
+        }
+    }
+    return via;
+}
 
 std::optional<Path> pathTo(const Module1& m, qint16 position)
 {

@@ -24,6 +24,11 @@ struct Step
 };
 using Path = std::vector<Step>;
 
+// For every position, the step that leads to it on the shortest walk from position 1 within
+// the file, following links as the game does, yes taken before no; position 1 has the step from
+// position 0, and a position no such walk reaches has none.
+std::vector<std::optional<Step>> shortestSteps(const Module1& m);
+
 // The walk from position 1 to position as a game takes it, following links as the game does;
 // empty for position 1 itself. Nothing when no walk within the file leads there: a link that
 // leads outside the file, or back to a position already on the way, ends a walk. Where several

@@ -47,35 +47,6 @@ QSet<QString> objectsOf(const Module1& m)
     return known;
 }
 
-// The shortest walks from position 1 within the file, as Learning::pathTo finds them, worked
-// out once for every position: the step that leads to each one reached.
-std::vector<std::optional<Learning::Step>> waysIn(const Module1& m)
-{
-    const qint16 count = std::clamp<qint16>(m.PositionCount, 0, Module1::MaxPositions);
-    std::vector<std::optional<Learning::Step>> via(std::size_t(count) + 1);
-    if (count < 1)
-        return via;
-    std::vector<bool> reached(std::size_t(count) + 1, false);
-    std::vector<qint16> queue{1};
-    reached[1] = true;
-    for (std::size_t i = 0; i < queue.size(); ++i) {
-        const qint16 p = queue[i];
-        for (const bool yes : {true, false}) {
-            const QString& answer = answerAt(m, p, yes);
-            if (!IsLink(answer))
-                continue;
-            const qint16 target = linkedPosition(answer);
-            if (target < 1 || target > count || reached[std::size_t(target)])
-                continue;
-            reached[std::size_t(target)] = true;
-            via[std::size_t(target)] = Learning::Step{p, yes};
-            queue.push_back(target);
-        }
-    }
-    via[1] = Learning::Step{0, true}; // reached, with no step before it
-    return via;
-}
-
 // The first line, from 1, that holds a character no typed text holds: a control character.
 std::optional<qint64> lineWithControls(const Module1& m)
 {
@@ -193,7 +164,7 @@ Merge::Merge(Module1& tables, const Module1& source, QString sourceName)
     , knownInA(objectsOf(tables))
 {
     // The objects of B in the order of its positions, yes before no, each once, with B's way.
-    const auto via = waysIn(b);
+    const auto via = Learning::shortestSteps(b);
     for (qint16 p = 1; p < qint16(via.size()); ++p) {
         if (!via[std::size_t(p)])
             continue;
