@@ -88,6 +88,19 @@ qint16 untriedNotSureRow(const Module1& m)
     return 0;
 }
 
+// The game turns row to its other side, as a reply on that row would, and marks it so.
+ReplyResult turnRow(Module1& m, qint16 row, ReplyKind kind)
+{
+    const int k = replyNumber(m, row);
+    const Side other = m.YesReplies[k] ? Side::No : Side::Yes;
+    ReplyResult result = reply(m, row, other);
+    m.ReplyKinds[k] = kind;
+    result.answeredRow = row;
+    result.answeredSide = other;
+    result.keptGuessing = kind == ReplyKind::TurnedByGame;
+    return result;
+}
+
 } // namespace
 
 ReplyResult reply(Module1& m, qint16 index, Side side)
@@ -101,27 +114,12 @@ ReplyResult reply(Module1& m, qint16 index, Side side)
 
     ReplyResult result;
     if (m.GuessShown && index == m.CurrentRow) {
-        if (const qint16 row = yes ? 0 : untriedNotSureRow(m)) {
-            const int k = replyNumber(m, row);
-            const Side other = m.YesReplies[k] ? Side::No : Side::Yes;
-            result = reply(m, row, other);
-            m.ReplyKinds[k] = ReplyKind::NotSureTriedBothWays;
-            result.answeredRow = row;
-            result.answeredSide = other;
-            return result;
-        }
+        if (const qint16 row = yes ? 0 : untriedNotSureRow(m))
+            return turnRow(m, row, ReplyKind::NotSureTriedBothWays);
         if (const qint16 row = yes || m.KeptGuesses >= MaxKeptGuesses ? 0 : keptGuessRow(m)) {
-            const int k = replyNumber(m, row);
-            const Side other = m.YesReplies[k] ? Side::No : Side::Yes;
-            const qint16 kept = m.KeptGuesses;
-            result = reply(m, row, other);
-            m.ReplyKinds[k] = ReplyKind::TurnedByGame;
-            m.KeptGuesses = qint16(kept + 1);
-            m.LastTurnedReply = qint16(k);
-            result.answeredRow = row;
-            result.answeredSide = other;
-            result.keptGuessing = true;
-            return result;
+            ++m.KeptGuesses;
+            m.LastTurnedReply = qint16(replyNumber(m, row));
+            return turnRow(m, row, ReplyKind::TurnedByGame);
         }
         result.outcome = yes ? ReplyResult::AlreadyKnown : ReplyResult::Learn;
         return result;
@@ -205,12 +203,6 @@ bool isNotSure(const Module1& m, qint16 row)
     return row >= 1 && row < m.CurrentRow && recorded(n) &&
            (m.ReplyKinds[n] == ReplyKind::NotSure ||
             m.ReplyKinds[n] == ReplyKind::NotSureTriedBothWays);
-}
-
-bool isGameChoice(const Module1& m, qint16 row)
-{
-    const int n = replyNumber(m, row);
-    return row >= 1 && row < m.CurrentRow && recorded(n) && m.ReplyKinds[n] != ReplyKind::Chosen;
 }
 
 qint16 keptGuessRow(const Module1& m)

@@ -76,10 +76,6 @@ ReplyResult replyNotSure(Module1& m);
 // Whether row (1 to 22) above the current row was answered "not sure" by the game.
 bool isNotSure(const Module1& m, qint16 row);
 
-// Whether the reply of row (1 to 22) above the current row is the game's rather than the
-// player's: answered "not sure", or turned while keeping guessing.
-bool isGameChoice(const Module1& m, qint16 row);
-
 // The row a game that keeps guessing turns after a wrong guess; 0 when none is left.
 qint16 keptGuessRow(const Module1& m);
 

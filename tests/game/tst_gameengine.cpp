@@ -624,7 +624,7 @@ void tst_GameEngine::keepGuessingTurnsUpToThreeRowsThenLearns()
         QVERIFY(result.answeredSide == taken);
         QCOMPARE(result.prompt, next);
         QCOMPARE(int(m->CurrentRow), row + 1);
-        QVERIFY(isGameChoice(*m, qint16(row)));
+        QVERIFY(m->ReplyKinds[std::size_t(row)] == Module1::ReplyKind::TurnedByGame);
         QVERIFY(!isNotSure(*m, qint16(row)));
     };
     wrong(3, Side::No, u"Is it b? "_s);

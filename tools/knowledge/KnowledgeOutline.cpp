@@ -395,8 +395,8 @@ QList<TwoPartQuestion> twoPartQuestions(const std::vector<Node>& nodes)
     return found;
 }
 
-// The question without its parentheses, its "?" and runs of spaces, in small letters.
-QString bareQuestion(const QString& question)
+// The question without what stands in parentheses, which only says what counts.
+QString withoutParentheses(const QString& question)
 {
     QString text;
     int open = 0;
@@ -408,7 +408,13 @@ QString bareQuestion(const QString& question)
         else if (open == 0)
             text += c;
     }
-    text = text.simplified();
+    return text;
+}
+
+// The question without its parentheses, its "?" and runs of spaces, in small letters.
+QString bareQuestion(const QString& question)
+{
+    QString text = withoutParentheses(question).simplified();
     if (text.endsWith(u'?'))
         text.chop(1);
     return text.trimmed().toLower();
@@ -455,16 +461,7 @@ bool asksSamePropertyReworded(const QString& question, const QString& other)
 bool asksTwoThings(const QString& question)
 {
     // What stands in parentheses or after "like" only says what counts.
-    QString text;
-    int open = 0;
-    for (const QChar c : question) {
-        if (c == u'(')
-            ++open;
-        else if (c == u')')
-            open = qMax(0, open - 1);
-        else if (open == 0)
-            text += c;
-    }
+    QString text = withoutParentheses(question);
     const qsizetype like = text.indexOf(QLatin1String(" like "), 0, Qt::CaseInsensitive);
     if (like >= 0)
         text.truncate(like);
