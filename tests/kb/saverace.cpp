@@ -9,7 +9,11 @@
 // the write and wrote nothing, or the writer wrote after the save. tst_savefaults runs it on tmpfs
 // and ext4. Usage: askalot_saverace FOLDER TRIES in-place|same-size|by-rename [SEED [LONGEST]]
 // LONGEST is the longest wait in microseconds, 400 unless given.
-// Prints "tries N lost L stopped S" (S: saves that saw the write and stopped).
+// Prints "tries N lost L stopped S late T" (S: saves that saw the write and stopped; T: writes in
+// place that the writer's own look found to have gone into a file the save had already removed,
+// as it had opened the file before the save's last look and written only after the save had
+// ended: a write through a file kept open across a save, which no save can see, and which L
+// leaves out).
 #include "kb/KnowledgeFile.h"
 #include "kb/Module1.h"
 
@@ -29,6 +33,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -54,9 +59,10 @@ bool writeAllAt(int fd, const QByteArray& bytes)
 }
 
 // Waits for the close of a temporary file of the save in the folder watched by inotify, then
-// for delay, then writes theirs into file.
+// for delay, then writes theirs into file; late tells whether a write in place went into a file
+// that was no longer in the folder once it was written.
 void writer(int watch, const QByteArray& file, const QByteArray& spare, const QByteArray& theirs,
-            Kind kind, std::chrono::nanoseconds delay)
+            Kind kind, std::chrono::nanoseconds delay, bool* late)
 {
     alignas(inotify_event) char buffer[4096];
     bool closed = false;
@@ -88,6 +94,8 @@ void writer(int watch, const QByteArray& file, const QByteArray& spare, const QB
         ::open(file.constData(), O_WRONLY | O_CLOEXEC | (kind == Kind::InPlace ? O_TRUNC : 0));
     if (fd >= 0) {
         writeAllAt(fd, theirs);
+        struct stat written;
+        *late = ::fstat(fd, &written) == 0 && written.st_nlink == 0;
         ::close(fd);
     }
 }
@@ -121,6 +129,7 @@ int main(int argc, char** argv)
     const QByteArray theirs = knowledgeBytes(*theirsTables);
     int lost = 0;
     int stopped = 0;
+    int late = 0;
     for (int t = 0; t < tries; ++t) {
         if (!SaveKnowledgeFile(*first, file).ok()) {
             std::fprintf(stderr, "the first file could not be written\n");
@@ -139,8 +148,9 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "no inotify watch\n");
             return 1;
         }
+        bool wroteLate = false;
         std::thread other(writer, watch, filePath, spare, theirs, kind,
-                          std::chrono::microseconds(microseconds(random)));
+                          std::chrono::microseconds(microseconds(random)), &wroteLate);
         const SaveResult saved = SaveKnowledgeFile(m, found, file);
         other.join();
         ::close(watch);
@@ -148,8 +158,8 @@ int main(int argc, char** argv)
             ++stopped;
         QFile now(file);
         if (!now.open(QIODevice::ReadOnly) || now.readAll() != theirs)
-            ++lost;
+            ++(wroteLate ? late : lost);
     }
-    std::printf("tries %d lost %d stopped %d\n", tries, lost, stopped);
+    std::printf("tries %d lost %d stopped %d late %d\n", tries, lost, stopped, late);
     return 0;
 }

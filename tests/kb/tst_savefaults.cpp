@@ -751,7 +751,8 @@ void tst_SaveFaults::racingWriterIsNeverWrittenOver()
         QVERIFY(race.waitForFinished(120000));
         const QString told = QString::fromUtf8(race.readAllStandardOutput()).trimmed();
         const QRegularExpressionMatch figures =
-            QRegularExpression(u"^tries (\\d+) lost (\\d+) stopped (\\d+)$"_s).match(told);
+            QRegularExpression(u"^tries (\\d+) lost (\\d+) stopped (\\d+) late (\\d+)$"_s)
+                .match(told);
         QVERIFY2(figures.hasMatch(),
                  qPrintable(told + QString::fromUtf8(race.readAllStandardError())));
         QVERIFY2(figures.captured(2) == u"0"_s,
